@@ -1,0 +1,33 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/export.h"
+
+namespace sf9::base {
+
+// The steps of an atomic replace, in order; tests use them to inject failures.
+enum class WriteStep { Open, Write, Flush, Sync, Close, Rename };
+
+struct AtomicWriteOptions {
+  // Name of the temporary file beside the target: target + suffix.
+  std::string temp_suffix = ".tmp";
+  // Called before each step; a test throws from it to simulate a failure there.
+  std::function<void(WriteStep)> before_step;
+};
+
+// Replaces `target` with `bytes` in one step: a temporary file in the same
+// folder is written, flushed, synced and closed with its result checked, then
+// renamed over the target. On any failure the temporary file is removed, the
+// old target is left as it was, and std::system_error (or the injected error)
+// is thrown. The temporary file is never followed through a symbolic link.
+SF9_EXPORT void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                                      const AtomicWriteOptions& options = {});
+
+// Reads a whole file as bytes; throws std::system_error on failure (a folder
+// included, so a folder is never mistaken for an empty file).
+SF9_EXPORT std::string read_file(const std::filesystem::path& path);
+
+}  // namespace sf9::base

@@ -1,0 +1,310 @@
+#include "base/json_value.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "base/pytext.h"
+#include "base/utf8.h"
+
+namespace sf9::base {
+
+JsonValue JsonValue::boolean(bool b) {
+  JsonValue v;
+  v.kind_ = Kind::Bool;
+  v.bool_ = b;
+  return v;
+}
+JsonValue JsonValue::integer(std::int64_t i) {
+  JsonValue v;
+  v.kind_ = Kind::Int;
+  v.int_ = i;
+  return v;
+}
+JsonValue JsonValue::big_integer(std::string digits) {
+  JsonValue v;
+  v.kind_ = Kind::BigInt;
+  v.text_ = std::move(digits);
+  return v;
+}
+JsonValue JsonValue::number(double d) {
+  JsonValue v;
+  v.kind_ = Kind::Float;
+  v.float_ = d;
+  return v;
+}
+JsonValue JsonValue::string(std::string s) {
+  JsonValue v;
+  v.kind_ = Kind::String;
+  v.text_ = std::move(s);
+  return v;
+}
+JsonValue JsonValue::array(Array items) {
+  JsonValue v;
+  v.kind_ = Kind::Array;
+  v.array_ = std::make_shared<Array>(std::move(items));
+  return v;
+}
+JsonValue JsonValue::object(Object members) {
+  JsonValue v;
+  v.kind_ = Kind::Object;
+  v.object_ = std::make_shared<Object>(std::move(members));
+  return v;
+}
+
+double JsonValue::as_number() const {
+  switch (kind_) {
+    case Kind::Int: return static_cast<double>(int_);
+    case Kind::Float: return float_;
+    case Kind::BigInt: {
+      double d = 0;
+      std::from_chars(text_.data(), text_.data() + text_.size(), d);
+      return d;
+    }
+    default: return 0;
+  }
+}
+
+const JsonValue* JsonValue::find(std::string_view key) const {
+  if (kind_ != Kind::Object) return nullptr;
+  for (const auto& [k, v] : *object_)
+    if (k == key) return &v;
+  return nullptr;
+}
+
+void JsonValue::set(std::string key, JsonValue value) {
+  for (auto& [k, v] : *object_) {
+    if (k == key) {
+      v = std::move(value);
+      return;
+    }
+  }
+  object_->emplace_back(std::move(key), std::move(value));
+}
+
+bool JsonValue::operator==(const JsonValue& o) const {
+  if (kind_ != o.kind_) return false;
+  switch (kind_) {
+    case Kind::Null: return true;
+    case Kind::Bool: return bool_ == o.bool_;
+    case Kind::Int: return int_ == o.int_;
+    case Kind::Float: return float_ == o.float_;
+    case Kind::BigInt:
+    case Kind::String: return text_ == o.text_;
+    case Kind::Array: return *array_ == *o.array_;
+    case Kind::Object: return *object_ == *o.object_;
+  }
+  return false;
+}
+
+namespace {
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The code unit of "\uXXXX" at text[i] (pointing at the backslash), or -1.
+long escape_at(std::string_view text, std::size_t i) {
+  if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u') return -1;
+  long v = 0;
+  for (std::size_t k = 2; k < 6; ++k) {
+    const int h = hex_value(text[i + k]);
+    if (h < 0) return -1;
+    v = v * 16 + h;
+  }
+  return v;
+}
+
+class Builder : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  JsonValue root;
+
+  bool null() override { return put(JsonValue()); }
+  bool boolean(bool v) override { return put(JsonValue::boolean(v)); }
+  bool number_integer(number_integer_t v) override { return put(JsonValue::integer(v)); }
+  bool number_unsigned(number_unsigned_t v) override {
+    if (v <= static_cast<number_unsigned_t>(INT64_MAX)) return put(JsonValue::integer(static_cast<std::int64_t>(v)));
+    return put(JsonValue::big_integer(std::to_string(v)));
+  }
+  bool number_float(number_float_t v, const string_t& text) override {
+    // nlohmann hands integers beyond 64 bits over as floats; their text tells.
+    if (text.find_first_of(".eE") == string_t::npos) return put(JsonValue::big_integer(text));
+    return put(JsonValue::number(v));
+  }
+  bool string(string_t& v) override { return put(JsonValue::string(std::move(v))); }
+  bool binary(binary_t&) override { return false; }
+  bool start_object(std::size_t) override { return open(JsonValue::object()); }
+  bool key(string_t& v) override {
+    keys_.push_back(std::move(v));
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(JsonValue::array()); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
+    error = "invalid JSON at byte " + std::to_string(position) + ": " + ex.what();
+    return false;
+  }
+  std::string error;
+
+ private:
+  bool put(JsonValue v) {
+    if (stack_.empty()) {
+      root = std::move(v);
+      return true;
+    }
+    JsonValue& top = stack_.back();
+    if (top.is_array()) {
+      top.as_array().push_back(std::move(v));
+    } else {
+      top.set(std::move(keys_.back()), std::move(v));
+      keys_.pop_back();
+    }
+    return true;
+  }
+  bool open(JsonValue v) {
+    stack_.push_back(std::move(v));
+    return true;
+  }
+  bool close() {
+    JsonValue done = std::move(stack_.back());
+    stack_.pop_back();
+    return put(std::move(done));
+  }
+  std::vector<JsonValue> stack_;
+  std::vector<std::string> keys_;
+};
+
+void write_string(std::string& out, const std::string& s, JsonAscii ascii) {
+  out += '"';
+  const std::u32string cps = decode_utf8(s);
+  for (char32_t cp : cps) {
+    switch (cp) {
+      case '"': out += "\\\""; continue;
+      case '\\': out += "\\\\"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\b': out += "\\b"; continue;
+      case '\f': out += "\\f"; continue;
+      default: break;
+    }
+    char buf[16];
+    if (cp < 0x20 || (ascii == JsonAscii::Escape && cp >= 0x7F)) {
+      if (cp >= 0x10000) {
+        const char32_t v = cp - 0x10000;
+        std::snprintf(buf, sizeof buf, "\\u%04x\\u%04x", 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF));
+      } else {
+        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
+      }
+      out += buf;
+      continue;
+    }
+    append_utf8(out, cp);
+  }
+  out += '"';
+}
+
+void write_value(std::string& out, const JsonValue& v, JsonAscii ascii) {
+  switch (v.kind()) {
+    case JsonValue::Kind::Null: out += "null"; return;
+    case JsonValue::Kind::Bool: out += v.as_bool() ? "true" : "false"; return;
+    case JsonValue::Kind::Int: out += std::to_string(v.as_int()); return;
+    case JsonValue::Kind::BigInt: out += v.big_digits(); return;
+    case JsonValue::Kind::Float: {
+      const double d = v.as_float();
+      if (!std::isfinite(d)) {
+        out += "null";
+        return;
+      }
+      out += py_float_str(d);
+      return;
+    }
+    case JsonValue::Kind::String: write_string(out, v.as_string(), ascii); return;
+    case JsonValue::Kind::Array: {
+      out += '[';
+      bool first = true;
+      for (const auto& item : v.as_array()) {
+        if (!first) out += ',';
+        first = false;
+        write_value(out, item, ascii);
+      }
+      out += ']';
+      return;
+    }
+    case JsonValue::Kind::Object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [k, item] : v.as_object()) {
+        if (!first) out += ',';
+        first = false;
+        write_string(out, k, ascii);
+        out += ':';
+        write_value(out, item, ascii);
+      }
+      out += '}';
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::string repair_lone_surrogates(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (!in_string) {
+      if (c == '"') in_string = true;
+      out += c;
+      continue;
+    }
+    if (c == '"') {
+      in_string = false;
+      out += c;
+      continue;
+    }
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    const long unit = escape_at(text, i);
+    if (unit < 0xD800 || unit > 0xDFFF) {
+      // Any other escape: copy the backslash and the escaped character together.
+      out += c;
+      if (i + 1 < text.size()) out += text[++i];
+      continue;
+    }
+    const long next = escape_at(text, i + 6);
+    if (unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
+      out.append(text.substr(i, 12));
+      i += 11;
+      continue;
+    }
+    out += "\\uFFFD";
+    i += 5;
+  }
+  return out;
+}
+
+Result<JsonValue> parse_json(std::string_view text) {
+  const std::string repaired = repair_lone_surrogates(text);
+  Builder builder;
+  const bool ok = nlohmann::json::sax_parse(repaired, &builder, nlohmann::json::input_format_t::json, true);
+  if (!ok) return Result<JsonValue>::fail(builder.error.empty() ? "invalid JSON" : builder.error);
+  return Result<JsonValue>::ok(std::move(builder.root));
+}
+
+std::string to_json(const JsonValue& value, JsonAscii ascii) {
+  std::string out;
+  write_value(out, value, ascii);
+  return out;
+}
+
+}  // namespace sf9::base

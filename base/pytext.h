@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "base/export.h"
+
+namespace sf9::base {
+
+// Python's str()/repr() of a float: shortest round-trip digits, exponent form
+// below 1e-4 and from 1e16 on ("1e+16", "1.5e-05"), "-0.0", "inf", "nan", and
+// ".0" after a whole number ("30.0"). Locale-free.
+SF9_EXPORT std::string py_float_str(double value);
+
+// Python's str.isspace() for one code point.
+SF9_EXPORT bool is_py_space(char32_t cp);
+// Python's str.strip() with no argument, on UTF-8 text.
+SF9_EXPORT std::string py_strip(std::string_view text);
+
+// Python's repr() of a str: single quotes unless the text holds a single quote
+// and no double quote; backslash escapes for quotes, backslashes and
+// non-printable characters. Used where a log template says %r.
+SF9_EXPORT std::string py_repr(std::string_view text);
+
+// Python's str.lower() on UTF-8 text (Unicode simple lower-casing).
+SF9_EXPORT std::string py_lower(std::string_view text);
+
+}  // namespace sf9::base

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/export.h"
+
+namespace sf9::base {
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+SF9_EXPORT bool is_valid_utf8(std::string_view bytes);
+
+// Decodes valid UTF-8 into code points; invalid sequences become U+FFFD.
+SF9_EXPORT std::u32string decode_utf8(std::string_view bytes);
+SF9_EXPORT void append_utf8(std::string& out, char32_t cp);
+SF9_EXPORT std::string encode_utf8(std::u32string_view text);
+
+}  // namespace sf9::base

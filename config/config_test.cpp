@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "base/atomic_file.h"
+#include "config/config.h"
+
+namespace sf9::config {
+namespace {
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+// Every test runs with its own HOME and LOCALAPPDATA.
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::temp_directory_path() / ("sf9-config-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "home");
+    setenv("HOME", (root_ / "home").c_str(), 1);
+    unsetenv("LOCALAPPDATA");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void write_settings(const std::string& bytes) {
+    std::ofstream(config_path(), std::ios::binary) << bytes;
+  }
+  std::string settings_bytes() { return base::read_file(config_path()); }
+
+  fs::path root_;
+};
+
+TEST_F(ConfigTest, DataFolderFollowsLocalAppDataThenHome) {
+  const std::string home_slug = (root_ / "home" / "ParvelaSF9").string();
+  const struct {
+    const char* local;  // nullptr: unset
+    std::string expected;
+  } cases[] = {
+      {nullptr, home_slug},
+      {"", home_slug},
+      {"LOCAL", (root_ / "LOCAL" / "ParvelaSF9").string()},
+  };
+  for (const auto& c : cases) {
+    if (c.local == nullptr)
+      unsetenv("LOCALAPPDATA");
+    else
+      setenv("LOCALAPPDATA", *c.local ? (root_ / c.local).c_str() : "", 1);
+    EXPECT_EQ(app_data_dir(), c.expected);
+    EXPECT_TRUE(fs::is_directory(c.expected));
+    EXPECT_EQ(updates_dir(), c.expected + "/updates");
+    EXPECT_EQ(updates_dir(), c.expected + "/updates");  // a second call is no error
+    EXPECT_EQ(log_path(), c.expected + "/updater.log");
+    EXPECT_FALSE(fs::exists(log_path()));
+  }
+}
+
+TEST_F(ConfigTest, SettingsFolderIsMadeButNeverTheFile) {
+  const std::string path = config_path();
+  EXPECT_EQ(path, (root_ / "home/.config/ParvelaSF9/config.json").string());
+  EXPECT_TRUE(fs::is_directory(config_dir()));
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(ConfigTest, FileInTheFolderWayPassesThePlatformError) {
+  std::ofstream(root_ / "home" / "ParvelaSF9") << "x";
+  EXPECT_THROW(app_data_dir(), fs::filesystem_error);
+  EXPECT_THROW(log_path(), fs::filesystem_error);
+  fs::create_directories(root_ / "home/.config");
+  std::ofstream(root_ / "home/.config/ParvelaSF9") << "x";
+  EXPECT_THROW(config_dir(), fs::filesystem_error);
+  EXPECT_THROW(config_path(), fs::filesystem_error);
+}
+
+TEST_F(ConfigTest, ReaderFallsBackToDefaultsForUnreadableFiles) {
+  const Json defaults = default_config();
+  EXPECT_EQ(load_user_config().dump(), defaults.dump());  // no file
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string expected_paper;
+  } cases[] = {
+      {"list", "[1, 2]", "folio"},
+      {"invalid JSON", "{\"paper\": ", "folio"},
+      {"byte-order mark", "\xEF\xBB\xBF{\"paper\": \"letter\"}", "folio"},
+      {"invalid UTF-8", "{\"paper\": \"\xFF\"}", "folio"},
+      {"known key", "{\"paper\": \"letter\", \"settings\": {\"a\": 1}, \"other\": 2}", "letter"},
+  };
+  for (const auto& c : cases) {
+    write_settings(c.bytes);
+    const Json read = load_user_config();
+    EXPECT_EQ(read["paper"], c.expected_paper) << c.name;
+    EXPECT_EQ(read.size(), 7u) << c.name;
+    EXPECT_FALSE(read.contains("settings")) << c.name;
+  }
+}
+
+TEST_F(ConfigTest, ReaderKeepsWrongTypedValuesAndTableOrder) {
+  write_settings(R"({"paper": 3, "recent_files": "not a list", "dark_mode": true})");
+  const Json read = load_user_config();
+  EXPECT_EQ(read.dump(),
+            R"({"recent_files":"not a list","last_opened":null,"skipped_version":null,"dark_mode":true,)"
+            R"("welcomed":false,"last_class":null,"paper":3})");
+}
+
+TEST_F(ConfigTest, WriterWritesExactBytesAndKeepsUnknownKeys) {
+  write_settings(R"({"settings": {"theme": "x"}, "paper": "letter"})");
+  Json patch = {{"skipped_version", "1.0.7"}, {"junk", 1}, {"recent_files", {"C:/a/\xC3\xB1.psf9"}}};
+  const Json answer = save_user_config(patch);
+  EXPECT_EQ(answer.size(), 7u);
+  EXPECT_EQ(answer["skipped_version"], "1.0.7");
+  EXPECT_EQ(settings_bytes(),
+            "{\n"
+            "    \"recent_files\": [\n"
+            "        \"C:/a/\\u00f1.psf9\"\n"
+            "    ],\n"
+            "    \"last_opened\": null,\n"
+            "    \"skipped_version\": \"1.0.7\",\n"
+            "    \"dark_mode\": false,\n"
+            "    \"welcomed\": false,\n"
+            "    \"last_class\": null,\n"
+            "    \"paper\": \"letter\",\n"
+            "    \"settings\": {\n"
+            "        \"theme\": \"x\"\n"
+            "    }\n"
+            "}");
+  EXPECT_EQ(load_user_config()["recent_files"][0], "C:/a/\xC3\xB1.psf9");
+}
+
+TEST_F(ConfigTest, WriterEscapesBeyondTheBasicPlaneAsSurrogatePair) {
+  save_user_config({{"last_class", "\xF0\x9F\x98\x80"}});
+  EXPECT_NE(settings_bytes().find("\"\\ud83d\\ude00\""), std::string::npos);
+}
+
+TEST_F(ConfigTest, WriterRefusesNonMapsAndNeverFails) {
+  EXPECT_THROW(save_user_config(Json::array()), std::invalid_argument);
+  EXPECT_THROW(save_user_config(Json()), std::invalid_argument);
+  // A file where the settings folder should be: both still answer.
+  fs::create_directories(root_ / "home/.config");
+  std::ofstream(root_ / "home/.config/ParvelaSF9") << "x";
+  EXPECT_EQ(load_user_config().dump(), default_config().dump());
+  EXPECT_EQ(save_user_config({{"paper", "a4"}})["paper"], "a4");
+}
+
+TEST_F(ConfigTest, FontLookupOverInjectedCandidates) {
+  const fs::path fonts = root_ / "fonts";
+  fs::create_directories(fonts / "folder.ttf");
+  auto make = [&](const char* name, std::uintmax_t size) {
+    std::ofstream(fonts / name).close();
+    fs::resize_file(fonts / name, size);
+    return (fonts / name).string();
+  };
+  const std::string office = make("office.ttf", 100);
+  const std::string system = make("system.ttf", 100);
+  const std::string exact = make("exact.ttf", MAX_FONT_BYTES);
+  const std::string big = make("big.ttf", MAX_FONT_BYTES + 1);
+  const std::string folder = (fonts / "folder.ttf").string();
+  const std::string missing = (fonts / "missing.ttf").string();
+  setenv("SF9_FONTS", fonts.c_str(), 1);
+
+  const struct {
+    const char* name;
+    std::vector<std::string> candidates;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"oldenglish", {office, system}, office},
+      {"OldEnglish", {office, system}, office},
+      {"OLDENGLISH", {missing, system}, system},
+      {" oldenglish", {office}, std::nullopt},
+      {"", {office}, std::nullopt},
+      {"oldenglish", {exact, office}, exact},
+      {"oldenglish", {big, system}, system},
+      {"oldenglish", {folder, system}, system},
+      {"oldenglish", {"$SF9_FONTS/system.ttf"}, system},
+      {"oldenglish", {big, folder, missing}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const FontTable table = {{"oldenglish", c.candidates}};
+    EXPECT_EQ(find_system_font_in(c.name, table), c.expected) << "'" << c.name << "' " << c.candidates[0];
+  }
+  EXPECT_EQ(find_system_font_in("other", {{"oldenglish", {office}}}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace sf9::config

@@ -1,0 +1,61 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include "tools/tool.h"
+
+namespace sf9::tool {
+namespace {
+
+struct Entry {
+  std::string usage;
+  Run run;
+};
+
+std::map<std::string, Entry>& registry() {
+  static std::map<std::string, Entry> commands;
+  return commands;
+}
+
+int print_usage() {
+  std::cerr << "usage: sf9-tool <command> [arguments]\n\ncommands:\n";
+  for (const auto& [name, entry] : registry()) std::cerr << "  " << name << " " << entry.usage << "\n";
+  return 2;
+}
+
+}  // namespace
+
+Command::Command(std::string name, std::string usage, Run run) {
+  registry()[std::move(name)] = Entry{std::move(usage), std::move(run)};
+}
+
+std::string read_input(const std::string& path) {
+  if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "sf9-tool: cannot read " << path << "\n";
+    std::exit(2);
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int usage_error(const std::string& name) {
+  const auto it = registry().find(name);
+  std::cerr << "usage: sf9-tool " << name << " " << (it == registry().end() ? "" : it->second.usage) << "\n";
+  return 2;
+}
+
+}  // namespace sf9::tool
+
+int main(int argc, char** argv) {
+  using namespace sf9::tool;
+  if (argc < 2) return print_usage();
+  const auto it = registry().find(argv[1]);
+  if (it == registry().end()) return print_usage();
+  return it->second.run(Args(argv + 2, argv + argc));
+}
