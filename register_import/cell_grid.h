@@ -1,0 +1,49 @@
+#pragma once
+// The non-empty cells of one sheet as trimmed text, keyed by (1-based row,
+// 0-based column), in the order the reader added them.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace sf9::register_import {
+
+class CellGrid {
+ public:
+  struct Entry {
+    int row;
+    int col;
+    std::string text;
+  };
+
+  // A second entry for the same cell replaces the text and keeps the first one's place.
+  void set(int row, int col, std::string text);
+  // The text at (row, col), or nullptr when the cell is absent.
+  const std::string* find(int row, int col) const;
+  const std::vector<Entry>& entries() const { return entries_; }
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  static std::uint64_t key(int row, int col) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) | static_cast<std::uint32_t>(col);
+  }
+  std::vector<Entry> entries_;
+  std::unordered_map<std::uint64_t, std::size_t> index_;
+};
+
+// A reader's result: (sheet name, grid).
+using SheetRead = std::pair<std::string, CellGrid>;
+
+SheetRead _read_xls(const std::string& path);
+SheetRead _read_xlsx(const std::string& path);
+SheetRead _load(const std::string& path);
+
+std::string _col_letter(int index);
+int _col_index(const std::string& letters);
+// The grid's text at (row, col), or "" when the cell is absent.
+std::string _cell(const CellGrid& grid, int row, int col);
+// The distinct columns present anywhere in the grid, ascending.
+std::vector<int> _columns(const CellGrid& grid);
+
+}  // namespace sf9::register_import
