@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "base/export.h"
 
 namespace sf9::register_import {
@@ -14,5 +16,17 @@ class SF9_EXPORT Sf1Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
   ~Sf1Error() override;
 };
+
+// {"ok": true, "sheet", "form" ("sf1", "sf2" or ""), "header" (school_id,
+// region, division, district, name, school_year, grade, section), "learners"
+// (each row, name, sex, lrn, age, birth), "columns" (learner key to column
+// letters, for the keys that have a column)}, keys in this order.
+using RegisterReadResult = nlohmann::ordered_json;
+
+// Reads the register workbook (.xls, .xlsx or .xlsm) at `path`. Throws
+// Sf1Error with a sentence for the teacher for a file it cannot use; any other
+// failure (a damaged package, malformed XML, a package past the reader's
+// bounds) passes as std::exception with a text naming the fault.
+SF9_EXPORT RegisterReadResult read(const std::string& path);
 
 }  // namespace sf9::register_import
