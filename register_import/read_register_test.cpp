@@ -1,0 +1,222 @@
+// Reading a register: the learner scan, the answer, its sentences, and the
+// fixture registers end to end.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "register_import/grid_builder.h"
+#include "register_import/register_import.h"
+#include "register_import/register_parts.h"
+#include "register_import/test_zip.h"
+
+namespace sf9::register_import {
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::ordered_json;
+using testing::grid;
+
+const std::string kNoLearners = "No learners were found in that file. Is it the School Form 1 or School Form 2 that LIS gave you?";
+const std::string kEmpty = "That spreadsheet is empty.";
+const std::string kXlsMissing = "The .xls reader is missing from this build. Save the register as .xlsx in Excel and try again.";
+
+std::string sentence_of(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Sf1Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// The learners' (row, sex) pairs.
+std::vector<std::pair<int, std::string>> rows_and_sexes(const ordered_json& result) {
+  std::vector<std::pair<int, std::string>> out;
+  for (const auto& l : result["learners"]) out.emplace_back(l["row"].get<int>(), l["sex"].get<std::string>());
+  return out;
+}
+
+TEST(ReadRegister, MaleAndFemaleBlocks) {
+  CellGrid g;
+  for (int row = 7; row <= 25; ++row) g.set(row, 2, "MALE LEARNER " + std::to_string(row));
+  g.set(26, 2, "<=== TOTAL MALE ===>");
+  for (int row = 27; row <= 44; ++row) g.set(row, 2, "FEMALE LEARNER " + std::to_string(row));
+  g.set(45, 2, "TOTAL FEMALE");
+  for (int row = 46; row <= 50; ++row) g.set(row, 2, "AFTER THE LIST " + std::to_string(row));
+  const auto result = _read_grid("Sheet1", g);
+  const auto got = rows_and_sexes(result);
+  ASSERT_EQ(got.size(), 37u);
+  for (std::size_t i = 0; i < 19; ++i) EXPECT_EQ(got[i], (std::pair<int, std::string>{7 + static_cast<int>(i), "M"}));
+  for (std::size_t i = 19; i < 37; ++i) EXPECT_EQ(got[i], (std::pair<int, std::string>{8 + static_cast<int>(i), "F"}));
+}
+
+TEST(ReadRegister, MarkerRows) {
+  const struct {
+    const char* what;
+    CellGrid g;
+    std::vector<std::pair<int, std::string>> want;
+  } cases[] = {
+      {"COMBINED ends like a female total",
+       grid({{"C7", "ANA"}, {"C8", "COMBINED"}, {"C9", "BEN"}}), {{7, "M"}}},
+      {"TOTALS and MALE alone are ordinary rows, and learners",
+       grid({{"C7", "TOTALS"}, {"C8", "MALE"}, {"C9", "ANA"}}), {{7, "M"}, {8, "M"}, {9, "M"}}},
+      {"a second male total keeps the female block",
+       grid({{"C7", "ANA"}, {"C8", "TOTAL MALE"}, {"C9", "BEA"}, {"C10", "Total Male"}, {"C11", "CARA"}}),
+       {{7, "M"}, {9, "F"}, {11, "F"}}},
+      {"without a male total everyone is male",
+       grid({{"C7", "ANA"}, {"C8", "BEA"}, {"C9", "TOTAL"}}), {{7, "M"}, {8, "M"}}},
+      {"a name with a comma is never a marker",
+       grid({{"C7", "TOTAL, MALE"}, {"C8", "BEA"}}), {{7, "M"}, {8, "M"}}},
+      {"the markers stand in the name column only",
+       grid({{"C7", "ANA"}, {"A8", "TOTAL MALE"}, {"C9", "BEA"}}), {{7, "M"}, {9, "M"}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(rows_and_sexes(_read_grid("S", c.g)), c.want) << c.what;
+}
+
+TEST(ReadRegister, WrittenSex) {
+  // With a SEX caption the column decides when it says M or F.
+  const CellGrid with_caption = grid({{"G6", "SEX"}, {"C7", "ANA"}, {"G7", "f"}, {"C8", "BEA"}, {"G8", "Female"},
+                                      {"C9", "CARA"}, {"G9", "\xEF\xBD\x86"}, {"C10", "DINA"}, {"G10", " m "}, {"C11", "TOTAL MALE"},
+                                      {"C12", "ELLA"}, {"G12", "M"}, {"C13", "FAYE"}});
+  EXPECT_EQ(rows_and_sexes(_read_grid("S", with_caption)),
+            (std::vector<std::pair<int, std::string>>{{7, "F"}, {8, "M"}, {9, "M"}, {10, "M"}, {12, "M"}, {13, "F"}}));
+  // Without one, the fallback column G is never read.
+  const CellGrid without = grid({{"C7", "ANA"}, {"G7", "F"}, {"C8", "TOTAL MALE"}, {"C9", "BEN"}, {"G9", "M"}});
+  EXPECT_EQ(rows_and_sexes(_read_grid("S", without)), (std::vector<std::pair<int, std::string>>{{7, "M"}, {9, "F"}}));
+}
+
+TEST(ReadRegister, CleaningOfLearnerCells) {
+  const struct {
+    const char* name;
+    const char* lrn;
+    const char* age;
+    const char* birth;
+    const char* want_name;
+    const char* want_lrn;
+    const char* want_age;
+  } cases[] = {
+      {"  DELA   CRUZ,  JUAN  ", "1234-5678-9012-34", "12 yrs", "03/04/2012", "DELA CRUZ, JUAN", "123456789012", "12"},
+      {"REYES,\xC2\xA0" "ANA\tB.", "123 456", "", "", "REYES, ANA B.", "123456", ""},
+      {"\xC3\x91o\xC3\xB1o", "123456789012", "1\xD9\xA2", "41702", "\xC3\x91o\xC3\xB1o", "123456789012", "1"},
+      {"Lim,\xE3\x80\x80Mei", "LRN\xD9\xA1\xD9\xA2 0012", "age: 10.5", "2014-05-05", "Lim, Mei", "0012", "105"},
+  };
+  for (const auto& c : cases) {
+    const auto result = _read_grid("S", grid({{"A7", c.lrn}, {"C7", c.name}, {"H7", c.birth}, {"J7", c.age}}));
+    ASSERT_EQ(result["learners"].size(), 1u) << c.name;
+    const auto& l = result["learners"][0];
+    EXPECT_EQ(l["name"], c.want_name);
+    EXPECT_EQ(l["lrn"], c.want_lrn);
+    EXPECT_EQ(l["age"], c.want_age);
+    EXPECT_EQ(l["birth"], c.birth);
+  }
+}
+
+TEST(ReadRegister, WhichNamesMakeALearner) {
+  const struct {
+    const char* name;
+    bool learner;
+  } cases[] = {
+      {"12345", false}, {"A.", false}, {"-", false}, {"\xC3\x91.", false}, {"A B", false}, {"\xC3\xA9\xC3\xA9", false},
+      {"\xC3\x91o\xC3\xB1o", true}, {"Ng", true}, {"1. Ng", true}, {"\xC3\xB1" "a", true}, {"x\xC3\x91", true},
+  };
+  for (const auto& c : cases) {
+    const CellGrid g = grid({{"C7", c.name}, {"C8", "ANCHOR"}});
+    EXPECT_EQ(_read_grid("S", g)["learners"].size(), c.learner ? 2u : 1u) << c.name;
+  }
+}
+
+TEST(ReadRegister, RowsScannedAreSevenTo2000) {
+  CellGrid g;
+  g.set(6, 2, "ROW SIX");
+  g.set(7, 2, "ROW SEVEN");
+  g.set(2000, 2, "ROW TWO THOUSAND");
+  g.set(2001, 2, "ROW 2001");
+  const auto result = _read_grid("S", g);
+  EXPECT_EQ(rows_and_sexes(result), (std::vector<std::pair<int, std::string>>{{7, "M"}, {2000, "M"}}));
+  EXPECT_EQ(sentence_of([] { _read_grid("S", grid({{"C6", "ROW SIX"}, {"C2001", "ROW 2001"}})); }), kNoLearners);
+}
+
+TEST(ReadRegister, Refusals) {
+  EXPECT_EQ(sentence_of([] { _read_grid("S", CellGrid{}); }), kEmpty);
+  EXPECT_EQ(sentence_of([] { _read_grid("S", grid({{"A1", "School Form 1"}, {"C3", "DELA CRUZ"}, {"C6", "NAME"}})); }), kNoLearners);
+  EXPECT_EQ(sentence_of([] { _read_grid("S", grid({{"C7", "123"}, {"C8", "TOTAL"}, {"C9", "AFTER"}})); }), kNoLearners);
+  // A white-space cell (kept by the .xls reader) is a cell, but no learner.
+  EXPECT_EQ(sentence_of([] { _read_grid("S", grid({{"C7", ""}})); }), kNoLearners);
+}
+
+TEST(ReadRegister, AnswerKeysAndColumns) {
+  const CellGrid sf2 = grid({{"A1", "School Form 2 (SF2) Daily Attendance Report of Learners"},
+                             {"C6", "LEARNER'S NAME"}, {"C8", "CRUZ, ANA"}, {"A8", "1"}, {"G8", "x"}});
+  EXPECT_EQ(_read_grid("June", sf2).dump(),
+            R"({"ok":true,"sheet":"June","form":"sf2","header":{"school_id":"","region":"","division":"",)"
+            R"("district":"","name":"","school_year":"","grade":"","section":""},)"
+            R"("learners":[{"row":8,"name":"CRUZ, ANA","sex":"M","lrn":"","age":"","birth":""}],)"
+            R"("columns":{"name":"C"}})");
+  const CellGrid sf1 = grid({{"A1", "School Form 1 (SF 1)"}, {"F6", "SEX (M/F)"}, {"AB5", "LRN"}, {"C8", "CRUZ, ANA"}});
+  EXPECT_EQ(_read_grid("S", sf1)["columns"].dump(), R"({"lrn":"AB","name":"C","sex":"F","birth":"H","age":"J"})");
+  const CellGrid sf2_with_age = grid({{"A1", "(SF2)"}, {"Q7", "AGE"}, {"C8", "CRUZ, ANA"}, {"Q8", "9"}});
+  EXPECT_EQ(_read_grid("S", sf2_with_age)["columns"].dump(), R"({"name":"C","age":"Q"})");
+}
+
+// End to end through read(): each fixture beside its expected answer.
+void check_fixture(const fs::path& path) {
+  std::ifstream in(path.string() + ".json");
+  ASSERT_TRUE(in) << "no expected answer for " << path;
+  const ordered_json want = ordered_json::parse(in);
+  EXPECT_EQ(read(path.string()).dump(2), want.dump(2)) << path;
+}
+
+std::vector<fs::path> fixtures(const std::string& extension) {
+  std::vector<fs::path> out;
+  for (const auto& entry : fs::directory_iterator(SF9_TEST_DATA)) {
+    if (entry.path().extension() == extension) out.push_back(entry.path());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(ReadRegister, XlsxAndXlsmFixtures) {
+  std::vector<fs::path> paths = fixtures(".xlsx");
+  for (const auto& p : fixtures(".xlsm")) paths.push_back(p);
+  ASSERT_EQ(paths.size(), 4u);
+  for (const auto& path : paths) check_fixture(path);
+}
+
+TEST(ReadRegister, XlsFixtures) {
+  const std::vector<fs::path> paths = fixtures(".xls");
+  ASSERT_EQ(paths.size(), 2u);
+  for (const auto& path : paths) {
+    const std::string sentence = sentence_of([&] { read(path.string()); });
+    if (sentence == kXlsMissing) GTEST_SKIP() << "the .xls reader is not in this build";
+    check_fixture(path);
+  }
+}
+
+TEST(ReadRegister, SentencesThroughRead) {
+  const fs::path dir = fs::temp_directory_path() / ("sf9-register-read-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return (dir / name).string();
+  };
+  const std::string ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string empty_sheet = "<worksheet xmlns=\"" + ns + "\"><sheetData><row r=\"1\"><c r=\"A1\"><v> </v></c></row></sheetData></worksheet>";
+  const std::string header_only = "<worksheet xmlns=\"" + ns + "\"><sheetData><c r=\"C3\" t=\"inlineStr\"><is><t>DELA CRUZ</t></is></c></sheetData></worksheet>";
+  EXPECT_EQ(sentence_of([&] { read(write("list.csv", "a,b")); }),
+            "That is not a spreadsheet. Choose the .xls or .xlsx register that LIS gave you.");
+  EXPECT_EQ(sentence_of([&] { read((dir / "gone.xlsx").string()); }).rfind("That file could not be opened as a spreadsheet: ", 0), 0u);
+  EXPECT_EQ(sentence_of([&] { read(write("nosheet.xlsx", testing::make_zip({{"xl/workbook.xml", "<workbook/>"}}))); }),
+            "That workbook has no sheets in it.");
+  EXPECT_EQ(sentence_of([&] { read(write("empty.xlsx", testing::make_zip({{"xl/worksheets/sheet1.xml", empty_sheet}}))); }), kEmpty);
+  EXPECT_EQ(sentence_of([&] { read(write("header.xlsm", testing::make_zip({{"xl/worksheets/sheet1.xml", header_only}}))); }), kNoLearners);
+  const std::string xls_sentence = sentence_of([&] { read(write("old.xls", "not really BIFF")); });
+  EXPECT_TRUE(xls_sentence == kXlsMissing || xls_sentence.rfind("That file could not be opened as a spreadsheet: ", 0) == 0)
+      << xls_sentence;
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sf9::register_import
