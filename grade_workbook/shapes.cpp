@@ -17,8 +17,14 @@ const char* kind_name(const JsonValue& v) {
   }
 }
 
+// The place starts the sentence that the teacher sees.
+std::string capitalised(std::string place) {
+  if (!place.empty() && place[0] >= 'a' && place[0] <= 'z') place[0] = static_cast<char>(place[0] - 'a' + 'A');
+  return place;
+}
+
 [[noreturn]] void not_a_list(const JsonValue& v, const std::string& place) {
-  throw ExportError(place + " is " + kind_name(v) + " where a list was expected.");
+  throw ExportError(capitalised(place) + " is " + kind_name(v) + " where a list was expected.");
 }
 
 std::vector<JsonValue> characters(const std::string& text, std::size_t limit) {
@@ -62,7 +68,7 @@ JsonValue entry_at(const JsonValue& v, std::size_t i, const std::string& place) 
   }
   if (!v.is_object()) not_a_list(v, place);
   if (i >= v.as_object().size()) return {};
-  throw ExportError(place + " is a map with no entry " + std::to_string(i) + " where a list was expected.");
+  throw ExportError(capitalised(place) + " is a map with no entry " + std::to_string(i) + " where a list was expected.");
 }
 
 std::size_t length_of(const JsonValue& v, const std::string& place) {
