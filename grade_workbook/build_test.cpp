@@ -28,7 +28,7 @@ std::vector<std::string> sheet_names(const std::string& xlsx) {
   return names;
 }
 
-TEST(Build, SheetNamesFollowThePeriods) {
+TEST(WorkbookBuild, SheetNamesFollowThePeriods) {
   const std::pair<const char*, std::vector<std::string>> cases[] = {
       {R"({"section": {"periods": ["1","2","3","4"]}})",
        {"Quarter 1", "Quarter 2", "Quarter 3", "Quarter 4", "Final", "Attendance"}},
@@ -45,7 +45,7 @@ TEST(Build, SheetNamesFollowThePeriods) {
   for (const auto& [json, expected] : cases) EXPECT_EQ(sheet_names(build("grades", J(json))), expected) << json;
 }
 
-TEST(Build, TitlesNameTheirSheets) {
+TEST(WorkbookBuild, TitlesNameTheirSheets) {
   const std::string xlsx = build("grades", J(R"({"section": {"periods": [1,2,3,4]}})"));
   EXPECT_NE(member(xlsx, "xl/worksheets/sheet1.xml").find("SF9 grades \u2014 Quarter 1"), std::string::npos);
   EXPECT_NE(member(xlsx, "xl/worksheets/sheet4.xml").find("SF9 grades \u2014 Quarter 4"), std::string::npos);
@@ -55,7 +55,7 @@ TEST(Build, TitlesNameTheirSheets) {
   EXPECT_EQ(member(xlsx, "xl/worksheets/sheet2.xml").find("tabSelected"), std::string::npos);
 }
 
-TEST(Build, LearnerNumbersCountMapsOnly) {
+TEST(WorkbookBuild, LearnerNumbersCountMapsOnly) {
   const std::string xlsx =
       build("grades", J(R"({"learners": ["a text", {"name": "First"}, 7, null, {"name": "Second"}]})"));
   const std::string sheet = member(xlsx, "xl/worksheets/sheet1.xml");
@@ -66,13 +66,13 @@ TEST(Build, LearnerNumbersCountMapsOnly) {
   EXPECT_EQ(sheet.find("<row r=\"8\""), std::string::npos);
 }
 
-TEST(Build, TwoExportsOfOnePayloadAreIdentical) {
+TEST(WorkbookBuild, TwoExportsOfOnePayloadAreIdentical) {
   const auto payload = J(R"({"section": {"periods": [1,2,3,4], "months": ["Jun"]},
       "learners": [{"name": "A", "rows": [{"label": "Math", "terms": [90]}], "attendance": {"days": [20]}}]})");
   EXPECT_EQ(build("grades", payload), build("grades", payload));
 }
 
-TEST(Build, RefusesOtherKinds) {
+TEST(WorkbookBuild, RefusesOtherKinds) {
   for (const char* kind : {"card", "", "Grades", "grades "}) {
     try {
       build(kind, J("{}"));
@@ -84,7 +84,7 @@ TEST(Build, RefusesOtherKinds) {
 }
 
 // Shapes the page never sends but a damaged document might: each exports.
-TEST(Build, OddShapesThatExport) {
+TEST(WorkbookBuild, OddShapesThatExport) {
   const char* payloads[] = {
       "null",
       "7",
@@ -114,7 +114,7 @@ TEST(Build, OddShapesThatExport) {
   }
 }
 
-TEST(Build, ForbiddenCharactersAreDroppedFromCellText) {
+TEST(WorkbookBuild, ForbiddenCharactersAreDroppedFromCellText) {
   const std::string xlsx = build("grades", J(R"({"learners": [{"name": "A\u0001n\u001fa\uffff", "sex": "\u0000F"}]})"));
   const std::string sheet = member(xlsx, "xl/worksheets/sheet1.xml");
   EXPECT_NE(sheet.find(R"(<t xml:space="preserve">Ana</t>)"), std::string::npos);
@@ -122,7 +122,7 @@ TEST(Build, ForbiddenCharactersAreDroppedFromCellText) {
 }
 
 // Shapes that cannot be read: each stops the export with a sentence that says where.
-TEST(Build, OddShapesThatFail) {
+TEST(WorkbookBuild, OddShapesThatFail) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"learners": 5})", "The payload's \"learners\" is a number where a list was expected."},
       {R"({"learners": true})", "The payload's \"learners\" is a boolean where a list was expected."},
@@ -152,7 +152,7 @@ TEST(Build, OddShapesThatFail) {
   }
 }
 
-TEST(CFace, AnswersBytesOrTheFailuresText) {
+TEST(WorkbookCFace, AnswersBytesOrTheFailuresText) {
   const std::string json = R"({"section": {"class": {"grade": "7"}}})";
   char* out = nullptr;
   std::size_t len = 0;

@@ -254,7 +254,7 @@ std::string expected_archive(const std::vector<Part>& parts) {
   return out;
 }
 
-TEST(Package, PartsOfASmallExport) {
+TEST(WorkbookPackage, PartsOfASmallExport) {
   const std::string xlsx = build("grades", J(TINY_PAYLOAD));
   const auto members = unzip(xlsx);
   ASSERT_EQ(members.size(), expected_parts().size());
@@ -264,7 +264,7 @@ TEST(Package, PartsOfASmallExport) {
   }
 }
 
-TEST(Package, MemberHeadersCarryFixedTimeAndDeflate) {
+TEST(WorkbookPackage, MemberHeadersCarryFixedTimeAndDeflate) {
   const std::string xlsx = build("grades", J(TINY_PAYLOAD));
   std::size_t at = 0;
   for (const auto& [name, text] : expected_parts()) {
@@ -282,13 +282,13 @@ TEST(Package, MemberHeadersCarryFixedTimeAndDeflate) {
   EXPECT_EQ(le(xlsx, at, 4), 0x02014B50u) << "the central directory follows the last member";
 }
 
-TEST(Package, ExactBytesOfASmallExport) {
+TEST(WorkbookPackage, ExactBytesOfASmallExport) {
   const std::string xlsx = build("grades", J(TINY_PAYLOAD));
   EXPECT_EQ(xlsx, expected_archive(expected_parts()));
   EXPECT_EQ(xlsx, build("grades", J(TINY_PAYLOAD)));
 }
 
-TEST(Package, FiveSheetsNumberTheirRelationships) {
+TEST(WorkbookPackage, FiveSheetsNumberTheirRelationships) {
   Styles styles;
   std::vector<Sheet> sheets;
   for (const char* name : {"A", "B", "C & <D>", "E", "A sheet name that is much too long"}) sheets.emplace_back(name, styles);

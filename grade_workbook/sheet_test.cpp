@@ -17,7 +17,7 @@ std::string sheet_data(const std::string& xml) {
   return xml.substr(begin, end + 12 - begin);
 }
 
-TEST(Sheet, EmptySheet) {
+TEST(WorkbookSheet, EmptySheet) {
   Styles styles;
   Sheet ws("Empty", styles);
   EXPECT_EQ(ws.xml(), std::string(HEAD) +
@@ -26,7 +26,7 @@ TEST(Sheet, EmptySheet) {
                           TAIL);
 }
 
-TEST(Sheet, EveryPieceInItsPlace) {
+TEST(WorkbookSheet, EveryPieceInItsPlace) {
   Styles styles;
   Sheet ws("Full", styles, true);
   ws.span(0, 0, 0, 2, CellValue::string("Title"), {.bold = true});
@@ -47,7 +47,7 @@ TEST(Sheet, EveryPieceInItsPlace) {
                 TAIL);
 }
 
-TEST(Sheet, CellKinds) {
+TEST(WorkbookSheet, CellKinds) {
   Styles styles;
   Sheet ws("Kinds", styles);
   ws.put(0, 0, CellValue::none());
@@ -71,7 +71,7 @@ TEST(Sheet, CellKinds) {
             R"(<c r="J1" s="0"><v>90.0</v></c></row></sheetData>)");
 }
 
-TEST(Sheet, HeightOfARowWithoutCellsWritesNothing) {
+TEST(WorkbookSheet, HeightOfARowWithoutCellsWritesNothing) {
   Styles styles;
   Sheet ws("Heights", styles);
   ws.put(1, 0, CellValue::string("x"));
@@ -81,7 +81,7 @@ TEST(Sheet, HeightOfARowWithoutCellsWritesNothing) {
             R"(<sheetData><row r="2"><c r="A2" s="0" t="inlineStr"><is><t xml:space="preserve">x</t></is></c></row></sheetData>)");
 }
 
-TEST(Sheet, LaterPutReplacesAndExtentsOnlyGrow) {
+TEST(WorkbookSheet, LaterPutReplacesAndExtentsOnlyGrow) {
   Styles styles;
   Sheet ws("Twice", styles);
   ws.put(9, 7, CellValue::string("far"));
@@ -96,7 +96,7 @@ TEST(Sheet, LaterPutReplacesAndExtentsOnlyGrow) {
   EXPECT_NE(ws.xml().find(R"(<dimension ref="A1:H10"/>)"), std::string::npos);
 }
 
-TEST(Sheet, SpanStylesEveryCellAndMergesRanges) {
+TEST(WorkbookSheet, SpanStylesEveryCellAndMergesRanges) {
   Styles styles;
   Sheet ws("Span", styles);
   ws.span(2, 0, 2, 7, CellValue::string("x"), {.b = ALL});
@@ -113,7 +113,7 @@ TEST(Sheet, SpanStylesEveryCellAndMergesRanges) {
   EXPECT_EQ(ws.find(5, 1)->value, CellValue::string(""));
 }
 
-TEST(Sheet, NameIsCutTo31Characters) {
+TEST(WorkbookSheet, NameIsCutTo31Characters) {
   Styles styles;
   EXPECT_EQ(Sheet("A name that is far longer than thirty-one", styles).name(), "A name that is far longer than ");
   // Characters, not bytes.

@@ -17,7 +17,7 @@ using testing::J;
 // The sheet builders take the learner maps already filtered by build.
 std::vector<JsonValue> learners_of(const char* json) { return J(json).as_array(); }
 
-class Sheets : public ::testing::Test {
+class WorkbookSheets : public ::testing::Test {
  protected:
   Styles styles;
 
@@ -44,7 +44,7 @@ std::string eight_rows() {
   return rows + "]";
 }
 
-TEST_F(Sheets, HeadingRowsNameSheetSchoolAndClass) {
+TEST_F(WorkbookSheets, HeadingRowsNameSheetSchoolAndClass) {
   const Sheet ws = _term_sheet(0, SECTION, {}, styles, "Quarter 1");
   EXPECT_EQ(text(ws, 0, 0), "SF9 grades \u2014 Quarter 1");
   EXPECT_EQ(style(ws, 0, 0), (CellStyle{.sz = 14, .bold = true, .h = "left"}));
@@ -58,7 +58,7 @@ TEST_F(Sheets, HeadingRowsNameSheetSchoolAndClass) {
   EXPECT_FALSE(ws.heights.count(1) || ws.heights.count(2));
 }
 
-TEST_F(Sheets, ClassLineDropsEmptyParts) {
+TEST_F(WorkbookSheets, ClassLineDropsEmptyParts) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"class": {"grade": "", "section": "Narra"}})", "Narra"},
       {R"({"class": {"grade": " 7 "}})", "Grade 7"},
@@ -78,7 +78,7 @@ TEST_F(Sheets, ClassLineDropsEmptyParts) {
   }
 }
 
-TEST_F(Sheets, LearnerColumns) {
+TEST_F(WorkbookSheets, LearnerColumns) {
   const auto learners = learners_of(R"([
       {"name": "<b>Dela Cruz</b>, Juan", "lrn": 123456789012, "sex": "M"},
       {"lrn": "012345678901", "sex": 1},
@@ -108,7 +108,7 @@ TEST_F(Sheets, LearnerColumns) {
   EXPECT_EQ(style(ws, 7, 0), CellStyle{.b = ALL});
 }
 
-TEST_F(Sheets, EightAreasOnAPeriodSheet) {
+TEST_F(WorkbookSheets, EightAreasOnAPeriodSheet) {
   const auto learners = learners_of(("[{\"rows\": " + eight_rows() + "}]").c_str());
   const Sheet ws = _term_sheet(1, SECTION, learners, styles, "Quarter 2");
   EXPECT_FALSE(ws.selected());
@@ -121,7 +121,7 @@ TEST_F(Sheets, EightAreasOnAPeriodSheet) {
   EXPECT_TRUE(_term_sheet(0, SECTION, learners, styles, "Quarter 1").selected());
 }
 
-TEST_F(Sheets, EightAreasOnTheFinalSheet) {
+TEST_F(WorkbookSheets, EightAreasOnTheFinalSheet) {
   const auto learners = learners_of(("[{\"rows\": " + eight_rows() + "}]").c_str());
   const Sheet ws = _final_sheet(SECTION, learners, styles);
   EXPECT_EQ(ws.name(), "Final");
@@ -134,7 +134,7 @@ TEST_F(Sheets, EightAreasOnTheFinalSheet) {
   EXPECT_EQ(ws.widths, (std::vector<double>{5, 34, 15, 6, 11, 11, 11, 11, 11, 11, 11, 11, 12, 11}));
 }
 
-TEST_F(Sheets, AreaHeadersOfMainAreasAndComponents) {
+TEST_F(WorkbookSheets, AreaHeadersOfMainAreasAndComponents) {
   const auto learners = learners_of(R"([{"rows": [{"label": "<b>MAPEH</b>"}, {"label": "Music", "component": true}, "x"]}])");
   const Sheet ws = _term_sheet(0, SECTION, learners, styles, "Term 1");
   EXPECT_EQ(text(ws, 4, 4), "MAPEH");
@@ -144,7 +144,7 @@ TEST_F(Sheets, AreaHeadersOfMainAreasAndComponents) {
   EXPECT_EQ(value(ws, 4, 6), CellValue::string(""));  // a row that is not a map: empty header
 }
 
-TEST_F(Sheets, NoLearners) {
+TEST_F(WorkbookSheets, NoLearners) {
   const Sheet term = _term_sheet(0, SECTION, {}, styles, "Term 1");
   EXPECT_EQ(term.max_c(), 3);
   EXPECT_EQ(term.max_r(), 4);
@@ -158,7 +158,7 @@ TEST_F(Sheets, NoLearners) {
   EXPECT_EQ(final_sheet.merges().back(), "A7:F7");
 }
 
-TEST_F(Sheets, LearnersWithoutRows) {
+TEST_F(WorkbookSheets, LearnersWithoutRows) {
   const auto learners = learners_of(R"([{"name": "A", "rows": []}, {"name": "B", "ga": 88}])");
   const Sheet term = _term_sheet(0, SECTION, learners, styles, "Term 1");
   EXPECT_EQ(term.max_c(), 3);
@@ -171,7 +171,7 @@ TEST_F(Sheets, LearnersWithoutRows) {
   EXPECT_EQ(value(final_sheet, 6, 4), CellValue::integer(88));
 }
 
-TEST_F(Sheets, PeriodCellsComeFromEachLearnersOwnRows) {
+TEST_F(WorkbookSheets, PeriodCellsComeFromEachLearnersOwnRows) {
   const auto learners = learners_of(R"([
       {"rows": [{"key": "a", "label": "A", "terms": [90, 80, 70]},
                 {"key": "b", "label": "B", "derived": true, "terms": [1, 2]},
@@ -203,7 +203,7 @@ TEST_F(Sheets, PeriodCellsComeFromEachLearnersOwnRows) {
   EXPECT_EQ(value(second, 5, 6), CellValue::string("INC"));
 }
 
-TEST_F(Sheets, AreasComeFromTheFirstLearnerWithRows) {
+TEST_F(WorkbookSheets, AreasComeFromTheFirstLearnerWithRows) {
   const auto learners = learners_of(R"([{"rows": []}, {"rows": [{"label": "1"}, {"label": "2"}, {"label": "3"},
       {"label": "4"}, {"label": "5"}]}, {"rows": [{"label": "other"}]}])");
   const auto areas = _areas(learners);
@@ -218,7 +218,7 @@ TEST_F(Sheets, AreasComeFromTheFirstLearnerWithRows) {
   EXPECT_FALSE(flags[0].component);
 }
 
-TEST_F(Sheets, FinalGradesAverageAndRemark) {
+TEST_F(WorkbookSheets, FinalGradesAverageAndRemark) {
   const auto learners = learners_of(R"([
       {"rows": [{"label": "A", "final": 90.0}, {"label": "B", "derived": true, "final": "88"}], "ga": 87.5, "ga_remark": "Passed"},
       {"rows": [{"final": null}], "ga": null},
@@ -242,7 +242,7 @@ TEST_F(Sheets, FinalGradesAverageAndRemark) {
   EXPECT_EQ(ws.freeze, (std::pair{5, 2}));
 }
 
-TEST_F(Sheets, AttendanceWithTenMonths) {
+TEST_F(WorkbookSheets, AttendanceWithTenMonths) {
   const auto section = J(R"({"months": ["Jun","Jul","Aug","Sep","Oct","Nov","Dec","Jan","Feb","Mar"]})");
   const auto learners = learners_of(R"([
       {"attendance": {"days": [20, 22, "21"], "present": [19, 20], "totals": {"days": 63, "present": 39, "absent": 24}}}])");
@@ -282,7 +282,7 @@ TEST_F(Sheets, AttendanceWithTenMonths) {
   EXPECT_EQ(value(ws, 6, 16), CellValue::integer(24));
 }
 
-TEST_F(Sheets, AttendanceWithoutMonths) {
+TEST_F(WorkbookSheets, AttendanceWithoutMonths) {
   const auto learners = learners_of(R"([{"attendance": {"days": 5, "totals": {"days": 180}}}])");
   const Sheet ws = _attendance_sheet(J("{}"), learners, styles);
   EXPECT_EQ(text(ws, 4, 4), "Class days");
@@ -294,7 +294,7 @@ TEST_F(Sheets, AttendanceWithoutMonths) {
   EXPECT_EQ(ws.max_c(), 6);
 }
 
-TEST_F(Sheets, ClassDaysComeFromTheFirstLearnerOnly) {
+TEST_F(WorkbookSheets, ClassDaysComeFromTheFirstLearnerOnly) {
   const auto section = J(R"({"months": ["Jun", null, 7]})");
   const auto learners = learners_of(R"([{"name": "no attendance"},
       {"attendance": {"days": [20, 20, 20], "present": [18, 19, 20], "totals": {"present": 57}}}])");
@@ -308,7 +308,7 @@ TEST_F(Sheets, ClassDaysComeFromTheFirstLearnerOnly) {
   EXPECT_EQ(style(ws, 6, 4), CellStyle{.b = ALL});
 }
 
-TEST_F(Sheets, NoLearnersOnTheAttendanceSheet) {
+TEST_F(WorkbookSheets, NoLearnersOnTheAttendanceSheet) {
   const Sheet ws = _attendance_sheet(J(R"({"months": ["Jun", "Jul"]})"), {}, styles);
   EXPECT_EQ(value(ws, 5, 4), CellValue::none());
   EXPECT_EQ(style(ws, 5, 4), (CellStyle{.bold = true, .b = ALL, .fill = GREY_HEAD}));

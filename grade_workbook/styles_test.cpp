@@ -15,19 +15,19 @@ constexpr const char* FRESH_STYLES =
     R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" applyFont="1" applyFill="1" applyBorder="1" applyAlignment="1"><alignment horizontal="center" vertical="center"/></xf></cellXfs>)"
     R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles></styleSheet>)";
 
-TEST(Styles, FreshTableHoldsThePresets) {
+TEST(WorkbookStyles, FreshTableHoldsThePresets) {
   Styles styles;
   EXPECT_EQ(styles.xml(), FRESH_STYLES);
 }
 
-TEST(Styles, DefaultStyleIsFormatZeroAndAddsNothing) {
+TEST(WorkbookStyles, DefaultStyleIsFormatZeroAndAddsNothing) {
   Styles styles;
   EXPECT_EQ(styles.sid(CellStyle{}), 0);
   EXPECT_EQ(styles.sid(CellStyle{.fill = ""}), 0);
   EXPECT_EQ(styles.xml(), FRESH_STYLES);
 }
 
-TEST(Styles, BorderOnlyStyleAddsABorderAndAFormat) {
+TEST(WorkbookStyles, BorderOnlyStyleAddsABorderAndAFormat) {
   Styles styles;
   EXPECT_EQ(styles.sid(CellStyle{.b = ALL}), 1);
   EXPECT_EQ(styles.font_count(), 1u);
@@ -38,15 +38,15 @@ TEST(Styles, BorderOnlyStyleAddsABorderAndAFormat) {
             std::string::npos);
 }
 
-TEST(Styles, EqualStylesShareOneFormat) {
+TEST(WorkbookStyles, EqualStylesShareOneFormat) {
   Styles styles;
   const int first = styles.sid(CellStyle{.bold = true, .b = ALL, .fill = GREY_HEAD});
   const std::string after_first = styles.xml();
-  EXPECT_EQ(styles.sid(CellStyle{.bold = 1, .b = ALL, .fill = GREY_HEAD}), first);
+  EXPECT_EQ(styles.sid(CellStyle{.bold = true, .b = ALL, .fill = GREY_HEAD}), first);
   EXPECT_EQ(styles.xml(), after_first);
 }
 
-TEST(Styles, IndexesFollowFirstUse) {
+TEST(WorkbookStyles, IndexesFollowFirstUse) {
   Styles styles;
   // Grey fill first: fill 2, new font 1; then blue: fill 3, same font as the preset.
   EXPECT_EQ(styles.sid(CellStyle{.bold = true, .fill = GREY_HEAD}), 1);
@@ -63,7 +63,7 @@ TEST(Styles, IndexesFollowFirstUse) {
             std::string::npos);
 }
 
-TEST(Styles, ItalicWrapAndRotation) {
+TEST(WorkbookStyles, ItalicWrapAndRotation) {
   Styles styles;
   EXPECT_EQ(styles.sid(CellStyle{.italic = true, .wrap = true, .rot = 0}), 1);
   EXPECT_EQ(styles.sid(CellStyle{.italic = true, .wrap = true}), 2);  // no rotation differs from 0
@@ -77,7 +77,7 @@ TEST(Styles, ItalicWrapAndRotation) {
   EXPECT_EQ(styles.style_at(0), CellStyle{});
 }
 
-TEST(Styles, PartialBorderWritesUndrawnSidesEmpty) {
+TEST(WorkbookStyles, PartialBorderWritesUndrawnSidesEmpty) {
   Styles styles;
   styles.sid(CellStyle{.b = BorderSet{.left = THIN, .bottom = THIN}});
   EXPECT_NE(styles.xml().find(R"(<border><left style="thin"><color rgb="FF000000"/></left><right/><top/><bottom style="thin"><color rgb="FF000000"/></bottom><diagonal/></border>)"),

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "base/html_entities.h"
@@ -93,6 +92,10 @@ bool parse_decimal(std::string_view s, double& out) {
     if (exp_negative) exponent = -exponent;
   }
   if (i != s.size()) return false;
+  if (first_nonzero == std::string_view::npos) {
+    out = negative ? -0.0 : 0.0;  // zero, whatever the exponent
+    return true;
+  }
 
   const std::string_view body = s.substr(mantissa_begin);
   double value = 0;
@@ -101,7 +104,7 @@ bool parse_decimal(std::string_view s, double& out) {
     out = negative ? -value : value;
     return true;
   }
-  if (ec != std::errc::result_out_of_range || first_nonzero == std::string_view::npos) return false;
+  if (ec != std::errc::result_out_of_range) return false;
   // Out of range: the position of the first significant digit against the
   // point tells underflow (reads as zero) from overflow (not a number).
   const long long int_digits = point_at == std::string_view::npos ? static_cast<long long>(digits)

@@ -14,7 +14,7 @@ struct NumCase {
   CellValue expected;
 };
 
-TEST(Num, TurnsPayloadValuesIntoCellValues) {
+TEST(WorkbookNum, TurnsPayloadValuesIntoCellValues) {
   const NumCase cases[] = {
       {"null", CellValue::none()},
       {R"("")", CellValue::none()},
@@ -37,6 +37,9 @@ TEST(Num, TurnsPayloadValuesIntoCellValues) {
       {R"("-1.5E-1")", CellValue::real(-0.15)},
       {R"("\u00a090\u3000")", CellValue::integer(90)},   // Unicode white space trimmed
       {R"("1e-400")", CellValue::integer(0)},              // too small reads as zero
+      {R"("0e999999999")", CellValue::integer(0)},
+      {R"("-0.000")", CellValue::integer(0)},
+      {R"("1e-310")", CellValue::real(1e-310)},
       {R"("A+")", CellValue::string("A+")},
       {R"("INC")", CellValue::string("INC")},
       {R"("  ")", CellValue::string("  ")},                // not blank
@@ -55,7 +58,7 @@ TEST(Num, TurnsPayloadValuesIntoCellValues) {
   for (const auto& c : cases) EXPECT_EQ(_num(J(c.json)), c.expected) << c.json;
 }
 
-TEST(AsStored, KeepsTheStoredKind) {
+TEST(WorkbookAsStored, KeepsTheStoredKind) {
   EXPECT_EQ(as_stored(J("90.0")), CellValue::real(90.0));
   EXPECT_EQ(as_stored(J(R"("90")")), CellValue::string("90"));
   EXPECT_EQ(as_stored(J("7")), CellValue::integer(7));
@@ -63,7 +66,7 @@ TEST(AsStored, KeepsTheStoredKind) {
   EXPECT_EQ(as_stored(J("null")), CellValue::none());
 }
 
-TEST(TextForm, FollowsPythonsStr) {
+TEST(WorkbookTextForm, FollowsPythonsStr) {
   const std::pair<const char*, const char*> cases[] = {
       {R"("a b")", "a b"}, {"7", "7"},        {"-12", "-12"},        {"7.0", "7.0"},
       {"89.5", "89.5"},    {"0.0001", "0.0001"}, {"0.00001", "1e-05"}, {"1.5e16", "1.5e+16"},
@@ -72,7 +75,7 @@ TEST(TextForm, FollowsPythonsStr) {
   for (const auto& [json, expected] : cases) EXPECT_EQ(text_form(J(json)), expected) << json;
 }
 
-TEST(Plain, RichTextBecomesPlainText) {
+TEST(WorkbookPlain, RichTextBecomesPlainText) {
   const std::pair<const char*, const char*> cases[] = {
       {"null", ""},
       {"0", ""},
@@ -94,7 +97,7 @@ TEST(Plain, RichTextBecomesPlainText) {
   for (const auto& [json, expected] : cases) EXPECT_EQ(_plain(J(json)), expected) << json;
 }
 
-TEST(EscapeXml, EscapesFourCharactersAndDropsWhatXmlForbids) {
+TEST(WorkbookEscapeXml, EscapesFourCharactersAndDropsWhatXmlForbids) {
   EXPECT_EQ(_x(""), "");
   EXPECT_EQ(_x(R"(a&b<c>d"e'f)"), "a&amp;b&lt;c&gt;d&quot;e'f");
   EXPECT_EQ(_x("tab\tline\ncr\r"), "tab\tline\ncr\r");
@@ -105,13 +108,13 @@ TEST(EscapeXml, EscapesFourCharactersAndDropsWhatXmlForbids) {
   EXPECT_EQ(_x("bad\xFF"), "bad\xEF\xBF\xBD");            // broken UTF-8
 }
 
-TEST(ColumnLetters, BijectiveBase26) {
+TEST(WorkbookColumnLetters, BijectiveBase26) {
   const std::pair<long long, const char*> cases[] = {{0, "A"},     {25, "Z"},    {26, "AA"}, {27, "AB"},
                                                      {701, "ZZ"},  {702, "AAA"}, {16383, "XFD"}, {-1, ""}};
   for (const auto& [n, expected] : cases) EXPECT_EQ(_col(n), expected) << n;
 }
 
-TEST(Lookup, ToleratesAnyShape) {
+TEST(WorkbookLookup, ToleratesAnyShape) {
   const auto d = J(R"({"zero": 0, "no": false, "empty": "", "list": [], "null": null, "x": "y"})");
   const auto def = J(R"("default")");
   EXPECT_EQ(_g(d, "zero", def), J("0"));
@@ -125,13 +128,13 @@ TEST(Lookup, ToleratesAnyShape) {
     EXPECT_EQ(_g(J(not_a_map), "x", def), def) << not_a_map;
 }
 
-TEST(IsSet, UsualTruthiness) {
+TEST(WorkbookIsSet, UsualTruthiness) {
   for (const char* unset : {"null", "false", "0", "0.0", R"("")", "[]", "{}"}) EXPECT_FALSE(is_set(J(unset))) << unset;
   for (const char* set : {"true", "1", "-0.5", R"(" ")", "[0]", R"({"a":null})", "99999999999999999999999"})
     EXPECT_TRUE(is_set(J(set))) << set;
 }
 
-TEST(ExportName, SuggestsTheWorkbooksName) {
+TEST(WorkbookExportName, SuggestsTheWorkbooksName) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"section": {"class": {"grade": "7", "section": "Narra", "school_year": "2024-2025"}}})",
        "SF9 Grade 7 Narra 2024-2025 - Grades"},
