@@ -141,6 +141,24 @@ TEST_F(ReleaseTest, WhoHasNamesOnlyARunningOwner) {
   EXPECT_TRUE(lines().empty());
 }
 
+// The lines reach the application's log file under "doc_lock"; DEBUG lines stay out.
+TEST_F(ReleaseTest, LinesReachTheLogFile) {
+  const std::string log = doc("updater.log");
+  base::log::configure(log);
+  const std::string d = doc("doc.psf9");
+  put(lock_of(d), mine());
+  ASSERT_EQ(acquire(d).status, "ok");  // a DEBUG line
+  release(d);
+  base::log::reset();
+  std::istringstream in(bytes_of(log));
+  std::vector<std::string> tails;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find(' ', line.find(' ') + 1);  // after the date and the time
+    tails.push_back(line.substr(at + 1));
+  }
+  EXPECT_EQ(tails, (std::vector<std::string>{"INFO doc_lock: release(" + quoted(d) + "): lock removed"}));
+}
+
 // The bridge takes and gives up locks from several threads at once.
 TEST_F(ReleaseTest, HeldLocksSurviveManyThreads) {
   constexpr int kThreads = 8, kDocs = 40;

@@ -11,7 +11,7 @@ namespace sf9::doc_lock {
 std::int64_t current_pid() { return static_cast<std::int64_t>(::GetCurrentProcessId()); }
 
 bool process_exists(std::int64_t pid) {
-  if (pid > static_cast<std::int64_t>(std::numeric_limits<DWORD>::max()))
+  if (pid > static_cast<std::int64_t>((std::numeric_limits<DWORD>::max)()))
     throw std::overflow_error("pid " + std::to_string(pid) + " is greater than the system's largest process id");
   const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
   if (process != nullptr) {
