@@ -24,8 +24,8 @@ int race(const std::string& document, int n) {
       }  // the gate opens when the parent closes its end
       const char won = acquire(document).status == std::string(LockResult::OK) ? 'W' : 'L';
       if (::write(report[1], &won, 1) != 1) ::_exit(2);
-      // Wait for the end of the round: the read fails or ends once the parent
-      // has collected every report and closed the gate's other pipe.
+      // Stay alive, so a winner's lock stays live, until the parent has every
+      // report and ends the round.
       ::pause();
       ::_exit(0);
     }
