@@ -49,7 +49,8 @@ void check_style(std::string_view decls) {
     const std::string_view value = decls.substr(colon + 2, semi - colon - 2);
     if (value.empty()) fail("empty style value");
     for (char c : value)
-      if (c == '{' || c == '}' || c == '\\' || static_cast<unsigned char>(c) < 0x20) fail("unsafe style value");
+      if (c == '{' || c == '}' || c == '\\' || c == '<' || c == '>' || static_cast<unsigned char>(c) < 0x20)
+        fail("unsafe style value");
     decls.remove_prefix(semi + 1);
     if (!decls.empty()) {
       if (decls[0] != ' ') fail("declarations not joined by one blank");
@@ -95,9 +96,22 @@ void check(std::string_view out) {
       if (attr.substr(0, kOpen.size()) != kOpen || attr.back() != '"') fail("attribute other than style");
       attr = attr.substr(kOpen.size(), attr.size() - kOpen.size() - 1);
       if (attr.find('"') != std::string_view::npos) fail("quote inside style");
-      for (std::size_t k = attr.find('&'); k != std::string_view::npos; k = attr.find('&', k + 1))
-        check_entity(attr, k);
-      check_style(attr);
+      // What CSS sees once the attribute's two entities are decoded.
+      std::string decoded;
+      for (std::size_t k = 0; k < attr.size(); ++k) {
+        if (attr[k] != '&') {
+          decoded += attr[k];
+        } else if (attr.compare(k, 6, "&quot;") == 0) {
+          decoded += '"';
+          k += 5;
+        } else if (attr.compare(k, 5, "&amp;") == 0) {
+          decoded += '&';
+          k += 4;
+        } else {
+          fail("bare ampersand in style");
+        }
+      }
+      check_style(decoded);
     }
     open.push_back(name);
   }
