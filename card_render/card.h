@@ -2,7 +2,8 @@
 // One learner's report card: the card's view of the section, read once when
 // the card is made, and the builders that write its markup. A card lives
 // only while it renders; it refers to the payload's own maps and lists and
-// never changes them, so the payload must outlive it.
+// never changes them, so the payload must outlive it. Exported for the
+// tests only.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/export.h"
 #include "card_render/styling.h"
 #include "card_render/values.h"
 
@@ -23,7 +25,7 @@ struct Cell {
   std::int64_t col;
 };
 
-class Card {
+class SF9_EXPORT Card {
  public:
   Card(const JsonValue& section, const JsonValue& learner);
 

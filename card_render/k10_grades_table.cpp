@@ -4,6 +4,7 @@
 // computes is marked with data-derived so the page can refill it.
 #include <array>
 
+#include "card_render/blank.h"
 #include "card_render/card.h"
 
 namespace sf9::card_render {
@@ -13,12 +14,6 @@ constexpr std::string_view TABLE = "grades";
 constexpr std::array<int, 6> WIDTHS{44, 8, 8, 8, 12, 20};
 constexpr std::array<std::string_view, 3> TERM_PARTS{"t1", "t2", "t3"};
 constexpr std::array<std::string_view, 3> TERM_DERIVED{"term0", "term1", "term2"};
-
-// Remarks print blank for any falsy value (a stray 0 or false from the
-// page), unlike grades, where 0 is a grade.
-void append_remark(std::string& out, const JsonValue& remark) {
-  if (_truthy(remark)) append_esc(out, remark);
-}
 
 }  // namespace
 
@@ -64,7 +59,7 @@ void Card::grade_rows(std::string& out) const {
     out += "</td><td";
     at(out, "remarks", Cell{TABLE, key, 5});
     out += " data-derived=\"remark\">";
-    append_remark(out, _get(row, "remark"));
+    append_unless_blank(out, _get(row, "remark"));
     out += "</td></tr>";
   }
 
@@ -78,7 +73,7 @@ void Card::grade_rows(std::string& out) const {
   out += "</td><td";
   at(out, "ga", Cell{TABLE, "ga", 5});
   out += " data-derived=\"ga-remark\">";
-  append_remark(out, _get(l, "ga_remark"));
+  append_unless_blank(out, _get(l, "ga_remark"));
   out += "</td></tr>";
 }
 

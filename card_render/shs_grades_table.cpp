@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 
+#include "card_render/blank.h"
 #include "card_render/card.h"
 
 namespace sf9::card_render {
@@ -75,10 +76,6 @@ std::string numbered(std::string_view prefix, std::int64_t value) {
   return out;
 }
 
-void append_if_truthy(std::string& out, const JsonValue& value) {
-  if (_truthy(value)) append_esc(out, value);
-}
-
 void header_rows(const Card& card, std::string& out, const ShsForm& form, const Layout& lay) {
   card.tr(out, TABLE, "head");
   out += '>';
@@ -138,7 +135,7 @@ void subject_row(const Card& card, std::string& out, const JsonValue& row, const
     out += "<td class=\"col-type\"";
     card.at(out, "types", Cell{TABLE, key, 0});
     out += '>';
-    append_if_truthy(out, _get(row, "type"));
+    append_unless_blank(out, _get(row, "type"));
     out += "</td>";
   }
   out += "<td";
@@ -185,7 +182,7 @@ void subject_row(const Card& card, std::string& out, const JsonValue& row, const
     out += "</td><td";
     card.at(out, "remarks", Cell{TABLE, key, lay.c_rem});
     out += " data-derived=\"remark\">";
-    append_if_truthy(out, _get(row, "remark"));
+    append_unless_blank(out, _get(row, "remark"));
     out += "</td>";
   }
   out += "</tr>";
@@ -240,7 +237,7 @@ void average_row(const Card& card, std::string& out, const Layout& lay) {
   out += "</td><td";
   card.at(out, "ga", Cell{TABLE, "ga", lay.c_rem});
   out += " data-derived=\"ga-remark\">";
-  append_if_truthy(out, _get(card.l, "ga_remark"));
+  append_unless_blank(out, _get(card.l, "ga_remark"));
   out += "</td></tr>";
 }
 

@@ -1,4 +1,5 @@
 // Page one of the three senior-high forms.
+#include "card_render/blank.h"
 #include "card_render/page_one.h"
 
 namespace sf9::card_render {
@@ -6,7 +7,7 @@ namespace {
 
 void head_name(std::string& out, const JsonValue& name, std::string_view caption) {
   out += "<div><div class=\"sf9-headname\">";
-  if (_truthy(name)) append_esc(out, name);
+  append_unless_blank(out, name);
   out += "</div><div class=\"line\">";
   out += caption;
   out += "</div></div>";

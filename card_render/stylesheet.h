@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/export.h"
+
 namespace sf9::card_render {
 
 enum class Media { all, screen, print };
@@ -18,13 +20,13 @@ struct CssRule {
 // The rules in the order in which they stand in the stylesheet. Where two
 // rules of equal specificity set one property, the later wins, so this
 // order is part of the card's look.
-std::span<const CssRule> css_rules();
+SF9_EXPORT std::span<const CssRule> css_rules();
 
 // The font-face rule of the blackletter family, with the embedded face.
-std::string blackletter_font_face();
+SF9_EXPORT std::string blackletter_font_face();
 
 // The whole stylesheet: the font-face rule, then the rules in order, rules
 // of one medium that follow each other sharing one media block.
-std::string make_print_css();
+SF9_EXPORT std::string make_print_css();
 
 }  // namespace sf9::card_render
