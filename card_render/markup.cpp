@@ -82,9 +82,9 @@ void rich_line(std::string& out, std::string_view bind, const JsonValue& value,
   out += bind;
   out += "\">";
   if (value.is_null() || (value.is_string() && value.as_string().empty()))
-    out += rich(JsonValue::string(std::string(fallback)));
+    append_rich(out, fallback);
   else
-    out += rich(value);
+    append_rich(out, value);
   out += "</span>";
 }
 
@@ -94,7 +94,7 @@ void field(std::string& out, std::string_view bind, const JsonValue& value, std:
   out += "\" contenteditable=\"true\" spellcheck=\"false\" data-rich=\"1\" data-bind=\"";
   out += bind;
   out += "\">";
-  out += rich(value);
+  append_rich(out, value);
   out += "</span>";
 }
 

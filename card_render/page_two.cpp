@@ -36,7 +36,7 @@ void comments(const Card& card, std::string& out) {
     out += static_cast<char>('0' + i);
     out += "\">";
     // Any falsy comment (null, false, 0, "") is an empty box, not "0".
-    if (const JsonValue& comment = _at(list, i); _truthy(comment)) out += rich(comment);
+    if (const JsonValue& comment = _at(list, i); _truthy(comment)) append_rich(out, comment);
     out += "</div></div>";
   }
   out += "</div>";

@@ -9,6 +9,7 @@ namespace {
 // Every length the printed card uses is in mm, pt or %, so the printout does
 // not depend on the screen's zoom; the paper size and every layout value the
 // page computes arrive as custom properties, so nothing here depends on them.
+// Each rule carries its position in the stylesheet (the font-face rule is 1).
 constexpr CssRule RULES[] = {
     {Media::all, R"(:root)",
      R"(--paper-w: 210mm; --paper-h: 297mm; --paper-pad-y: 11mm; --paper-pad-x: 12mm;)"},  // 2
@@ -152,7 +153,9 @@ constexpr CssRule RULES[] = {
      R"(border-bottom: 1px solid #000; padding: 1.2mm 2mm; min-height: 13mm;)"},  // 71
     {Media::all, R"(.sf9-cmt-row:last-child)",
      R"(border-bottom: 0;)"},  // 72
-    {Media::all, R"(.sf9-cmt-row b)",
+    // Only the row's own "Term" label: a bold word the teacher typed inside
+    // the comment text must stay inline, not break onto its own line.
+    {Media::all, R"(.sf9-cmt-row > b)",
      R"(display: block; font-size: 10pt;)"},  // 73
     {Media::all, R"(.sf9-cmt-text)",
      R"(min-height: 8mm; font-size: 10.5pt;)"},  // 74

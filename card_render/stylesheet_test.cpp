@@ -184,7 +184,7 @@ const std::vector<std::pair<std::string, std::string>> EXPECTED_ORDER = {
       {"all", R"(.sf9-cmt)"},
       {"all", R"(.sf9-cmt-row)"},
       {"all", R"(.sf9-cmt-row:last-child)"},
-      {"all", R"(.sf9-cmt-row b)"},
+      {"all", R"(.sf9-cmt-row > b)"},  // the label only, not bold text inside a comment
       {"all", R"(.sf9-cmt-text)"},
       {"all", R"(.sf9-sign)"},
       {"all", R"(.sf9-signrow)"},
