@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/pytext.h"
+#include "card_render/text_scan.h"
 
 namespace sf9::card_render {
 namespace {
@@ -175,12 +176,6 @@ JsonValue read_decimal(std::string_view text) {
   return JsonValue::number(negative ? -value : value);
 }
 
-bool is_ascii_space_free_edge(std::string_view text) {
-  const auto edge_is_plain = [](unsigned char c) { return c > 0x20 && c < 0x80; };
-  return edge_is_plain(static_cast<unsigned char>(text.front())) &&
-         edge_is_plain(static_cast<unsigned char>(text.back()));
-}
-
 JsonValue read_trimmed_number(std::string_view t) {
   if (t.empty()) return JsonValue::integer(0);
   if (t.find('_') != std::string_view::npos) return JsonValue::number(kNaN);
@@ -273,12 +268,7 @@ std::string _js_str(const JsonValue& v) {
   return out;
 }
 
-JsonValue _num_text(std::string_view text) {
-  if (text.empty()) return JsonValue::integer(0);
-  if (is_ascii_space_free_edge(text)) return read_trimmed_number(text);
-  const std::string trimmed = base::py_strip(text);
-  return read_trimmed_number(trimmed);
-}
+JsonValue _num_text(std::string_view text) { return read_trimmed_number(scan::trim(text)); }
 
 JsonValue _num(const JsonValue& v) {
   switch (v.kind()) {
