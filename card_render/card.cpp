@@ -1,45 +1,6 @@
 #include "card_render/card.h"
 
 namespace sf9::card_render {
-namespace {
-
-const JsonValue& section_map(const JsonValue& section, std::string_view key) {
-  return _dict(_get(section, key));
-}
-
-std::string_view read_form(const JsonValue& value) {
-  if (value.is_string()) {
-    for (std::string_view form : {"shs", "shs_sem", "shs_type"})
-      if (value.as_string() == form) return form;
-  }
-  return "k10";
-}
-
-// Period labels as texts, entries never dropped; none at all means the three
-// terms of a school year.
-std::vector<std::string> read_periods(const JsonValue& value) {
-  std::vector<std::string> labels;
-  for (const JsonValue& label : _list(value)) labels.push_back(_js_str(label));
-  if (labels.empty()) labels = {"T1", "T2", "T3"};
-  return labels;
-}
-
-}  // namespace
-
-Card::Card(const JsonValue& section, const JsonValue& learner)
-    : s(section_map(section, "school")),
-      c(section_map(section, "class")),
-      months(_list(_get(section, "months"))),
-      descriptors(_list(_get(section, "descriptors"))),
-      part_styles(_dict(_get(section_map(section, "style"), "parts"))),
-      tables(_dict(_get(section_map(section, "style"), "table"))),
-      hide(_dict(_get(section_map(section, "print"), "hide"))),
-      nudge(_dict(_get(section_map(section, "print"), "nudge"))),
-      l(learner),
-      form(read_form(_get(section, "form"))),
-      periods(read_periods(_get(section, "periods"))),
-      groups(_list(_get(section, "groups"))),
-      units_total(_get(section, "units_total")) {}
 
 Declarations Card::part_decls(std::string_view key) const { return part_declarations(part_styles, key); }
 

@@ -9,9 +9,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/export.h"
+#include "card_render/records.h"
 #include "card_render/styling.h"
 #include "card_render/values.h"
 
@@ -25,9 +25,9 @@ struct Cell {
   std::int64_t col;
 };
 
-class SF9_EXPORT Card {
+class SF9_EXPORT Card : public CardView {
  public:
-  Card(const JsonValue& section, const JsonValue& learner);
+  using CardView::CardView;
 
   // The whole card: a div of class "sf9-doc" holding page one and page two.
   void render(std::string& out) const;
@@ -62,21 +62,6 @@ class SF9_EXPORT Card {
   void page_two(std::string& out) const;
   void shs_grades_table(std::string& out) const;
   void shs_page_one(std::string& out) const;
-
-  // --- the card's view of the section ---
-  const JsonValue& s;                      // school
-  const JsonValue& c;                      // class
-  const JsonValue::Array& months;
-  const JsonValue::Array& descriptors;
-  const JsonValue& part_styles;
-  const JsonValue& tables;
-  const JsonValue& hide;
-  const JsonValue& nudge;
-  const JsonValue& l;                      // the learner map itself
-  std::string_view form;                   // "k10", "shs", "shs_sem" or "shs_type"
-  std::vector<std::string> periods;        // senior-high period labels
-  const JsonValue::Array& groups;
-  const JsonValue& units_total;
 };
 
 }  // namespace sf9::card_render

@@ -7,11 +7,10 @@ namespace {
 
 // A whole class prints in one call: every card is appended to one string.
 void append_cards(std::string& out, const JsonValue& payload) {
-  const JsonValue& map = _dict(payload);
-  const JsonValue& section = _dict(_get(map, "section"));
-  for (const JsonValue& learner : _list(_get(map, "learners"))) {
+  const PayloadView view = read_payload(payload);
+  for (const JsonValue& learner : view.learners) {
     if (!learner.is_object()) continue;
-    Card(section, learner).render(out);
+    Card(view.section, learner).render(out);
   }
 }
 

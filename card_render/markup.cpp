@@ -5,6 +5,7 @@
 #include "base/pytext.h"
 #include "card_render/art.h"
 #include "card_render/card.h"
+#include "card_render/records.h"
 #include "card_render/rich_text.h"
 
 namespace sf9::card_render {
@@ -14,13 +15,6 @@ void append_int(std::string& out, std::int64_t value) {
   char buf[24];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, end);
-}
-
-// A seal offset: Number() of the key when it is present (so null gives 0),
-// the default only when the key is absent.
-JsonValue seal_length(const JsonValue& pos, std::string_view key, std::int64_t fallback) {
-  const JsonValue* v = pos.find(key);
-  return v ? _num(*v) : JsonValue::integer(fallback);
 }
 
 }  // namespace
@@ -122,12 +116,14 @@ void org_line(std::string& out, const JsonValue& value, std::string_view prefix,
 }
 
 void seal(std::string& out, const JsonValue& src, std::string_view side, const JsonValue& pos) {
-  std::string s = _js_str(src);
-  if (s.starts_with(BUILTIN)) s = art(std::string_view(s).substr(std::string_view(BUILTIN).size()));
+  const std::string text = _js_str(src);
+  std::string_view s = text;
+  // The built-in seal is served from the process-wide cache, not copied.
+  if (s.starts_with(BUILTIN)) s = art_view(s.substr(BUILTIN.size()));
   // Only an inline image: a path or an address would make the printout
   // fetch something from outside the card.
   if (!s.starts_with("data:image/")) return;
-  const JsonValue& p = _dict(pos);
+  const SealPosition place = seal_position(pos);
   const bool left = side == "l";
   out += "<img class=\"sf9-seal sf9-seal-";
   out += side;
@@ -138,14 +134,13 @@ void seal(std::string& out, const JsonValue& src, std::string_view side, const J
   out += "\" alt=\"\" style=\"";
   out += left ? "left" : "right";
   out += ':';
-  append_js_str(out, seal_length(p, "x", 4));
+  append_js_str(out, place.x);
   out += "mm; top:";
-  append_js_str(out, seal_length(p, "y", 0));
+  append_js_str(out, place.y);
   out += "mm; width:";
-  const JsonValue w = seal_length(p, "w", 22);
-  append_js_str(out, w);
+  append_js_str(out, place.w);
   out += "mm; height:";
-  append_js_str(out, w);
+  append_js_str(out, place.w);  // square: as high as it is wide
   out += "mm\">";
 }
 

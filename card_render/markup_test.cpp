@@ -170,5 +170,15 @@ TEST(Markup, SealPlacement) {
   EXPECT_EQ(written([](std::string& o) { seal(o, JsonValue(), "l", JsonValue()); }), "");
 }
 
+TEST(Markup, BuiltinSealIsInlined) {
+  // The built-in seal ships beside the library, in the folder "art".
+  const std::string got = written([](std::string& o) { seal(o, JsonValue::string("builtin:deped"), "l", JsonValue()); });
+  EXPECT_TRUE(got.starts_with(R"(<img class="sf9-seal sf9-seal-l" data-seal="deped" src="data:image/webp;base64,)")) << got.substr(0, 120);
+  EXPECT_TRUE(got.ends_with(R"(" alt="" style="left:4mm; top:0mm; width:22mm; height:22mm">)"));
+  EXPECT_GT(got.size(), 1000u);
+  for (const char* name : {"builtin:DepEd", "builtin:", "builtin:../deped-seal.webp", "BUILTIN:deped"})
+    EXPECT_EQ(written([&](std::string& o) { seal(o, JsonValue::string(name), "r", JsonValue()); }), "") << name;
+}
+
 }  // namespace
 }  // namespace sf9::card_render

@@ -1,6 +1,7 @@
-// Prints the sample payloads through a real browser engine, as the page
-// does, and checks that every learner's card takes exactly its two sheets:
-// a card that overflowed a page would spill onto a third.
+// sf9-tool render: its raw output is build()'s answer, its standalone file
+// carries what the page adds for printing, and the sample payloads printed
+// through a real browser engine give every learner's card exactly its two
+// sheets (a card that overflowed a page would spill onto a third).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "card_render/card_render.h"
 #include "card_render/values.h"
 
 namespace sf9::card_render {
@@ -58,12 +60,35 @@ int pdf_pages(const fs::path& pdf) {
   return std::atoi(out.c_str() + at + 6);
 }
 
+fs::path tool_path() { return fs::path(SF9_OUT_DIR) / "sf9-tool"; }
+
+TEST(RenderTool, RawIsBuildAndStandaloneWrapsIt) {
+  const fs::path tool = tool_path();
+  ASSERT_TRUE(fs::exists(tool)) << "build sf9-tool first: " << tool;
+  const fs::path payload = fs::path(SF9_TEST_DATA) / "k10.json";
+  auto parsed = base::parse_json(read_text(payload));
+  ASSERT_TRUE(parsed);
+  const std::string html = build(parsed.value());
+
+  const std::string raw = output_of(quoted(tool) + " render --raw " + quoted(payload));
+  EXPECT_EQ(raw, html);
+
+  const std::string page = output_of(quoted(tool) + " render --paper legal " + quoted(payload) + " -");
+  EXPECT_TRUE(page.starts_with("<!DOCTYPE html>")) << page.substr(0, 80);
+  EXPECT_NE(page.find("<title>SF9 Grade 7 Sampaguita 2024-2025</title>"), std::string::npos);
+  EXPECT_NE(page.find("@page { size: 215.9mm 355.6mm; margin: 0; }"), std::string::npos);
+  EXPECT_NE(page.find("<body data-paper=\"legal\">\n" + html + "\n</body>"), std::string::npos);
+
+  EXPECT_NE(std::system((quoted(tool) + " render --paper a5 " + quoted(payload) + " >/dev/null 2>&1").c_str()), 0);
+  EXPECT_NE(std::system((quoted(tool) + " render >/dev/null 2>&1").c_str()), 0);
+}
+
 class PrintToPdf : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PrintToPdf, EachCardTakesItsTwoSheets) {
   if (!fs::exists(CHROMIUM) || !fs::exists(PDFINFO)) GTEST_SKIP() << "needs chromium and poppler-utils";
   if (!has_times_metrics()) GTEST_SKIP() << "needs a face with the metrics of Times New Roman (fonts-liberation2)";
-  const fs::path tool = fs::path(SF9_OUT_DIR) / "sf9-tool";
+  const fs::path tool = tool_path();
   ASSERT_TRUE(fs::exists(tool)) << "build sf9-tool first: " << tool;
   const fs::path payload = fs::path(SF9_TEST_DATA) / (std::string(GetParam()) + ".json");
   auto parsed = base::parse_json(read_text(payload));
