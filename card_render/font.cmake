@@ -39,3 +39,6 @@ install(FILES ${blackletter_license} DESTINATION .)
 # Not the face, but the one other build need of the renderer's own files: the
 # suggested file name keeps Unicode letters and numbers (PCRE2 with UCP).
 target_link_libraries(sf9_card_render PRIVATE PkgConfig::PCRE2)
+
+# Any payload must print: cards and file names over arbitrary JSON.
+sf9_fuzzer(card_build_fuzz build_fuzz.cpp LINKS sf9_card_render)
