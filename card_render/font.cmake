@@ -36,8 +36,8 @@ add_custom_target(sf9_blackletter_license ALL DEPENDS ${blackletter_license})
 add_dependencies(sf9_card_render sf9_blackletter_license)
 install(FILES ${blackletter_license} DESTINATION .)
 
-# Not the face, but the one other build need of the renderer's own files: the
-# suggested file name keeps Unicode letters and numbers (PCRE2 with UCP).
+# Two more needs of the card builders' files, beside the face:
+# the suggested file name keeps Unicode letters and numbers (PCRE2 with UCP).
 target_link_libraries(sf9_card_render PRIVATE PkgConfig::PCRE2)
 
 # Any payload must print: cards and file names over arbitrary JSON.
