@@ -4,27 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "base/html_entities.h"
 #include "base/utf8.h"
 #include "card_render/text_scan.h"
 
 namespace sf9::card_render {
 namespace {
-
-struct NamedRef {
-  std::string_view name;
-  std::string_view value;
-};
-
-constexpr NamedRef kNamedRefs[] = {
-#include "card_render/html_entities.inc"
-};
-
-constexpr bool names_sorted() {
-  for (std::size_t i = 1; i < std::size(kNamedRefs); ++i)
-    if (!(kNamedRefs[i - 1].name < kNamedRefs[i].name)) return false;
-  return true;
-}
-static_assert(names_sorted(), "html_entities.inc must be sorted by name");
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -410,12 +395,7 @@ class Tokenizer {
 
 }  // namespace
 
-std::optional<std::string_view> named_char_ref(std::string_view name) {
-  const auto it = std::lower_bound(std::begin(kNamedRefs), std::end(kNamedRefs), name,
-                                   [](const NamedRef& ref, std::string_view key) { return ref.name < key; });
-  if (it == std::end(kNamedRefs) || it->name != name) return std::nullopt;
-  return it->value;
-}
+std::optional<std::string_view> named_char_ref(std::string_view name) { return base::find_html_entity(name); }
 
 void decode_char_refs(std::string_view text, std::string& out) {
   std::size_t pos = 0;
