@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/export.h"
+
 namespace sf9::register_import {
 
-class CellGrid {
+class SF9_EXPORT CellGrid {
  public:
   struct Entry {
     int row;
@@ -35,15 +37,15 @@ class CellGrid {
 // A reader's result: (sheet name, grid).
 using SheetRead = std::pair<std::string, CellGrid>;
 
-SheetRead _read_xls(const std::string& path);
-SheetRead _read_xlsx(const std::string& path);
-SheetRead _load(const std::string& path);
+SF9_EXPORT SheetRead _read_xls(const std::string& path);
+SF9_EXPORT SheetRead _read_xlsx(const std::string& path);
+SF9_EXPORT SheetRead _load(const std::string& path);
 
-std::string _col_letter(int index);
-int _col_index(const std::string& letters);
+SF9_EXPORT std::string _col_letter(int index);
+SF9_EXPORT int _col_index(const std::string& letters);
 // The grid's text at (row, col), or "" when the cell is absent.
-std::string _cell(const CellGrid& grid, int row, int col);
+SF9_EXPORT std::string _cell(const CellGrid& grid, int row, int col);
 // The distinct columns present anywhere in the grid, ascending.
-std::vector<int> _columns(const CellGrid& grid);
+SF9_EXPORT std::vector<int> _columns(const CellGrid& grid);
 
 }  // namespace sf9::register_import
