@@ -111,7 +111,11 @@ void CompoundFile::read_fat() {
   // The first 109 table sectors are listed in the header, the rest in a chain
   // of DIFAT sectors whose last entry links to the next.
   std::vector<std::uint32_t> ids;
-  const std::uint32_t wanted = std::min(fat_count_, sector_count_);
+  // A table larger than one entry per sector of the file describes nothing
+  // more; capping it there keeps a header or DIFAT sector that lists the same
+  // table sector over and over from growing memory beyond the file's size.
+  const std::uint32_t useful = std::max<std::uint32_t>(1, (sector_count_ + sector_size_ / 4 - 1) / (sector_size_ / 4));
+  const std::uint32_t wanted = std::min(fat_count_, useful);
   for (int i = 0; i < 109 && ids.size() < wanted; ++i) ids.push_back(u32(file_.data() + 76 + 4 * i));
   std::vector<bool> seen(sector_count_, false);
   std::uint32_t cur = first_difat_;
@@ -163,7 +167,7 @@ void CompoundFile::read_directory() {
 std::vector<std::uint8_t> CompoundFile::read_regular(const Entry& entry, const char* what) const {
   if (entry.size > static_cast<std::uint64_t>(sector_count_) * sector_size_)
     throw XlsError(std::string("stream ") + what + " claims " + num(entry.size) +
-                   " bytes, more than the whole file holds");
+                   " bytes, more than the file holds; the file is truncated or damaged");
   const std::uint64_t needed = (entry.size + sector_size_ - 1) / sector_size_;
   std::vector<std::uint8_t> out;
   if (needed == 0) return out;
