@@ -39,7 +39,9 @@ bool RecordCursor::next(Record& record) {
   return true;
 }
 
-RecordReader::RecordReader(const Record& record) : record_(record) {}
+RecordReader::RecordReader(const Record& record) : record_(record) {
+  for (const auto& piece : record.pieces) left_ += piece.size();
+}
 
 void RecordReader::fail(const std::string& what) const {
   throw XlsError("record " + hex16(record_.type) + " at offset " + std::to_string(record_.offset) + ": " + what);
@@ -51,6 +53,7 @@ std::uint8_t RecordReader::u8() {
     pos_ = 0;
   }
   if (piece_ >= record_.pieces.size()) fail("the record is shorter than its fields");
+  --left_;
   return record_.pieces[piece_][pos_++];
 }
 
@@ -83,15 +86,9 @@ void RecordReader::skip(std::uint64_t bytes) {
     }
     const std::size_t step = bytes < avail ? static_cast<std::size_t>(bytes) : avail;
     pos_ += step;
+    left_ -= step;
     bytes -= step;
   }
-}
-
-std::uint64_t RecordReader::left() const {
-  std::uint64_t total = 0;
-  for (std::size_t i = piece_; i < record_.pieces.size(); ++i)
-    total += record_.pieces[i].size() - (i == piece_ ? pos_ : 0);
-  return total;
 }
 
 void RecordReader::next_piece() {
@@ -114,6 +111,7 @@ std::string RecordReader::chars(std::uint32_t cch, bool wide) {
       if (record_.pieces[piece_].empty()) fail("an empty CONTINUE record interrupts a string");
       wide = (record_.pieces[piece_][0] & 1) != 0;
       pos_ = 1;
+      --left_;
       continue;
     }
     const std::size_t width = wide ? 2 : 1;
@@ -123,6 +121,7 @@ std::string RecordReader::chars(std::uint32_t cch, bool wide) {
     for (std::size_t i = 0; i < n; ++i)
       units += wide ? static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8)) : static_cast<char16_t>(p[i]);
     pos_ += n * width;
+    left_ -= n * width;
     remaining -= static_cast<std::uint32_t>(n);
   }
   return utf16_to_utf8(units);

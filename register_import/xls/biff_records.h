@@ -70,7 +70,7 @@ class RecordReader {
   double f64();
   void skip(std::uint64_t bytes);
   // Bytes left in the record, all pieces counted.
-  std::uint64_t left() const;
+  std::uint64_t left() const { return left_; }
 
   // cch characters stored 1 byte (option bit 0 clear: Latin-1) or 2 bytes
   // (set: UTF-16LE) wide, as UTF-8. A character run cut by the end of a piece
@@ -92,6 +92,7 @@ class RecordReader {
   const Record& record_;
   std::size_t piece_ = 0;
   std::size_t pos_ = 0;
+  std::uint64_t left_ = 0;  // kept as the reads go, so asking is cheap however many pieces there are
 };
 
 // UTF-16 code units to UTF-8; an unpaired surrogate becomes U+FFFD.

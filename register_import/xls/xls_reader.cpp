@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "register_import/xls/workbook.h"
@@ -33,19 +34,26 @@ void put_error(char* error, std::size_t size, const std::string& text) {
   std::snprintf(error, size, "%s", text.c_str());
 }
 
+std::string system_error_text(int code, const char* path) {
+  return std::error_code(code, std::generic_category()).message() + ": '" + path + "'";
+}
+
 std::vector<std::uint8_t> read_file(const char* path) {
   std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) throw sf9::xls::XlsError(std::string(std::strerror(errno)) + ": '" + path + "'");
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(f, std::fclose);
+  if (f == nullptr) throw sf9::xls::XlsError(system_error_text(errno, path));
+  struct Close {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  const std::unique_ptr<std::FILE, Close> closer(f);
   std::vector<std::uint8_t> bytes;
   std::uint8_t chunk[65536];
   while (true) {
     const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
+    if (n < sizeof chunk && std::ferror(f)) throw sf9::xls::XlsError(system_error_text(errno, path));
     bytes.insert(bytes.end(), chunk, chunk + n);
     if (bytes.size() > kMaxFileSize) throw sf9::xls::XlsError("the file is larger than any .xls workbook can be");
     if (n < sizeof chunk) break;
   }
-  if (std::ferror(f)) throw sf9::xls::XlsError(std::string(std::strerror(errno)) + ": '" + path + "'");
   return bytes;
 }
 
