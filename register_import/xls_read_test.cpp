@@ -199,7 +199,7 @@ TEST(ReadXls, FilesThatCannotBeOpenedGiveTheOpenSentence) {
 
 TEST(ReadXls, WorkbookWithoutWorksheetsHasNoSheets) {
   const fs::path dir = fresh_dir("nosheets");
-  for (const auto& sheets : {std::vector<SheetSpec>{}, std::vector<SheetSpec>{{"Chart1", {}, 2}}}) {
+  for (const auto& sheets : {std::vector<TestSheet>{}, std::vector<TestSheet>{{"Chart1", {}, 2}}}) {
     const Thrown t = failure_of(write(dir, "n.xls", compound(workbook(sheets))));
     EXPECT_TRUE(t.sf1);
     EXPECT_EQ(t.what, "That workbook has no sheets in it.");

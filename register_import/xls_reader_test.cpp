@@ -67,14 +67,14 @@ Bytes one_sheet(const Bytes& records, const Bytes& globals = {}) {
   return compound(workbook({{"Sheet1", records}}, globals));
 }
 
-// An SST record split into pieces: each piece after the first becomes a CONTINUE.
-Bytes sst(std::uint32_t count, const std::vector<Bytes>& pieces) {
+// An SST record split into segments: each segment after the first becomes a CONTINUE.
+Bytes sst(std::uint32_t count, const std::vector<Bytes>& segments) {
   Bytes head;
   put32(head, count);
   put32(head, count);
-  append(head, pieces[0]);
+  append(head, segments[0]);
   Bytes out = record(0x00FC, head);
-  for (std::size_t i = 1; i < pieces.size(); ++i) append(out, record(0x003C, pieces[i]));
+  for (std::size_t i = 1; i < segments.size(); ++i) append(out, record(0x003C, segments[i]));
   return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Builds small .xls files for the tests: BIFF8 records, a workbook stream with
-// its sheets, and the compound file around it. Each piece is written by hand
+// its sheets, and the compound file around it. Each segment is written by hand
 // from the file format so that a test can also spoil one field on purpose.
 #include <cstdint>
 #include <cstring>
@@ -50,7 +50,7 @@ inline Bytes record(unsigned type, const Bytes& body) {
   return b;
 }
 
-// XLUnicodeString in one piece.
+// XLUnicodeString in one segment.
 inline Bytes ustr(const std::string& latin1) {
   Bytes b;
   put16(b, static_cast<unsigned>(latin1.size()));
@@ -153,7 +153,7 @@ inline Bytes dimensions(std::uint32_t rows, unsigned cols) {
   return record(0x0200, b);
 }
 
-struct SheetSpec {
+struct TestSheet {
   std::string name;
   Bytes records;     // between the sheet's BOF and EOF
   unsigned kind = 0; // BOUNDSHEET sheet type: 0 worksheet, 2 chart
@@ -162,7 +162,7 @@ struct SheetSpec {
 
 // A workbook stream: globals (BOF, the given records, one BOUNDSHEET per
 // sheet, EOF), then each sheet's substream.
-inline Bytes workbook(const std::vector<SheetSpec>& sheets, const Bytes& globals = {}) {
+inline Bytes workbook(const std::vector<TestSheet>& sheets, const Bytes& globals = {}) {
   Bytes head = bof(0x0005);
   append(head, globals);
   std::vector<std::size_t> offset_at;

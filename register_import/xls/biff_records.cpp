@@ -19,7 +19,7 @@ RecordCursor::RecordCursor(std::span<const std::uint8_t> stream, std::size_t off
 bool RecordCursor::next(Record& record) {
   // Trailing bytes too short for a header are padding some writers leave.
   if (pos_ > stream_.size() || stream_.size() - pos_ < 4) return false;
-  record.pieces.clear();
+  record.segments.clear();
   record.offset = pos_;
   record.type = static_cast<std::uint16_t>(stream_[pos_] | (stream_[pos_ + 1] << 8));
   while (true) {
@@ -30,7 +30,7 @@ bool RecordCursor::next(Record& record) {
                      std::to_string(length) + " bytes, but only " + std::to_string(stream_.size() - pos_ - 4) +
                      " remain; the workbook is truncated");
     }
-    record.pieces.push_back(stream_.subspan(pos_ + 4, length));
+    record.segments.push_back(stream_.subspan(pos_ + 4, length));
     pos_ += 4 + length;
     if (stream_.size() - pos_ < 4) break;
     const unsigned next_type = stream_[pos_] | (stream_[pos_ + 1] << 8);
@@ -40,7 +40,7 @@ bool RecordCursor::next(Record& record) {
 }
 
 RecordReader::RecordReader(const Record& record) : record_(record) {
-  for (const auto& piece : record.pieces) left_ += piece.size();
+  for (const auto& segment : record.segments) left_ += segment.size();
 }
 
 void RecordReader::fail(const std::string& what) const {
@@ -48,13 +48,13 @@ void RecordReader::fail(const std::string& what) const {
 }
 
 std::uint8_t RecordReader::u8() {
-  while (piece_ < record_.pieces.size() && pos_ >= record_.pieces[piece_].size()) {
-    ++piece_;
+  while (segment_ < record_.segments.size() && pos_ >= record_.segments[segment_].size()) {
+    ++segment_;
     pos_ = 0;
   }
-  if (piece_ >= record_.pieces.size()) fail("the record is shorter than its fields");
+  if (segment_ >= record_.segments.size()) fail("the record is shorter than its fields");
   --left_;
-  return record_.pieces[piece_][pos_++];
+  return record_.segments[segment_][pos_++];
 }
 
 std::uint16_t RecordReader::u16() {
@@ -77,10 +77,10 @@ double RecordReader::f64() {
 
 void RecordReader::skip(std::uint64_t bytes) {
   while (bytes > 0) {
-    if (piece_ >= record_.pieces.size()) fail("the record is shorter than its fields");
-    const std::size_t avail = record_.pieces[piece_].size() - pos_;
+    if (segment_ >= record_.segments.size()) fail("the record is shorter than its fields");
+    const std::size_t avail = record_.segments[segment_].size() - pos_;
     if (avail == 0) {
-      ++piece_;
+      ++segment_;
       pos_ = 0;
       continue;
     }
@@ -91,10 +91,10 @@ void RecordReader::skip(std::uint64_t bytes) {
   }
 }
 
-void RecordReader::next_piece() {
-  ++piece_;
+void RecordReader::next_segment() {
+  ++segment_;
   pos_ = 0;
-  if (piece_ >= record_.pieces.size()) fail("a string runs past the end of the record");
+  if (segment_ >= record_.segments.size()) fail("a string runs past the end of the record");
 }
 
 std::string RecordReader::chars(std::uint32_t cch, bool wide) {
@@ -102,14 +102,14 @@ std::string RecordReader::chars(std::uint32_t cch, bool wide) {
   units.reserve(cch);
   std::uint32_t remaining = cch;
   while (remaining > 0) {
-    if (piece_ >= record_.pieces.size()) fail("a string runs past the end of the record");
-    const auto piece = record_.pieces[piece_];
-    const std::size_t avail = piece.size() - pos_;
+    if (segment_ >= record_.segments.size()) fail("a string runs past the end of the record");
+    const auto segment = record_.segments[segment_];
+    const std::size_t avail = segment.size() - pos_;
     if (avail == 0) {
       // The characters go on in the next CONTINUE, which opens with its own option byte.
-      next_piece();
-      if (record_.pieces[piece_].empty()) fail("an empty CONTINUE record interrupts a string");
-      wide = (record_.pieces[piece_][0] & 1) != 0;
+      next_segment();
+      if (record_.segments[segment_].empty()) fail("an empty CONTINUE record interrupts a string");
+      wide = (record_.segments[segment_][0] & 1) != 0;
       pos_ = 1;
       --left_;
       continue;
@@ -117,7 +117,7 @@ std::string RecordReader::chars(std::uint32_t cch, bool wide) {
     const std::size_t width = wide ? 2 : 1;
     const std::size_t n = std::min<std::size_t>(remaining, avail / width);
     if (n == 0) fail("a two-byte character is split between CONTINUE records");
-    const std::uint8_t* p = piece.data() + pos_;
+    const std::uint8_t* p = segment.data() + pos_;
     for (std::size_t i = 0; i < n; ++i)
       units += wide ? static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8)) : static_cast<char16_t>(p[i]);
     pos_ += n * width;

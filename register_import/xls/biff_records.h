@@ -1,7 +1,7 @@
 #pragma once
 // The BIFF8 record layer of a workbook stream: records with the CONTINUE
 // records that follow them, and a reader that walks a record's bytes across
-// those pieces. Strings split across pieces restart with an option byte that
+// those segments. Strings split across segments restart with an option byte that
 // says whether the rest of the characters are one or two bytes wide.
 #include <cstdint>
 #include <span>
@@ -41,7 +41,7 @@ constexpr std::uint16_t kBofBiff4 = 0x0409;
 struct Record {
   std::uint16_t type = 0;
   std::size_t offset = 0;                              // of the record's header in the stream
-  std::vector<std::span<const std::uint8_t>> pieces;  // the body, then each CONTINUE body
+  std::vector<std::span<const std::uint8_t>> segments;  // the body, then each CONTINUE body
 };
 
 // Walks the records of a stream from a given offset. Every record holds at
@@ -49,7 +49,7 @@ struct Record {
 class RecordCursor {
  public:
   RecordCursor(std::span<const std::uint8_t> stream, std::size_t offset);
-  // The next record with its CONTINUE pieces; false at the end of the stream.
+  // The next record with its CONTINUE segments; false at the end of the stream.
   // A record whose length runs past the end of the stream fails.
   bool next(Record& record);
 
@@ -58,7 +58,7 @@ class RecordCursor {
   std::size_t pos_;
 };
 
-// Reads the bytes of one record, piece after piece. Each read checks that the
+// Reads the bytes of one record, segment after segment. Each read checks that the
 // bytes are there and fails naming the record otherwise.
 class RecordReader {
  public:
@@ -69,12 +69,12 @@ class RecordReader {
   std::uint32_t u32();
   double f64();
   void skip(std::uint64_t bytes);
-  // Bytes left in the record, all pieces counted.
+  // Bytes left in the record, all segments counted.
   std::uint64_t left() const { return left_; }
 
   // cch characters stored 1 byte (option bit 0 clear: Latin-1) or 2 bytes
-  // (set: UTF-16LE) wide, as UTF-8. A character run cut by the end of a piece
-  // goes on in the next piece after a fresh option byte.
+  // (set: UTF-16LE) wide, as UTF-8. A character run cut by the end of a segment
+  // goes on in the next segment after a fresh option byte.
   std::string chars(std::uint32_t cch, bool wide);
   // Strings with a 16-bit length and an option byte (XLUnicodeString); when
   // rich is true the option byte may announce formatting runs and phonetic
@@ -87,12 +87,12 @@ class RecordReader {
 
  private:
   const std::uint8_t* take(std::size_t bytes);
-  void next_piece();
+  void next_segment();
 
   const Record& record_;
-  std::size_t piece_ = 0;
+  std::size_t segment_ = 0;
   std::size_t pos_ = 0;
-  std::uint64_t left_ = 0;  // kept as the reads go, so asking is cheap however many pieces there are
+  std::uint64_t left_ = 0;  // kept as the reads go, so asking is cheap however many segments there are
 };
 
 // UTF-16 code units to UTF-8; an unpaired surrogate becomes U+FFFD.

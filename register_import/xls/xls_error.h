@@ -11,7 +11,7 @@ class XlsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Builds a message from pieces without iostreams or locale: text and whole numbers.
+// A record type as "0x00FC", for messages.
 std::string hex16(unsigned value);
 
 }  // namespace sf9::xls
