@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "base/pytext.h"
+#include "base/whole_number.h"
 
 namespace sf9::register_import {
 namespace {
@@ -82,10 +83,7 @@ std::optional<std::string> _whole_number_text(std::string_view text) {
     return std::nullopt;
   }
   if (!std::isfinite(value) || value != std::trunc(value)) return std::nullopt;
-  if (value == 0) return std::string("0");  // also "-0.0"
-  char buf[400];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0);
-  return std::string(buf, res.ptr);
+  return base::whole_number_digits(value);
 }
 
 }  // namespace sf9::register_import

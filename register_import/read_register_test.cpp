@@ -169,10 +169,12 @@ void check_fixture(const fs::path& path) {
   EXPECT_EQ(read(path.string()).dump(2), want.dump(2)) << path;
 }
 
+// The School Form registers "sf1.*" and "sf2.*" of one extension.
 std::vector<fs::path> fixtures(const std::string& extension) {
   std::vector<fs::path> out;
   for (const auto& entry : fs::directory_iterator(SF9_TEST_DATA)) {
-    if (entry.path().extension() == extension) out.push_back(entry.path());
+    const fs::path& p = entry.path();
+    if (p.extension() == extension && p.filename().string().rfind("sf", 0) == 0) out.push_back(p);
   }
   std::sort(out.begin(), out.end());
   return out;

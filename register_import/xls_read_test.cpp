@@ -1,0 +1,253 @@
+// _read_xls: the first sheet of an .xls workbook into the cell grid, the
+// teacher's sentences, and the loading of the outside reader.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "register_import/cell_grid.h"
+#include "register_import/register_import.h"
+#include "register_import/xls_read.h"
+#include "xls_test_files.h"
+
+namespace sf9::register_import {
+namespace {
+namespace fs = std::filesystem;
+using namespace sf9::xls_test;
+
+const std::string kMissing =
+    "The .xls reader is missing from this build. Save the register as .xlsx in Excel and try again.";
+const std::string kCannotOpen = "That file could not be opened as a spreadsheet: ";
+
+fs::path fresh_dir(const std::string& name) {
+  const fs::path dir = fs::temp_directory_path() / ("sf9-xls-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+fs::path write(const fs::path& dir, const std::string& name, const Bytes& bytes) {
+  const fs::path path = dir / name;
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+struct GridCell {
+  int row, col;
+  std::string text;
+  bool operator==(const GridCell&) const = default;
+};
+
+std::vector<GridCell> entries(const CellGrid& grid) {
+  std::vector<GridCell> out;
+  for (const auto& e : grid.entries()) out.push_back({e.row, e.col, e.text});
+  return out;
+}
+
+void PrintTo(const GridCell& c, std::ostream* os) { *os << "(" << c.row << ", " << c.col << ", '" << c.text << "')"; }
+
+// The message of whatever _read_xls throws, and whether it was an Sf1Error.
+struct Thrown {
+  bool sf1 = false;
+  std::string what;
+};
+Thrown failure_of(const fs::path& path) {
+  try {
+    _read_xls(path.string());
+  } catch (const Sf1Error& e) {
+    return {true, e.what()};
+  } catch (const std::exception& e) {
+    return {false, e.what()};
+  }
+  return {false, "(no failure)"};
+}
+
+TEST(ReadXls, FixturesGiveTheirExpectedGrids) {
+  for (const char* name : {"xls_basic", "xls_1904", "xls_hidden_first", "xls_formulas"}) {
+    SCOPED_TRACE(name);
+    std::ifstream json_in(std::string(SF9_TEST_DATA) + "/" + name + ".json");
+    const auto expected = nlohmann::json::parse(json_in);
+    std::vector<GridCell> want;
+    for (const auto& e : expected["cells"])
+      want.push_back({e[0].get<int>(), e[1].get<int>(), e[2].get<std::string>()});
+    const auto [sheet, grid] = _read_xls(std::string(SF9_TEST_DATA) + "/" + name + ".xls");
+    EXPECT_EQ(sheet, expected["sheet"].get<std::string>());
+    EXPECT_EQ(entries(grid), want);
+  }
+}
+
+TEST(ReadXls, CellValuesBecomeGridText) {
+  const fs::path dir = fresh_dir("values");
+  const unsigned kIso = 0, kPlain = 1;  // XF indexes: a date format and General
+  Bytes globals = format_rec(164, "yyyy-mm-dd");
+  append(globals, xf_rec(164));
+  append(globals, xf_rec(0));
+  Bytes shared_head;
+  put32(shared_head, 4);
+  put32(shared_head, 4);
+  for (const Bytes& s : {ustr("   "), ustr16(u"\u3000 Juan\u00A0\t"), ustr(""), ustr("x")}) append(shared_head, s);
+  append(globals, record(0x00FC, shared_head));
+  const struct {
+    const char* what;
+    Bytes cell;  // one record for row 0, column 0
+    std::optional<std::string> text;
+  } cases[] = {
+      {"date 4 March 2010", number(0, 0, 40241, kIso), "2010-03-04"},
+      {"date and time", number(0, 0, 40241.6, kIso), "2010-03-04"},
+      {"time only: present, empty", number(0, 0, 0.5, kIso), ""},
+      {"date 0: present, empty", number(0, 0, 0, kIso), ""},
+      {"date 30, refused as ambiguous", number(0, 0, 30, kIso), "30.0"},
+      {"date 30.25, refused", number(0, 0, 30.25, kIso), "30.25"},
+      {"negative date, refused", number(0, 0, -2, kIso), "-2.0"},
+      {"date too large, refused", number(0, 0, 3e6, kIso), "3000000.0"},
+      {"date from RK", rk(0, 0, (40241u << 2) | 2, kIso), "2010-03-04"},
+      {"date from a formula", formula(0, 0, formula_number(40241), kIso), "2010-03-04"},
+      {"whole number", number(0, 0, 42.0, kPlain), "42"},
+      {"fraction", number(0, 0, 0.5, kPlain), "0.5"},
+      {"LRN as a number", number(0, 0, 123456789012.0, kPlain), "123456789012"},
+      {"small number", number(0, 0, 1e-05, kPlain), "1e-05"},
+      {"huge whole number", number(0, 0, 1e20, kPlain), "100000000000000000000"},
+      {"negative zero", number(0, 0, -0.0, kPlain), "0"},
+      {"not a number", number(0, 0, NAN, kPlain), "nan"},
+      {"infinity", number(0, 0, -INFINITY, kPlain), "-inf"},
+      {"white space only: present, empty", label_sst(0, 0, 0), ""},
+      {"trimmed of Unicode white space", label_sst(0, 0, 1), "Juan"},
+      {"empty text: absent", label_sst(0, 0, 2), std::nullopt},
+      {"label", label(0, 0, ustr("  Dela Cruz ")), "Dela Cruz"},
+      {"boolean", bool_err(0, 0, 1, false), "TRUE"},
+      {"error", bool_err(0, 0, 0x07, true), "#DIV/0!"},
+      {"formula text", [] { Bytes b = formula(0, 0, formula_special(0, 0)); append(b, record(0x0207, ustr(" r "))); return b; }(), "r"},
+      {"formula empty text: absent", formula(0, 0, formula_special(3, 0)), std::nullopt},
+      {"blank: absent", record(0x0201, cell_head(0, 0, kPlain)), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = write(dir, "cell.xls", compound(workbook({{"Sheet", c.cell}}, globals)));
+    const auto [sheet, grid] = _read_xls(path.string());
+    EXPECT_EQ(sheet, "Sheet");
+    if (!c.text) {
+      EXPECT_EQ(grid.size(), 0u);
+      continue;
+    }
+    ASSERT_EQ(grid.size(), 1u);
+    EXPECT_EQ(entries(grid)[0], (GridCell{1, 0, *c.text}));
+  }
+  fs::remove_all(dir);
+}
+
+TEST(ReadXls, DatesFollowTheWorkbooksDateMode) {
+  const fs::path dir = fresh_dir("mode");
+  Bytes globals = record(0x0022, {1, 0});  // DATEMODE: days count from 1904
+  append(globals, xf_rec(14));
+  Bytes cells = number(0, 0, 30, 0);
+  append(cells, number(0, 1, 38779, 0));
+  const auto [sheet, grid] = _read_xls(write(dir, "m.xls", compound(workbook({{"S", cells}}, globals))).string());
+  EXPECT_EQ(entries(grid), (std::vector<GridCell>{{1, 0, "1904-01-31"}, {1, 1, "2010-03-04"}}));
+  fs::remove_all(dir);
+}
+
+TEST(ReadXls, GridIsInRowOrderWhateverTheRecordOrder) {
+  const fs::path dir = fresh_dir("order");
+  Bytes cells = label(4, 2, ustr("c"));
+  append(cells, label(0, 7, ustr("b")));
+  append(cells, label(0, 1, ustr("a")));
+  append(cells, label(4, 0, ustr("d")));
+  const auto [sheet, grid] = _read_xls(write(dir, "o.xls", compound(workbook({{"S", cells}}))).string());
+  EXPECT_EQ(entries(grid), (std::vector<GridCell>{{1, 1, "a"}, {1, 7, "b"}, {5, 0, "d"}, {5, 2, "c"}}));
+  fs::remove_all(dir);
+}
+
+TEST(ReadXls, FilesThatCannotBeOpenedGiveTheOpenSentence) {
+  const fs::path dir = fresh_dir("open");
+  Bytes zip = {'P', 'K', 3, 4};
+  zip.resize(2048, 0);
+  const Bytes good = compound(workbook({{"S", number(0, 0, 1)}}));
+  Bytes corrupt = good;
+  corrupt[0] = 0;
+  Bytes big_records;
+  for (unsigned r = 0; r < 400; ++r) append(big_records, number(r, 0, r));
+  Bytes truncated = compound(workbook({{"S", big_records}}));
+  truncated.resize(truncated.size() / 2);
+  const struct {
+    const char* what;
+    fs::path path;
+    const char* reason;
+  } cases[] = {
+      {"missing file", dir / "absent.xls", "No such file or directory"},
+      {"a ZIP package named .xls", write(dir, "zip.xls", zip), "ZIP package"},
+      {"corrupt compound file", write(dir, "corrupt.xls", corrupt), "not a legacy .xls workbook"},
+      {"truncated file", write(dir, "truncated.xls", truncated), "truncated"},
+      {"a folder", dir, "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Thrown t = failure_of(c.path);
+    EXPECT_TRUE(t.sf1);
+    EXPECT_EQ(t.what.rfind(kCannotOpen, 0), 0u) << t.what;
+    EXPECT_NE(t.what.find(c.reason), std::string::npos) << t.what;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(ReadXls, WorkbookWithoutWorksheetsHasNoSheets) {
+  const fs::path dir = fresh_dir("nosheets");
+  for (const auto& sheets : {std::vector<TestSheet>{}, std::vector<TestSheet>{{"Chart1", {}, 2}}}) {
+    const Thrown t = failure_of(write(dir, "n.xls", compound(workbook(sheets))));
+    EXPECT_TRUE(t.sf1);
+    EXPECT_EQ(t.what, "That workbook has no sheets in it.");
+  }
+  fs::remove_all(dir);
+}
+
+TEST(ReadXls, DamagedSheetPassesOnAsTheReadersFailure) {
+  const fs::path dir = fresh_dir("damaged");
+  const Thrown t = failure_of(write(dir, "d.xls", compound(workbook({{"SF1", label_sst(0, 0, 3)}}))));
+  EXPECT_FALSE(t.sf1);
+  EXPECT_EQ(t.what, "sheet 'SF1': cell A1 refers to shared string 3, but the table holds 0");
+  fs::remove_all(dir);
+}
+
+TEST(ReadXlsLoader, MissingReaderGivesItsSentenceAndIsLookedForAgain) {
+  const fs::path dir = fresh_dir("loader");
+  const fs::path book = write(dir, "b.xls", compound(workbook({{"S", number(0, 0, 7)}})));
+  const fs::path empty = dir / "empty";
+  fs::create_directories(empty);
+  _set_xls_reader_dir(empty.string());
+  Thrown t = failure_of(book);
+  EXPECT_TRUE(t.sf1);
+  EXPECT_EQ(t.what, kMissing);
+  // A file of that name that is no library counts as missing too.
+  std::ofstream(empty / "libsf9_xls.so") << "not a library";
+  t = failure_of(book);
+  EXPECT_TRUE(t.sf1);
+  EXPECT_EQ(t.what, kMissing);
+  // Once the reader is there, the next call finds it: a failed load was not remembered.
+  fs::copy_file(fs::path(SF9_OUT_DIR) / "libsf9_xls.so", empty / "libsf9_xls.so",
+                fs::copy_options::overwrite_existing);
+  const auto [sheet, grid] = _read_xls(book.string());
+  EXPECT_EQ(entries(grid), (std::vector<GridCell>{{1, 0, "7"}}));
+  _set_xls_reader_dir(std::nullopt);
+  fs::remove_all(dir);
+}
+
+TEST(ReadXlsLoader, ReaderIsFoundBesideThisLibrary) {
+  // After a missing reader, going back to the default folder finds the real one.
+  const fs::path dir = fresh_dir("beside");
+  _set_xls_reader_dir((dir / "nothing-here").string());
+  const fs::path book = write(dir, "b.xls", compound(workbook({{"S", number(0, 0, 7)}})));
+  EXPECT_EQ(failure_of(book).what, kMissing);
+  _set_xls_reader_dir(std::nullopt);
+  EXPECT_EQ(entries(_read_xls(book.string()).second), (std::vector<GridCell>{{1, 0, "7"}}));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sf9::register_import
