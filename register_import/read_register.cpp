@@ -49,7 +49,7 @@ RegisterReadResult _read_grid(const std::string& sheet, const CellGrid& grid) {
   for (const auto& e : grid.entries()) last_row = std::max(last_row, e.row);
 
   nlohmann::ordered_json learners = nlohmann::ordered_json::array();
-  std::string sex_block = "M";
+  std::string_view sex_block = "M";
   for (int row = FIRST_ROW; row <= std::min(last_row, MAX_ROWS); ++row) {
     const std::string name = at(&ColumnMap::name, row);
     const auto marker = marker_of(name);
@@ -64,7 +64,7 @@ RegisterReadResult _read_grid(const std::string& sheet, const CellGrid& grid) {
     nlohmann::ordered_json learner;
     learner["row"] = row;
     learner["name"] = _collapse_space(name);
-    learner["sex"] = written == "M" || written == "F" ? written : sex_block;
+    learner["sex"] = written == "M" || written == "F" ? written : std::string(sex_block);
     learner["lrn"] = ascii_digits(at(&ColumnMap::lrn, row)).substr(0, 12);
     learner["age"] = ascii_digits(at(&ColumnMap::age, row));
     learner["birth"] = at(&ColumnMap::birth, row);
