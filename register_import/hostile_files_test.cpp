@@ -196,11 +196,21 @@ TEST(HostileFiles, EachBoundRefusesWithItsMessage) {
   for (int i = 0; i < 40; ++i) deep += "<x>";
   for (int i = 0; i < 40; ++i) deep += "</x>";
   deep += kClose;
+  std::string names = kOpen, attributes = kOpen, prefixes = kOpen;
+  for (int i = 0; i < 30; ++i) {
+    names += "<e" + std::to_string(i) + "/>";
+    attributes += "<e a" + std::to_string(i) + "=\"\"/>";
+    prefixes += "<e xmlns:p" + std::to_string(i) + "=\"urn:x\"/>";
+  }
+  names += kClose;
+  attributes += kClose;
+  prefixes += kClose;
 
   XlsxLimits small;
   small.part_bytes = 4096;
   small.markup_bytes = 1024;
   small.depth = 32;
+  small.names = 20;
   small.cells = 10;
   small.shared_strings = 10;
   small.text_bytes = 1000;
@@ -215,6 +225,9 @@ TEST(HostileFiles, EachBoundRefusesWithItsMessage) {
       {"shared strings", {{kSheet, kOpen + kClose}, {"xl/sharedStrings.xml", strings}}, "holds more than 10 strings"},
       {"grid text", {{kSheet, kOpen + repeated + kClose}, {"xl/sharedStrings.xml", long_string}}, "holds more than 5000 bytes of cell text"},
       {"depth", {{kSheet, deep}}, "nested more than 32 deep"},
+      {"element names", {{kSheet, names}}, "uses more than 20 different names"},
+      {"attribute names", {{kSheet, attributes}}, "uses more than 20 different names"},
+      {"namespace prefixes", {{kSheet, prefixes}}, "uses more than 20 different names"},
       {"part size", {{kSheet, kOpen + std::string(5000, ' ') + kClose}}, "unpacks to more than 4 KiB"},
       {"tag size", {{kSheet, "<worksheet xmlns=\"" + kMain + "\" a=\"" + std::string(200000, 'a') + "\"/>"}}, "unpacks to more than 4 KiB"},
   };
@@ -228,6 +241,16 @@ TEST(HostileFiles, EachBoundRefusesWithItsMessage) {
   // Just inside every bound, the same kind of package reads.
   const auto [name, grid] = _read_xlsx_bytes(make_zip({{kSheet, kOpen + many_cells.substr(0, many_cells.find("<c r=\"A11\"")) + kClose}}), small);
   EXPECT_EQ(grid.size(), 10u);
+}
+
+// The XML parser keeps every new name it meets: a part of endless new names
+// would grow it without end.
+TEST(HostileFiles, EndlessNewNames) {
+  std::string xml = kOpen;
+  for (int i = 0; xml.size() < (8u << 20); ++i) xml += "<e" + std::to_string(i) + " a" + std::to_string(i) + "=\"\"/>";
+  xml += kClose;
+  const Outcome out = in_child(refused_with(make_zip({{kSheet, xml}}), "uses more than 10000 different names"));
+  EXPECT_TRUE(out.refused) << out.detail;
 }
 
 TEST(HostileFiles, DefaultBoundsLeaveRoomForLargeRegisters) {

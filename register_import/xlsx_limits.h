@@ -18,6 +18,8 @@ struct XlsxLimits {
   std::size_t markup_bytes = 1u << 20;
   // Open elements at one time.
   int depth = 256;
+  // Different element, attribute and namespace prefix names in one part.
+  std::size_t names = 10'000;
   // Cells kept in the grid.
   std::size_t cells = 500'000;
   // Entries of the shared-string table.

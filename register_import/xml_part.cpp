@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "register_import/size_text.h"
 
@@ -13,7 +15,6 @@ namespace sf9::register_import {
 namespace {
 
 constexpr XML_Char kSeparator = '|';  // never part of a local name, so "uri|local" splits one way only
-constexpr std::size_t kPiece = 64 << 10;
 
 // One expat parser for one part. Callbacks never throw through expat (a C
 // library): a failure is kept, the parser stopped, and feed() throws it.
@@ -29,6 +30,7 @@ class Parser {
     // declaration, white space outside the root) reaches this handler; it only
     // records how far the parse has come, for the markup bound.
     XML_SetDefaultHandlerExpand(parser_, on_other);
+    XML_SetStartNamespaceDeclHandler(parser_, on_namespace);
     XML_SetStartDoctypeDeclHandler(parser_, on_doctype);
     XML_SetEntityDeclHandler(parser_, on_entity);
   }
@@ -86,8 +88,15 @@ class Parser {
         throw std::runtime_error(p.part_ + ": elements are nested more than " + std::to_string(p.limits_.depth) +
                                  " deep, far more than a register holds");
       }
+      p.count_name(name);
+      for (const XML_Char** a = attrs; *a; a += 2) p.count_name(*a);
       p.handler_.start(name, attrs);
     });
+  }
+
+  static void XMLCALL on_namespace(void* data, const XML_Char* prefix, const XML_Char*) {
+    Parser& p = self(data);
+    p.guarded([&] { p.count_name(std::string("xmlns:") + (prefix ? prefix : "")); });
   }
 
   static void XMLCALL on_end(void* data, const XML_Char* name) {
@@ -121,6 +130,23 @@ class Parser {
     p.guarded([&] { throw std::runtime_error(p.part_ + ": an entity declaration is not allowed in a workbook part"); });
   }
 
+  // Expat keeps every distinct element, attribute and prefix name it meets
+  // until the parse ends, so a part made of ever new names grows without end
+  // (and slows as its tables grow). A worksheet uses a few dozen.
+  void count_name(std::string_view name) {
+    if (names_.find(name) != names_.end()) return;
+    if (names_.size() >= limits_.names) {
+      throw std::runtime_error(part_ + " uses more than " + std::to_string(limits_.names) +
+                               " different names of elements and attributes, far more than a register holds");
+    }
+    names_.emplace(name);
+  }
+
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
   const std::string& part_;
   XmlHandler& handler_;
   const XlsxLimits& limits_;
@@ -129,6 +155,7 @@ class Parser {
   int depth_ = 0;
   std::uint64_t fed_ = 0;
   std::uint64_t seen_ = 0;
+  std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
 };
 
 }  // namespace
@@ -136,15 +163,6 @@ class Parser {
 void parse_part(const ZipPackage& pkg, const std::string& part, XmlHandler& handler, const XlsxLimits& limits) {
   Parser parser(part, handler, limits);
   pkg.stream(part, limits.part_bytes, [&](std::string_view piece) { parser.feed(piece, false); });
-  parser.feed({}, true);
-}
-
-void parse_xml(std::string_view xml, const std::string& part, XmlHandler& handler, const XlsxLimits& limits) {
-  if (xml.size() > limits.part_bytes) {
-    throw std::runtime_error(part + " is larger than " + size_text(limits.part_bytes) + ", far more than a register holds");
-  }
-  Parser parser(part, handler, limits);
-  for (std::size_t at = 0; at < xml.size(); at += kPiece) parser.feed(xml.substr(at, kPiece), false);
   parser.feed({}, true);
 }
 

@@ -31,9 +31,6 @@ class XmlHandler {
 // is ever expanded), or crosses one of `limits`.
 void parse_part(const ZipPackage& pkg, const std::string& part, XmlHandler& handler, const XlsxLimits& limits);
 
-// Parses XML text already in memory the same way; `part` names it in messages.
-void parse_xml(std::string_view xml, const std::string& part, XmlHandler& handler, const XlsxLimits& limits);
-
 // "<MAIN_NS>|<local>".
 std::string main_name(std::string_view local);
 
