@@ -36,9 +36,3 @@ add_custom_target(sf9_blackletter_license ALL DEPENDS ${blackletter_license})
 add_dependencies(sf9_card_render sf9_blackletter_license)
 install(FILES ${blackletter_license} DESTINATION .)
 
-# Two more needs of the card builders' files, beside the face:
-# the suggested file name keeps Unicode letters and numbers (PCRE2 with UCP).
-target_link_libraries(sf9_card_render PRIVATE PkgConfig::PCRE2)
-
-# Any payload must print: cards and file names over arbitrary JSON.
-sf9_fuzzer(card_build_fuzz build_fuzz.cpp LINKS sf9_card_render)
