@@ -196,10 +196,19 @@ def main():
         if proc.poll() is None:
             proc.kill()
 
-    # The second run: the page ends the application itself.
+    # The second run: a document another window holds, then the page ends
+    # the application itself.
     lines_before = s.log().count("release_all(): all locks released")
     s.write_settings({"e2e_mode": "force_close"})
-    proc = s.start()
+    held = os.path.join(s.root, "held.psf9")
+    s.run_tool(["doc", "write", text_file, held])
+    foreign_lock = '{"pid": %d}' % os.getppid()  # alive, and not the application
+    with open(held + ".lock", "w") as f:
+        f.write(foreign_lock)
+    proc = s.start(held)
+    check(s.xwin("wait", "File In Use", "30000").returncode == 0, "a held document shows the File In Use box")
+    time.sleep(1.0)
+    s.xwin("key", "File In Use", "Return")
     try:
         code = proc.wait(timeout=60)
     except subprocess.TimeoutExpired:
@@ -207,6 +216,7 @@ def main():
         code = None
     check(code == 0, "force_close ends the process with exit code 0 (got %r)" % code)
     check(s.log().count("release_all(): all locks released") == lines_before + 1, "force_close released the locks")
+    check(open(held + ".lock").read() == foreign_lock, "the other window's lock is left as it was")
 
     # A build folder without its page does not start.
     os.remove(os.path.join(s.app, "ui2.production.html"))
