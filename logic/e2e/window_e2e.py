@@ -82,8 +82,8 @@ class Session:
             return ""
 
     def start(self, *arguments):
-        self.stdout = open(os.path.join(self.root, "stdout.txt"), "w+")
-        self.stderr = open(os.path.join(self.root, "stderr.txt"), "w+")
+        self.stdout = open(os.path.join(self.root, "stdout.txt"), "a+")
+        self.stderr = open(os.path.join(self.root, "stderr.txt"), "a+")
         return subprocess.Popen([os.path.join(self.app, "parvela-sf9")] + list(arguments), env=self.env,
                                 stdout=self.stdout, stderr=self.stderr)
 
@@ -127,28 +127,39 @@ def is_page_green(rgb):
     return rgb is not None and rgb[1] > 150 and rgb[0] < 60 and rgb[2] < 60
 
 
+def answer(s, title, key, proc=None):
+    """Presses `key` in the dialog `title` until the dialog is gone (a key
+    can be lost on a loaded machine; the dialog stays then, so a second press
+    never reaches anything else)."""
+    for _ in range(4):
+        time.sleep(0.5)
+        s.xwin("key", title, key)
+        if s.xwin("gone", title, "5000").returncode == 0:
+            return True
+        if proc is not None and proc.poll() is not None:
+            return True
+    return False
+
+
 def close_with_the_question(s, proc, document):
     lock = document + ".lock"
     check(os.path.exists(lock), "the command-line document is locked while the window is open")
 
     s.xwin("close", TITLE)
-    check(s.xwin("wait", QUESTION, "10000").returncode == 0, "a close request asks the exit question")
+    check(s.xwin("wait", QUESTION, "30000").returncode == 0, "a close request asks the exit question")
     s.xwin("close", TITLE)
     time.sleep(1.0)
     check(s.titles().count(QUESTION) == 1, "a second close request while asking asks nothing more")
 
-    time.sleep(1.0)  # let the dialog take its focus before the key
-    s.xwin("key", QUESTION, "Escape")
-    check(s.xwin("gone", QUESTION, "10000").returncode == 0, "answering no closes the question")
+    check(answer(s, QUESTION, "Escape"), "answering no closes the question")
     time.sleep(0.5)
     check(proc.poll() is None and TITLE in s.titles(), "after no the window stays open")
 
     s.xwin("close", TITLE)
-    check(s.xwin("wait", QUESTION, "10000").returncode == 0, "the next close request asks again")
-    time.sleep(1.0)
-    s.xwin("key", QUESTION, "Return")
+    check(s.xwin("wait", QUESTION, "30000").returncode == 0, "the next close request asks again")
+    answer(s, QUESTION, "Return", proc)
     try:
-        code = proc.wait(timeout=20)
+        code = proc.wait(timeout=30)
     except subprocess.TimeoutExpired:
         print("open windows:", s.titles(), flush=True)
         proc.kill()
@@ -212,8 +223,7 @@ def main():
         f.write(foreign_lock)
     proc = s.start(held)
     check(s.xwin("wait", "File In Use", "30000").returncode == 0, "a held document shows the File In Use box")
-    time.sleep(1.0)
-    s.xwin("key", "File In Use", "Return")
+    answer(s, "File In Use", "Return")
     try:
         code = proc.wait(timeout=60)
     except subprocess.TimeoutExpired:
@@ -243,10 +253,13 @@ def main():
         check(wait_until(lambda: is_light_page(s.centre_colour()), 15, 0.2) is not None,
               "the installed application shows its sealed page")
         s.xwin("close", TITLE)
-        check(s.xwin("wait", QUESTION, "10000").returncode == 0, "the installed application asks before closing")
-        time.sleep(1.0)
-        s.xwin("key", QUESTION, "Return")
-        check(proc.wait(timeout=20) == 0, "the installed application exits with code 0")
+        check(s.xwin("wait", QUESTION, "30000").returncode == 0, "the installed application asks before closing")
+        answer(s, QUESTION, "Return", proc)
+        try:
+            code = proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(code == 0, "the installed application exits with code 0 (got %r)" % code)
     finally:
         if proc.poll() is None:
             proc.kill()

@@ -97,11 +97,23 @@ int press_key(Display* d, const std::string& title, const std::string& keysym) {
   if (found.empty()) return 1;
   const KeySym sym = XStringToKeysym(keysym.c_str());
   if (sym == NoSymbol) return 2;
+  // Without a window manager the focus is ours to give; wait until the
+  // server says the window has it.
   XRaiseWindow(d, found.front());
-  XSetInputFocus(d, found.front(), RevertToPointerRoot, CurrentTime);
-  XSync(d, False);
+  for (int i = 0; i < 40; ++i) {
+    XSetInputFocus(d, found.front(), RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    Window focus;
+    int revert;
+    XGetInputFocus(d, &focus, &revert);
+    if (focus == found.front()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   const KeyCode code = XKeysymToKeycode(d, sym);
+  // A loaded machine can stall the server between press and release long
+  // enough for a repeat; a stray repeat would answer the next dialog too.
+  XAutoRepeatOff(d);
   XTestFakeKeyEvent(d, code, True, CurrentTime);
   XTestFakeKeyEvent(d, code, False, CurrentTime);
   XFlush(d);
