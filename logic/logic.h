@@ -9,8 +9,9 @@
 
 namespace sf9::logic {
 
-// Loads the core once: the process log, the page and the splash. Throws when
-// the page file cannot be read; a later call answers the first load's result.
+// Loads the core: the process log, the page and the splash. Throws when the
+// page file cannot be read. Once it has succeeded, later calls answer the same
+// resources; after a failure the next call tries again.
 SF9_EXPORT const CoreResources& load();
 
 // Runs the application: the bridge object, the document named by args[0]
