@@ -1,0 +1,107 @@
+#pragma once
+// The bridge object: one Api per run. Every public operation below is a
+// bridge operation the page may call (operations.h registers them by name);
+// the rest is what the operations share.
+//
+// Arguments are JSON values exactly as the page sent them: an operation tests
+// their kinds itself, because a wrong kind is an answer ("error", false, ...)
+// for some operations and a failed call for others.
+//
+// Where each operation lives:
+//   api_settings.cpp    ensure_config ... set_setting
+//   api_window.cpp      load_main_html, force_close, get_app_version, set_window_title
+//   api_init_state.cpp  get_init_state
+//   api_documents.cpp   save_file_as_dialog ... load_data_from_path
+//   api_recent.cpp      update_recent_files ... forget_recent_file
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "base/export.h"
+#include "logic/json.h"
+#include "logic/process_hooks.h"
+#include "logic/resources.h"
+#include "logic/toolkit.h"
+
+namespace sf9::logic {
+
+class SF9_EXPORT Api {
+ public:
+  // Makes sure the settings folder and file exist; throws when the folder
+  // cannot be made. `toolkit` and `resources` outlive the Api.
+  Api(Toolkit& toolkit, const CoreResources& resources, ProcessHooks hooks = ProcessHooks::real());
+  Api(const Api&) = delete;
+  Api& operator=(const Api&) = delete;
+
+  // ---- Settings file -------------------------------------------------------
+  Json ensure_config();
+  Json read_config();
+  Json save_config_file(const Json& data);
+  Json patch_config(const Json& patch);
+  Json get_settings();
+  Json set_setting(const Json& key, const Json& value);
+
+  // ---- Page, window and closing --------------------------------------------
+  // The page with window.__SF9_SETTINGS__ injected; throws when the page
+  // cannot be decrypted.
+  std::string load_main_html();
+  // Answers null at once; 0.15 s later every lock is released and the process ends.
+  Json force_close();
+  Json get_app_version();
+  Json set_window_title(const Json& filename, const Json& dirty);
+
+  // ---- Start state ---------------------------------------------------------
+  Json get_init_state();
+
+  // ---- Documents -----------------------------------------------------------
+  Json save_file_as_dialog(const Json& content, const Json& suggested_name);
+  Json save_template_dialog(const Json& content, const Json& suggested_name);
+  Json save_data_to_path(const Json& content, const Json& filepath, const Json& password);
+  Json open_file_dialog();
+  Json load_data_from_path(const Json& filepath);
+
+  // ---- Recent files --------------------------------------------------------
+  Json update_recent_files(const Json& filepath);
+  Json remove_recent_file(const Json& filepath);
+  Json list_recent();
+  Json forget_recent_file(const Json& filepath);
+
+  // ---- Shared state --------------------------------------------------------
+  std::string config_dir;
+  std::string config_path;
+  // The document named on the command line; set by run_app before any window
+  // exists and only read afterwards.
+  std::optional<std::string> init_file_path;
+  std::optional<std::string> init_file_content;
+  bool init_from_legacy = false;
+
+  // The path of the document whose lock this window holds, as the caller gave
+  // it; none or "" when it holds none. Bridge calls run on several threads at
+  // once: a read-decide-write sequence holds lock_document() throughout.
+  std::optional<std::string> current_locked_path() const;
+  void set_current_locked_path(std::optional<std::string> path);
+  std::unique_lock<std::recursive_mutex> lock_document() const;
+
+  // Serialises every read-change-write of the settings file. The settings
+  // operations take it themselves; an operation that reads and writes through
+  // several of them (the recent files) holds it across the whole sequence.
+  std::unique_lock<std::recursive_mutex> lock_settings() const;
+
+  Toolkit& toolkit() const { return toolkit_; }
+  // The application window: the first open window. Throws std::runtime_error
+  // when there is none.
+  std::shared_ptr<Window> app_window() const;
+  const CoreResources& resources() const { return resources_; }
+  const ProcessHooks& hooks() const { return hooks_; }
+
+ private:
+  Toolkit& toolkit_;
+  const CoreResources& resources_;
+  ProcessHooks hooks_;
+  mutable std::recursive_mutex document_mutex_;
+  mutable std::recursive_mutex settings_mutex_;
+  std::optional<std::string> _current_locked_path;
+};
+
+}  // namespace sf9::logic

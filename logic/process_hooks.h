@@ -1,0 +1,22 @@
+#pragma once
+// The process services the closing paths use: the immediate exit, sleeping and
+// daemon threads. Tests replace them, so an exit does not end the test run.
+#include <chrono>
+#include <functional>
+
+#include "base/export.h"
+
+namespace sf9::logic {
+
+struct SF9_EXPORT ProcessHooks {
+  // Ends the process at once with `code`, running no clean-up.
+  std::function<void(int code)> exit_now;
+  std::function<void(std::chrono::milliseconds)> sleep;
+  // Runs `work` on a fresh thread that does not keep the process alive.
+  std::function<void(std::function<void()> work)> start_daemon;
+
+  // _exit, std::this_thread::sleep_for and a detached std::thread.
+  static ProcessHooks real();
+};
+
+}  // namespace sf9::logic
