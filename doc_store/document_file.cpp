@@ -1,0 +1,32 @@
+// Documents on disk: read whole and decoded; written through "<path>.part",
+// synced and renamed over the target, so the target is always either the old
+// document or the whole new one.
+#include "doc_store/document_file.h"
+
+#include "base/atomic_file.h"
+#include "doc_store/doc_store.h"
+
+namespace sf9::doc_store {
+
+std::pair<std::string, std::string> read_any(const std::string& path) {
+  // read_file refuses a folder with the system's error, so a folder is never
+  // taken for an empty file.
+  const std::string bytes = base::read_file(path);
+  std::string kind = document_kind(bytes);
+  return {std::move(kind), decrypt_document(bytes)};
+}
+
+std::string read_document(const std::string& path) { return decrypt_document(base::read_file(path)); }
+
+void write_document_with(const std::string& path, const std::string& text, base::AtomicWriteOptions options) {
+  // Encoded first: a text that cannot be encoded leaves the disk untouched.
+  const std::string bytes = encrypt_document(text);
+  // The ".part" file is opened with O_NOFOLLOW: a planted link cannot send the
+  // write elsewhere.
+  options.temp_suffix = ".part";
+  base::write_file_atomically(path, bytes, options);
+}
+
+void write_document(const std::string& path, const std::string& text) { write_document_with(path, text, {}); }
+
+}  // namespace sf9::doc_store

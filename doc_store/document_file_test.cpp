@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "base/atomic_file.h"
+#include "doc_store/doc_store.h"
+#include "doc_store/document_file.h"
+
+extern "C" int sf9_probe_read(const char* path, char* message, std::size_t size);
+
+namespace sf9::doc_store {
+namespace {
+namespace fs = std::filesystem;
+
+class DocumentFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / ("sf9-doc-store-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  static void put(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  static std::string bytes_of(const std::string& file) { return base::read_file(file); }
+
+  fs::path dir_;
+};
+
+TEST_F(DocumentFileTest, WriteThenReadGivesTheNativeText) {
+  const std::string doc = path("7-Rizal.psf9");
+  for (const std::string& text : {std::string("{\"section\": \"Rizal\"}"), std::string()}) {
+    write_document(doc, text);
+    EXPECT_EQ(read_any(doc), std::make_pair(std::string("native"), text));
+    EXPECT_EQ(read_document(doc), text);
+    EXPECT_FALSE(fs::exists(doc + ".part"));
+  }
+  EXPECT_EQ(fs::file_size(doc), 110u);  // the empty text, written last
+}
+
+TEST_F(DocumentFileTest, PlainDocumentsReadAsLegacyUnchanged) {
+  const std::string doc = path("old.json");
+  const std::string text = "  {\"parvela_sf9\": null, \"class\": {\"grade\": \"7\"}}\n";
+  put(doc, text);
+  EXPECT_EQ(read_any(doc), std::make_pair(std::string("legacy"), text));
+  // Saving over it leaves a native file.
+  write_document(doc, text);
+  EXPECT_EQ(read_any(doc), std::make_pair(std::string("native"), text));
+}
+
+TEST_F(DocumentFileTest, RefusedFilesRaiseTheirSentence) {
+  const struct {
+    std::string bytes;
+    const char* sentence;
+  } cases[] = {
+      {"", "That file is empty."},
+      {std::string("\x89PSF9\n\x1a\n\x01gAAAA", 14),
+       "This file was opened and saved by another program, which changed it. Word, Excel and Notepad cannot read a "
+       "report card file, and saving from one damages it. Use a copy of the file made before that happened."},
+      {std::string("\x89PSF9\r\n\x1a\n\x01", 10),
+       "This report card file could not be opened. It may have been edited outside the app, or saved by a "
+       "different version."},
+      {"PK\x03\x04 a workbook", "That file is not a Parvela SF9 report card file."},
+  };
+  const std::string doc = path("refused.psf9");
+  for (const auto& c : cases) {
+    put(doc, c.bytes);
+    try {
+      read_any(doc);
+      ADD_FAILURE() << "opened: " << c.sentence;
+    } catch (const DocumentError& e) {
+      EXPECT_EQ(std::string(e.what()), c.sentence);
+    }
+    EXPECT_THROW(read_document(doc), DocumentError);
+  }
+}
+
+TEST_F(DocumentFileTest, PlatformErrorsPassUnchanged) {
+  const auto error_of = [](const std::string& p) -> std::error_code {
+    try {
+      read_any(p);
+    } catch (const DocumentError&) {
+      ADD_FAILURE() << p << " gave a DocumentError";
+    } catch (const std::system_error& e) {
+      return e.code();
+    }
+    return {};
+  };
+  EXPECT_EQ(error_of(dir_.string()), std::errc::is_a_directory);  // not "That file is empty."
+  EXPECT_EQ(error_of(path("missing.psf9")), std::errc::no_such_file_or_directory);
+
+  const std::string nowhere = path("no-such-folder/doc.psf9");
+  EXPECT_THROW(write_document(nowhere, "{}"), std::system_error);
+  EXPECT_FALSE(fs::exists(path("no-such-folder")));
+}
+
+TEST_F(DocumentFileTest, LeftoverPartFileIsReplacedAndMovedIntoPlace) {
+  const std::string doc = path("doc.psf9");
+  put(doc + ".part", "half a document from a failed save");
+  write_document(doc, "{\"n\": 2}");
+  EXPECT_EQ(read_document(doc), "{\"n\": 2}");
+  EXPECT_FALSE(fs::exists(doc + ".part"));
+}
+
+TEST_F(DocumentFileTest, AFailureBeforeTheRenameKeepsTheOldDocument) {
+  const std::string doc = path("doc.psf9");
+  write_document(doc, "old");
+  const std::string old_bytes = bytes_of(doc);
+  for (auto failing : {base::WriteStep::Open, base::WriteStep::Write, base::WriteStep::Flush, base::WriteStep::Sync,
+                       base::WriteStep::Close, base::WriteStep::Rename}) {
+    base::AtomicWriteOptions options;
+    options.before_step = [failing](base::WriteStep step) {
+      if (step == failing) throw std::system_error(std::make_error_code(std::errc::no_space_on_device));
+    };
+    EXPECT_THROW(write_document_with(doc, "new", options), std::system_error) << static_cast<int>(failing);
+    EXPECT_EQ(bytes_of(doc), old_bytes) << static_cast<int>(failing);
+  }
+  EXPECT_EQ(read_document(doc), "old");
+}
+
+TEST_F(DocumentFileTest, TextThatCannotBeEncodedTouchesNothing) {
+  const std::string doc = path("doc.psf9");
+  EXPECT_THROW(write_document(doc, "bad \xff"), std::invalid_argument);
+  EXPECT_FALSE(fs::exists(doc));
+  EXPECT_FALSE(fs::exists(doc + ".part"));
+}
+
+// A ".part" name planted as a link must not redirect the write.
+TEST_F(DocumentFileTest, PartFileIsNeverFollowedThroughALink) {
+  const std::string doc = path("doc.psf9");
+  const std::string victim = path("victim.txt");
+  put(victim, "keep me");
+  write_document(doc, "old");
+  fs::create_symlink(victim, doc + ".part");
+  EXPECT_THROW(write_document(doc, "new"), std::system_error);
+  EXPECT_EQ(bytes_of(victim), "keep me");
+  EXPECT_EQ(read_document(doc), "old");
+  write_document(doc, "new");  // the failed save cleared the link
+  EXPECT_EQ(read_document(doc), "new");
+  EXPECT_EQ(bytes_of(victim), "keep me");
+}
+
+// The application core catches DocumentError by type in its own library.
+TEST_F(DocumentFileTest, DocumentErrorIsCaughtByTypeInAnotherLibrary) {
+  char message[512];
+  const std::string empty = path("empty.psf9");
+  put(empty, "");
+  EXPECT_EQ(sf9_probe_read(empty.c_str(), message, sizeof message), 1);
+  EXPECT_STREQ(message, "That file is empty.");
+  EXPECT_EQ(sf9_probe_read(dir_.c_str(), message, sizeof message), 2);  // a folder: the system's error
+  const std::string good = path("good.psf9");
+  write_document(good, "{}");
+  EXPECT_EQ(sf9_probe_read(good.c_str(), message, sizeof message), 0);
+}
+
+}  // namespace
+}  // namespace sf9::doc_store
