@@ -18,37 +18,22 @@ namespace {
 
 // Description of letters, digits, underscores and spaces, then "(" and the
 // patterns: a first one that may be "*", "*.*" or have several extensions,
-// then ";*.ext" ones. The toolkit's own grammar differs only in allowing no
-// hyphen inside an extension.
+// then ";*.ext" ones, where an extension may hold a hyphen. The toolkit's own
+// grammar differs only in refusing that hyphen.
 constexpr const char* WIDENED_PATTERN = R"(^([\w ]+)\((\*(?:\.(?:[\w-]+|\*))*(?:;\*\.[\w-]+)*)\)$)";
-constexpr const char* TOOLKIT_PATTERN = R"(^([\w ]+)\((\*(?:\.(?:\w+|\*))*(?:;\*\.\w+)*)\)$)";
 
-struct ParserSlot {
-  std::mutex mutex;
-  FileTypeParser parser;
-  bool widened = false;
-};
-
-ParserSlot& slot() {
-  static ParserSlot* s = new ParserSlot{{}, toolkit_parse_file_type, false};  // lives until the raw exit
-  return *s;
+// The widening reads and replaces the toolkit's entry as one step.
+std::mutex& widening_mutex() {
+  static std::mutex* m = new std::mutex;  // lives until the raw exit
+  return *m;
 }
 
 std::string rstrip(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' ||
-                           text.back() == '\r' || text.back() == '\f' || text.back() == '\v'))
-    text.pop_back();
+  while (!text.empty() && base::is_py_space(static_cast<unsigned char>(text.back()))) text.pop_back();
   return text;
 }
 
 }  // namespace
-
-FileType toolkit_parse_file_type(const std::string& filter_text) {
-  static const UnicodeRegex re(TOOLKIT_PATTERN);
-  const auto m = re.search(filter_text);
-  if (!m) throw std::invalid_argument(base::py_repr(filter_text) + " is not a valid file filter");
-  return FileType{rstrip((*m)[1]), (*m)[2]};
-}
 
 std::optional<FileType> match_widened_file_type(std::string_view filter_text) {
   static const UnicodeRegex re(WIDENED_PATTERN);
@@ -57,46 +42,35 @@ std::optional<FileType> match_widened_file_type(std::string_view filter_text) {
   return FileType{rstrip((*m)[1]), (*m)[2]};
 }
 
-FileType parse_file_type(const std::string& filter_text) {
-  FileTypeParser parser;
-  {
-    std::lock_guard lock(slot().mutex);
-    parser = slot().parser;
-  }
-  return parser(filter_text);
-}
-
-void set_parse_file_type(FileTypeParser parser, bool widened) {
-  std::lock_guard lock(slot().mutex);
-  slot().parser = std::move(parser);
-  slot().widened = widened;
+FileType WidenedFileTypeParser::operator()(const std::string& filter_text) const {
+  if (auto type = match_widened_file_type(filter_text)) return *type;
+  return toolkit_parser(filter_text);
 }
 
 bool parse_file_type_widened() {
-  std::lock_guard lock(slot().mutex);
-  return slot().widened;
+  const FileTypeParser entry = parse_file_type();
+  const auto* widened = entry.target<WidenedFileTypeParser>();
+  return widened && widened->parvela_widened;
 }
 
-void reset_parse_file_type() { set_parse_file_type(toolkit_parse_file_type, false); }
-
 void _teach_webview_hyphens() {
-  std::lock_guard lock(slot().mutex);
-  if (slot().widened || !slot().parser) return;
-  FileTypeParser own = slot().parser;
-  slot().parser = [own](const std::string& filter_text) -> FileType {
-    if (auto type = match_widened_file_type(filter_text)) return *type;
-    return own(filter_text);
-  };
-  slot().widened = true;
+  std::lock_guard lock(widening_mutex());
+  FileTypeParser own = parse_file_type();
+  if (!own) return;
+  if (const auto* widened = own.target<WidenedFileTypeParser>(); widened && widened->parvela_widened) return;
+  set_parse_file_type(WidenedFileTypeParser{std::move(own)});
 }
 
 std::vector<std::string> _file_filters(const std::vector<std::string>& file_types) {
   _teach_webview_hyphens();
   static const base::log::Logger logger("sf9");
+  const FileTypeParser check = parse_file_type();
+  // Without a check the texts go to the dialog as they are.
+  if (!check) return file_types;
   std::vector<std::string> kept;
   for (const std::string& text : file_types) {
     try {
-      parse_file_type(text);
+      check(text);
       kept.push_back(text);
     } catch (const std::exception&) {
       logger.warning("dropped unusable file filter " + base::py_repr(text));

@@ -1,42 +1,29 @@
 #pragma once
 // File-type filters of the native file dialogs. A filter text reads
-// "Description (*.ext;*.ext2)"; the window toolkit checks each one with the
-// process-wide parser `parse_file_type` before a dialog opens. The toolkit's
+// "Description (*.ext;*.ext2)"; the window toolkit checks each one with its
+// process-wide parser entry (file_type.h) before a dialog opens. The toolkit's
 // own parser refuses extensions with a hyphen, so the first dialog of a run
 // widens it (`_teach_webview_hyphens`) to accept the older ".parvela-sf9".
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/export.h"
+#include "logic/file_type.h"
 
 namespace sf9::logic {
 
-// What a parser makes of a filter text: the description and the pattern list
-// as written ("*.psf9;*.json").
-struct FileType {
-  std::string description;
-  std::string patterns;
-  bool operator==(const FileType&) const = default;
+// The widened parser, as installed in the toolkit's entry. The marker lets a
+// later widening see that the entry is widened already.
+struct SF9_EXPORT WidenedFileTypeParser {
+  static constexpr bool parvela_widened = true;
+  FileTypeParser toolkit_parser;  // for the texts the widened grammar does not match
+  FileType operator()(const std::string& filter_text) const;
 };
 
-// A parser answers the file type or throws (std::invalid_argument) for a text
-// it cannot use.
-using FileTypeParser = std::function<FileType(const std::string& filter_text)>;
-
-// The toolkit's own check: the same grammar without hyphens in extensions.
-SF9_EXPORT FileType toolkit_parse_file_type(const std::string& filter_text);
-
-// The parser the toolkit's dialogs use, whichever is installed now.
-SF9_EXPORT FileType parse_file_type(const std::string& filter_text);
-// Replaces the process-wide parser; `widened` marks the hyphen-aware one.
-SF9_EXPORT void set_parse_file_type(FileTypeParser parser, bool widened);
-// True once the hyphen-aware parser is installed.
+// True when the toolkit's entry holds the widened parser.
 SF9_EXPORT bool parse_file_type_widened();
-// Puts the toolkit's own parser back (tests).
-SF9_EXPORT void reset_parse_file_type();
 
 // The hyphen-aware match of one filter text, or nothing when the text does not
 // follow the widened grammar.

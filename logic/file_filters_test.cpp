@@ -14,6 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool same(const std::optional<FileType>& a, const std::optional<FileType>& b) {
+  if (!a || !b) return !a && !b;
+  return a->description == b->description && a->patterns == b->patterns;
+}
+
+// Puts the toolkit's own parser back, so each test starts unwidened.
+void reset_parse_file_type() { set_parse_file_type(toolkit_parse_file_type); }
+
 struct ParseCase {
   const char* text;
   std::optional<FileType> expected;  // none: the widened grammar does not match
@@ -44,21 +52,21 @@ TEST(WidenedFilterPattern, Table) {
       {"Cards (*.psf9) ", std::nullopt},
       {"Cards (*.)", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(match_widened_file_type(c.text), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_TRUE(same(match_widened_file_type(c.text), c.expected)) << c.text;
 }
 
 TEST(ToolkitParser, RefusesHyphenUntilWidened) {
   reset_parse_file_type();
   const std::string legacy = "Parvela AI SF9 Sections (*.parvela-sf9;*.json)";
   EXPECT_THROW(toolkit_parse_file_type(legacy), std::invalid_argument);
-  EXPECT_THROW(parse_file_type(legacy), std::invalid_argument);
+  EXPECT_THROW(parse_file_type()(legacy), std::invalid_argument);
   EXPECT_FALSE(parse_file_type_widened());
 
   _teach_webview_hyphens();
   EXPECT_TRUE(parse_file_type_widened());
-  EXPECT_EQ(parse_file_type(legacy), (FileType{"Parvela AI SF9 Sections", "*.parvela-sf9;*.json"}));
+  EXPECT_TRUE(same(parse_file_type()(legacy), FileType{"Parvela AI SF9 Sections", "*.parvela-sf9;*.json"}));
   // Texts outside the widened grammar still go to the parser that was replaced.
-  EXPECT_THROW(parse_file_type("Excel (*.xls; *.xlsx)"), std::invalid_argument);
+  EXPECT_THROW(parse_file_type()("Excel (*.xls; *.xlsx)"), std::invalid_argument);
   reset_parse_file_type();
 }
 
@@ -69,19 +77,19 @@ TEST(ToolkitParser, SecondWideningChangesNothingAndKeepsAnotherParser) {
         ++own_calls;
         if (t == "custom") return FileType{"c", "*"};
         throw std::invalid_argument("no");
-      },
-      false);
+      });
   _teach_webview_hyphens();
   _teach_webview_hyphens();
-  EXPECT_EQ(parse_file_type("custom"), (FileType{"c", "*"}));
+  EXPECT_TRUE(same(parse_file_type()("custom"), FileType{"c", "*"}));
   EXPECT_EQ(own_calls, 1);  // one layer of widening only
-  EXPECT_EQ(parse_file_type("All files (*.*)"), (FileType{"All files", "*.*"}));
+  EXPECT_TRUE(same(parse_file_type()("All files (*.*)"), FileType{"All files", "*.*"}));
   EXPECT_EQ(own_calls, 1);
 
-  // A parser already marked as widened is left in place.
-  set_parse_file_type([](const std::string&) { return FileType{"mine", "*"}; }, true);
+  // An entry already widened is left in place, whatever parser it keeps.
+  set_parse_file_type(WidenedFileTypeParser{[](const std::string&) { return FileType{"mine", "*"}; }});
   _teach_webview_hyphens();
-  EXPECT_EQ(parse_file_type("Cards (*.x-y)"), (FileType{"mine", "*"}));
+  EXPECT_TRUE(same(parse_file_type()("Cards (*.x-y)"), FileType{"Cards", "*.x-y"}));
+  EXPECT_TRUE(same(parse_file_type()("odd: text"), FileType{"mine", "*"}));
   reset_parse_file_type();
 }
 
@@ -123,6 +131,13 @@ TEST_F(FileFiltersLog, AllRejectedGivesAllFilesAlone) {
   std::size_t warnings = 0;
   for (std::size_t at = 0; (at = log.find("WARNING", at)) != std::string::npos; ++at) ++warnings;
   EXPECT_EQ(warnings, 2u);
+}
+
+TEST_F(FileFiltersLog, WithoutACheckTheTextsPassUnchanged) {
+  set_parse_file_type(nullptr);
+  EXPECT_EQ(_file_filters({"a: b"}), std::vector<std::string>{"a: b"});
+  EXPECT_TRUE(_file_filters({}).empty());
+  EXPECT_EQ(log_text(), "");
 }
 
 TEST_F(FileFiltersLog, NoTextsGivesAllFilesWithoutWarning) {

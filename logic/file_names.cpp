@@ -5,6 +5,7 @@
 #include "base/pytext.h"
 #include "base/utf8.h"
 #include "config/config.h"
+#include "logic/json.h"
 #include "logic/unicode_regex.h"
 
 namespace sf9::logic {
@@ -50,23 +51,9 @@ std::string clean_name_text(std::string_view name, std::string_view fallback) {
   return base::encode_utf8(text);
 }
 
-bool is_empty_value(const nlohmann::ordered_json& value) {
-  switch (value.type()) {
-    case nlohmann::ordered_json::value_t::null: return true;
-    case nlohmann::ordered_json::value_t::boolean: return !value.get<bool>();
-    case nlohmann::ordered_json::value_t::number_integer: return value.get<std::int64_t>() == 0;
-    case nlohmann::ordered_json::value_t::number_unsigned: return value.get<std::uint64_t>() == 0;
-    case nlohmann::ordered_json::value_t::number_float: return value.get<double>() == 0.0;
-    case nlohmann::ordered_json::value_t::string: return value.get_ref<const std::string&>().empty();
-    case nlohmann::ordered_json::value_t::array:
-    case nlohmann::ordered_json::value_t::object: return value.empty();
-    default: return false;
-  }
-}
-
 namespace {
 
-void append_repr(std::string& out, const nlohmann::ordered_json& value) {
+void append_repr(std::string& out, const Json& value) {
   if (value.is_string()) {
     out += base::py_repr(value.get_ref<const std::string&>());
     return;
@@ -76,15 +63,15 @@ void append_repr(std::string& out, const nlohmann::ordered_json& value) {
 
 }  // namespace
 
-std::string value_text(const nlohmann::ordered_json& value) {
+std::string value_text(const Json& value) {
   switch (value.type()) {
-    case nlohmann::ordered_json::value_t::null: return "None";
-    case nlohmann::ordered_json::value_t::boolean: return value.get<bool>() ? "True" : "False";
-    case nlohmann::ordered_json::value_t::number_integer: return std::to_string(value.get<std::int64_t>());
-    case nlohmann::ordered_json::value_t::number_unsigned: return std::to_string(value.get<std::uint64_t>());
-    case nlohmann::ordered_json::value_t::number_float: return base::py_float_str(value.get<double>());
-    case nlohmann::ordered_json::value_t::string: return value.get<std::string>();
-    case nlohmann::ordered_json::value_t::array: {
+    case Json::value_t::null: return "None";
+    case Json::value_t::boolean: return value.get<bool>() ? "True" : "False";
+    case Json::value_t::number_integer: return std::to_string(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned: return std::to_string(value.get<std::uint64_t>());
+    case Json::value_t::number_float: return base::py_float_str(value.get<double>());
+    case Json::value_t::string: return value.get<std::string>();
+    case Json::value_t::array: {
       std::string out = "[";
       bool first = true;
       for (const auto& item : value) {
@@ -94,7 +81,7 @@ std::string value_text(const nlohmann::ordered_json& value) {
       }
       return out + "]";
     }
-    case nlohmann::ordered_json::value_t::object: {
+    case Json::value_t::object: {
       std::string out = "{";
       bool first = true;
       for (const auto& [key, item] : value.items()) {
@@ -110,8 +97,8 @@ std::string value_text(const nlohmann::ordered_json& value) {
   }
 }
 
-std::string _clean_file_name(const nlohmann::ordered_json& name, std::string_view fallback) {
-  if (is_empty_value(name)) return std::string(fallback);
+std::string _clean_file_name(const Json& name, std::string_view fallback) {
+  if (!is_truthy(name)) return std::string(fallback);
   return clean_name_text(value_text(name), fallback);
 }
 

@@ -4,9 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "base/export.h"
+#include "logic/json.h"
 
 namespace sf9::logic {
 
@@ -18,13 +17,10 @@ SF9_EXPORT std::string clean_name_text(std::string_view name, std::string_view f
 
 // `_clean_file_name` takes any value the page sends: null, false, zero, "" and empty
 // lists or maps count as no name; other non-texts are taken in their text form.
-SF9_EXPORT std::string _clean_file_name(const nlohmann::ordered_json& name, std::string_view fallback);
+SF9_EXPORT std::string _clean_file_name(const Json& name, std::string_view fallback);
 
 // The text form the name cleaning takes of a non-text value: "True", "7",
 // "7.5", "['a', 1]", as the page's values print in the original tooling.
-SF9_EXPORT std::string value_text(const nlohmann::ordered_json& value);
-
-// True for null, false, zero, "" and empty lists or maps.
-SF9_EXPORT bool is_empty_value(const nlohmann::ordered_json& value);
+SF9_EXPORT std::string value_text(const Json& value);
 
 }  // namespace sf9::logic

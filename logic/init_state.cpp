@@ -2,10 +2,10 @@
 
 namespace sf9::logic {
 
-nlohmann::ordered_json init_state_document(nlohmann::ordered_json config, nlohmann::ordered_json recent,
+Json init_state_document(Json config, Json recent,
                                            const std::string& path, const std::string& content,
                                            bool from_legacy) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  Json out = Json::object();
   out["config"] = std::move(config);
   out["recent"] = std::move(recent);
   out["current_file_path"] = path;
@@ -14,8 +14,8 @@ nlohmann::ordered_json init_state_document(nlohmann::ordered_json config, nlohma
   return out;
 }
 
-nlohmann::ordered_json init_state_home(nlohmann::ordered_json config, nlohmann::ordered_json recent) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+Json init_state_home(Json config, Json recent) {
+  Json out = Json::object();
   out["config"] = std::move(config);
   out["recent"] = std::move(recent);
   out["current_file_path"] = nullptr;

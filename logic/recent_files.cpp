@@ -4,30 +4,30 @@
 
 #include <stdexcept>
 
-#include "logic/file_names.h"
+#include "logic/json.h"
 
 namespace sf9::logic {
 namespace {
 
 bool is_sep(char c) { return c == '\\' || c == '/'; }
 
-void require_object(const SettingsValue& config) {
+void require_object(const Json& config) {
   if (!config.is_object())
     throw std::invalid_argument("the settings file holds a JSON " + std::string(config.type_name()) +
                                 ", not an object");
 }
 
 // recent_files as a list; an absent key reads as an empty list.
-SettingsValue stored_list(const SettingsValue& config, bool empty_values_as_list) {
+Json stored_list(const Json& config, bool empty_values_as_list) {
   const auto it = config.find("recent_files");
-  if (it == config.end()) return SettingsValue::array();
+  if (it == config.end()) return Json::array();
   if (it->is_array()) return *it;
-  if (empty_values_as_list && is_empty_value(*it)) return SettingsValue::array();
+  if (empty_values_as_list && !is_truthy(*it)) return Json::array();
   throw std::invalid_argument("recent_files in the settings file is a " + std::string(it->type_name()) +
                               ", not a list");
 }
 
-void remove_first(SettingsValue& list, const std::string& filepath) {
+void remove_first(Json& list, const std::string& filepath) {
   for (auto it = list.begin(); it != list.end(); ++it) {
     if (it->is_string() && it->get_ref<const std::string&>() == filepath) {
       list.erase(it);
@@ -77,20 +77,20 @@ PathParts split_windows_path(const std::string& path) {
   return PathParts{drive + head, tail};
 }
 
-SettingsValue RecentEntry::to_json() const {
-  SettingsValue out = SettingsValue::object();
+Json RecentEntry::to_json() const {
+  Json out = Json::object();
   out["path"] = path;
   out["name"] = name;
   out["folder"] = folder;
   out["exists"] = exists;
-  out["modified"] = modified ? SettingsValue(*modified) : SettingsValue(nullptr);
-  out["size"] = size ? SettingsValue(*size) : SettingsValue(nullptr);
+  out["modified"] = modified ? Json(*modified) : Json(nullptr);
+  out["size"] = size ? Json(*size) : Json(nullptr);
   return out;
 }
 
-SettingsValue with_recent_file(SettingsValue config, const std::string& filepath) {
+Json with_recent_file(Json config, const std::string& filepath) {
   require_object(config);
-  SettingsValue list = stored_list(config, false);
+  Json list = stored_list(config, false);
   remove_first(list, filepath);
   list.insert(list.begin(), filepath);
   if (list.size() > MAX_RECENT_FILES) list.erase(list.begin() + MAX_RECENT_FILES, list.end());
@@ -99,9 +99,9 @@ SettingsValue with_recent_file(SettingsValue config, const std::string& filepath
   return config;
 }
 
-SettingsValue without_recent_file(SettingsValue config, const std::string& filepath) {
+Json without_recent_file(Json config, const std::string& filepath) {
   require_object(config);
-  SettingsValue list = stored_list(config, true);
+  Json list = stored_list(config, true);
   remove_first(list, filepath);
   const auto last = config.find("last_opened");
   if (last != config.end() && last->is_string() && last->get_ref<const std::string&>() == filepath)
@@ -110,9 +110,9 @@ SettingsValue without_recent_file(SettingsValue config, const std::string& filep
   return config;
 }
 
-std::vector<RecentEntry> recent_entries(const SettingsValue& config) {
+std::vector<RecentEntry> recent_entries(const Json& config) {
   require_object(config);
-  const SettingsValue list = stored_list(config, true);
+  const Json list = stored_list(config, true);
   std::vector<RecentEntry> out;
   for (const auto& item : list) {
     if (out.size() == MAX_RECENT_FILES) break;
@@ -129,8 +129,8 @@ std::vector<RecentEntry> recent_entries(const SettingsValue& config) {
   return out;
 }
 
-SettingsValue recent_list_json(const std::vector<RecentEntry>& entries) {
-  SettingsValue out = SettingsValue::array();
+Json recent_list_json(const std::vector<RecentEntry>& entries) {
+  Json out = Json::array();
   for (const RecentEntry& e : entries) out.push_back(e.to_json());
   return out;
 }

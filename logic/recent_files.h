@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "base/export.h"
+#include "logic/json.h"
 
 namespace sf9::logic {
 
-using SettingsValue = nlohmann::ordered_json;
 
 constexpr std::size_t MAX_RECENT_FILES = 10;
 
@@ -28,25 +26,25 @@ struct RecentEntry {
   std::optional<std::uint64_t> size;   // bytes
 
   // The map with keys path, name, folder, exists, modified, size in this order.
-  SettingsValue to_json() const;
+  Json to_json() const;
 };
 
 // `filepath` moved to the front of recent_files (no duplicate, at most ten
 // kept) and made last_opened. Throws std::invalid_argument when the settings
 // value is not an object or its recent_files is present and not a list.
-SF9_EXPORT SettingsValue with_recent_file(SettingsValue config, const std::string& filepath);
+SF9_EXPORT Json with_recent_file(Json config, const std::string& filepath);
 
 // The first entry equal to `filepath` taken out (the list is not cut), and
 // last_opened cleared when it names `filepath`. Throws std::invalid_argument
 // when the value is not an object, or recent_files holds something other than
 // a list or an empty value.
-SF9_EXPORT SettingsValue without_recent_file(SettingsValue config, const std::string& filepath);
+SF9_EXPORT Json without_recent_file(Json config, const std::string& filepath);
 
 // The first ten stored paths with what the file system says of each. Throws
 // std::invalid_argument when the value is not an object, when recent_files is
 // neither a list nor an empty value, or when a listed entry is not text.
-SF9_EXPORT std::vector<RecentEntry> recent_entries(const SettingsValue& config);
-SF9_EXPORT SettingsValue recent_list_json(const std::vector<RecentEntry>& entries);
+SF9_EXPORT std::vector<RecentEntry> recent_entries(const Json& config);
+SF9_EXPORT Json recent_list_json(const std::vector<RecentEntry>& entries);
 
 // Windows path rules (both "\" and "/" separate; a drive "C:" or share
 // "\\server\share" root keeps its separator): the folder and the last part.
