@@ -12,7 +12,7 @@ BridgeReply ApiBridge::call(const std::string& operation, const std::string& arg
     const Json args = Json::parse(base::repair_lone_surrogates(args_json));
     if (!args.is_array()) throw BridgeCallError("the arguments of a bridge call must be a JSON array");
     Args list(args.begin(), args.end());
-    const Json answer = call_operation(api_, operation, std::move(list));
+    const Json answer = call_operation(*api_, operation, std::move(list));
     // Replace what cannot be UTF-8 instead of failing after the work is done.
     return {true, answer.dump(-1, ' ', false, Json::error_handler_t::replace)};
   } catch (const std::exception& e) {

@@ -37,7 +37,7 @@ class SF9_EXPORT Bridge {
 struct WindowOptions {
   std::string title;
   std::string html;  // initial content, given as HTML text
-  Bridge* bridge = nullptr;  // outlives the window
+  std::shared_ptr<Bridge> bridge;
   int width = 1200;
   int height = 900;
   bool resizable = true;

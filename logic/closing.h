@@ -1,0 +1,39 @@
+#pragma once
+// Every way out of the application through the window: the exit question on a
+// close request, and the updater's quiet close for an install.
+#include <atomic>
+#include <memory>
+
+#include "base/export.h"
+#include "logic/process_hooks.h"
+#include "logic/toolkit.h"
+
+namespace sf9::logic {
+
+struct ClosingFlags {
+  // The exit question is on screen: further close requests are refused.
+  std::atomic<bool> close_in_progress{false};
+  // The updater is closing the window: the next close passes without a question.
+  std::atomic<bool> updater_installing{false};
+};
+
+// The flags of this process (what allow_close_without_prompt sets).
+SF9_EXPORT ClosingFlags& process_closing_flags();
+
+class SF9_EXPORT ClosingMachine : public std::enable_shared_from_this<ClosingMachine> {
+ public:
+  ClosingMachine(Toolkit& toolkit, ClosingFlags& flags, ProcessHooks hooks);
+
+  // The window's closing handler: true lets the window close. It never
+  // blocks; the question runs on its own daemon thread.
+  bool on_closing();
+
+ private:
+  void confirm();
+
+  Toolkit& toolkit_;
+  ClosingFlags& flags_;
+  ProcessHooks hooks_;
+};
+
+}  // namespace sf9::logic

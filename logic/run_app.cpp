@@ -1,0 +1,100 @@
+#include "logic/run_app.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "base/log.h"
+#include "base/pytext.h"
+#include "config/config.h"
+#include "doc_lock/doc_lock.h"
+#include "doc_store/doc_store.h"
+#include "logic/bridge.h"
+#include "logic/failure_text.h"
+#include "logic/loading.h"
+#include "logic/logic.h"
+#include "updater/updater.h"
+
+namespace sf9::logic {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool names_a_document(const std::string& path) {
+  const std::string lower = base::py_lower(path);
+  for (const std::string_view ext : {std::string_view(config::FILE_EXT), std::string_view(config::LEGACY_FILE_EXT),
+                                     std::string_view(".json")})
+    if (lower.size() >= ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<std::string>& args) {
+  if (args.empty()) return;
+  const std::string& path = args.front();
+  std::error_code ec;
+  if (!fs::exists(fs::path(path), ec) || !names_a_document(path)) return;
+  try {
+    const doc_lock::LockResult lock = doc_lock::acquire(path);
+    if (lock.status == doc_lock::LockResult::LOCKED) {
+      // The lock is another window's: nothing of ours to release.
+      toolkit.show_error_box("File In Use", lock.message.value_or("") + "\n\nThe file will not be opened.");
+      return;
+    }
+    std::pair<std::string, std::string> document;
+    try {
+      document = doc_store::read_any(path);
+    } catch (const doc_store::DocumentError& e) {
+      doc_lock::release(path);
+      toolkit.show_error_box("Cannot open this file", e.what());
+      return;
+    }
+    api.init_file_path = path;
+    api.init_file_content = document.second;
+    api.init_from_legacy = document.first == doc_store::LEGACY;
+    api.set_current_locked_path(path);
+    std::cout << "Opening file from arguments: " << path << std::endl;
+  } catch (const std::exception& e) {
+    base::log::Logger("sf9").exception("opening " + base::py_repr(path) + " from the command line failed",
+                                       failure_trace(e));
+    std::cout << "Error loading file from args: " << e.what() << std::endl;
+  }
+}
+
+std::shared_ptr<Api> run_app_with(const RunServices& services, const std::vector<std::string>& args) {
+  auto api = std::make_shared<Api>(services.toolkit, services.resources, services.hooks);
+  open_command_line_document(*api, services.toolkit, args);
+
+  WindowOptions options;
+  options.title = std::string(config::APP_NAME) + " " + config::APP_VERSION;
+  options.html = services.resources.skeleton_html;
+  options.bridge = std::make_shared<ApiBridge>(api);
+  options.width = 1200;
+  options.height = 900;
+  options.resizable = true;
+  const std::shared_ptr<Window> window = services.toolkit.create_window(options);
+
+  auto closing = std::make_shared<ClosingMachine>(services.toolkit, services.flags, services.hooks);
+  window->on_closing([closing] { return closing->on_closing(); });
+  // The window owns its handlers: a weak reference keeps it from owning itself.
+  window->on_loaded([weak = std::weak_ptr<Window>(window)] {
+    if (auto w = weak.lock()) updater::init(w);
+  });
+
+  EventLoopOptions loop;
+  loop.debug = !services.resources.is_frozen;
+  loop.private_mode = false;
+  loop.storage_path = (fs::path(config::app_data_dir()) / "webview").string();
+  services.toolkit.run(loop);
+  return api;
+}
+
+void run_app(const std::vector<std::string>& args) {
+  const CoreResources& resources = loaded_resources();
+  // GTK cannot be shut down and bridge threads may still be finishing when the
+  // loop ends, so the toolkit lives until the process ends.
+  Toolkit* toolkit = make_native_toolkit().release();
+  run_app_with(RunServices{*toolkit, resources, process_closing_flags(), ProcessHooks::real()}, args);
+}
+
+}  // namespace sf9::logic
