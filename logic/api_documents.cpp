@@ -20,6 +20,7 @@
 #include "doc_store/doc_store.h"
 #include "logic/api.h"
 #include "logic/doc_paths.h"
+#include "logic/failure_text.h"
 #include "logic/file_filters.h"
 #include "logic/file_names.h"
 #include "logic/operations.h"
@@ -221,7 +222,7 @@ Json Api::save_template_dialog(const Json& content, const Json& suggested_name) 
     out["filepath"] = path;
     return out;
   } catch (const std::exception& e) {
-    logger.exception("save_template_dialog failed", e.what());
+    logger.exception("save_template_dialog failed", failure_trace(e));
     return status_answer("error", e.what());
   }
 }

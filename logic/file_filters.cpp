@@ -6,7 +6,6 @@
 
 #include "base/log.h"
 #include "base/pytext.h"
-#include "base/utf8.h"
 #include "config/config.h"
 #include "logic/unicode_regex.h"
 
@@ -78,44 +77,6 @@ std::vector<std::string> _file_filters(const std::vector<std::string>& file_type
   }
   if (kept.empty()) kept.emplace_back(ALL_FILES_FILTER);
   return kept;
-}
-
-namespace {
-
-// Glob match of code points with "*" and "?", both sides already lower-cased.
-bool glob_match(std::u32string_view pattern, std::u32string_view name) {
-  std::size_t p = 0, n = 0, star = std::u32string_view::npos, star_n = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == U'*') {
-      star = p++;
-      star_n = n;
-    } else if (star != std::u32string_view::npos) {
-      p = star + 1;
-      n = ++star_n;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == U'*') ++p;
-  return p == pattern.size();
-}
-
-}  // namespace
-
-bool file_type_matches(const FileType& type, std::string_view file_name) {
-  const std::u32string name = base::decode_utf8(base::py_lower(file_name));
-  std::string_view rest = type.patterns;
-  while (true) {
-    const std::size_t semi = rest.find(';');
-    const std::string_view one = rest.substr(0, semi);
-    if (one == "*" || one == "*.*") return true;
-    if (!one.empty() && glob_match(base::decode_utf8(base::py_lower(one)), name)) return true;
-    if (semi == std::string_view::npos) return false;
-    rest.remove_prefix(semi + 1);
-  }
 }
 
 std::vector<std::string> save_document_filter_texts() {

@@ -38,11 +38,6 @@ SF9_EXPORT void _teach_webview_hyphens();
 // "All files (*.*)" alone.
 SF9_EXPORT std::vector<std::string> _file_filters(const std::vector<std::string>& file_types);
 
-// Whether `file_name` (no folder) passes a parsed filter. Letter case is
-// ignored, and "*" and "*.*" take every name, also one without a point, as
-// the Windows dialogs do.
-SF9_EXPORT bool file_type_matches(const FileType& type, std::string_view file_name);
-
 // The filter lists of the document dialogs.
 SF9_EXPORT std::vector<std::string> save_document_filter_texts();
 SF9_EXPORT std::vector<std::string> open_document_filter_texts();

@@ -153,32 +153,5 @@ TEST(DocumentFilterLists, ExactTexts) {
                                       "Parvela AI SF9 Sections (*.parvela-sf9;*.json)", "All files (*.*)"}));
 }
 
-struct MatchCase {
-  const char* patterns;
-  const char* name;
-  bool expected;
-};
-
-TEST(FileTypeMatches, Table) {
-  const MatchCase cases[] = {
-      {"*.psf9", "Rizal.psf9", true},
-      {"*.psf9", "Rizal.PSF9", true},
-      {"*.psf9", "Rizal.Psf9", true},
-      {"*.psf9", "Rizal.psf9.bak", false},
-      {"*.psf9", "psf9", false},
-      {"*.psf9;*.parvela-sf9;*.json", "old.PARVELA-SF9", true},
-      {"*.psf9;*.parvela-sf9;*.json", "data.Json", true},
-      {"*.psf9;*.parvela-sf9;*.json", "data.xml", false},
-      {"*.*", "README", true},
-      {"*.*", "a.b", true},
-      {"*", "README", true},
-      {"*.tar.gz", "x.TAR.GZ", true},
-      {"*.tar.gz", "x.gz", false},
-      {"*.ñ", "ARCHIVO.Ñ", true},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(file_type_matches(FileType{"d", c.patterns}, c.name), c.expected) << c.patterns << " " << c.name;
-}
-
 }  // namespace
 }  // namespace sf9::logic
