@@ -11,7 +11,7 @@
 namespace sf9::base {
 namespace {
 
-// The published Fernet test vector (generate.json of the Fernet specification).
+// The published Fernet test vector (generate.json, from the Fernet format's own repository).
 constexpr const char* kSecret = "cw_0x689RpI-jtRR7oE8h_eQsKImvJapLeSbXpwF4e4=";
 constexpr const char* kToken =
     "gAAAAAAdwJ6wAAECAwQFBgcICQoLDA0ODy021cpGVWKZ_eEwCGM4BLLF_5CV9dOPmrhuVUPgJobwOz7JcbmrR64jVmpU4IwqDA==";

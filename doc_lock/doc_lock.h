@@ -6,6 +6,11 @@
 
 #include "base/export.h"
 
+// <windows.h> defines ERROR as a macro; keep it away from the constant's name
+// here (a Windows caller that includes both writes the name after an #undef).
+#pragma push_macro("ERROR")
+#undef ERROR
+
 namespace sf9::doc_lock {
 
 struct SF9_EXPORT LockResult {
@@ -26,3 +31,5 @@ SF9_EXPORT void release_all();
 SF9_EXPORT std::optional<std::string> who_has(const std::string& filepath);
 
 }  // namespace sf9::doc_lock
+
+#pragma pop_macro("ERROR")

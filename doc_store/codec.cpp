@@ -1,5 +1,6 @@
 // The native file's bytes: signature, version byte, Fernet token; and the
 // dispatch that tells a file's form by its first bytes.
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/fernet.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Private pieces of the document codec, shared by its source files and tests.
+// Private constants and steps of the document codec, shared by its source files.
 #include <string>
 #include <string_view>
 

@@ -3,20 +3,31 @@
 // document or the whole new one.
 #include "doc_store/document_file.h"
 
+#include <stdexcept>
+
 #include "base/atomic_file.h"
 #include "doc_store/doc_store.h"
 
 namespace sf9::doc_store {
+namespace {
+
+// A NUL byte would end the path early at the system call and name another file.
+const std::string& checked(const std::string& path) {
+  if (path.find('\0') != std::string::npos) throw std::invalid_argument("embedded null byte in the path");
+  return path;
+}
+
+}  // namespace
 
 std::pair<std::string, std::string> read_any(const std::string& path) {
   // read_file refuses a folder with the system's error, so a folder is never
   // taken for an empty file.
-  const std::string bytes = base::read_file(path);
+  const std::string bytes = base::read_file(checked(path));
   std::string kind = document_kind(bytes);
   return {std::move(kind), decrypt_document(bytes)};
 }
 
-std::string read_document(const std::string& path) { return decrypt_document(base::read_file(path)); }
+std::string read_document(const std::string& path) { return decrypt_document(base::read_file(checked(path))); }
 
 void write_document_with(const std::string& path, const std::string& text, base::AtomicWriteOptions options) {
   // Encoded first: a text that cannot be encoded leaves the disk untouched.
@@ -24,7 +35,7 @@ void write_document_with(const std::string& path, const std::string& text, base:
   // The ".part" file is opened with O_NOFOLLOW: a planted link cannot send the
   // write elsewhere.
   options.temp_suffix = ".part";
-  base::write_file_atomically(path, bytes, options);
+  base::write_file_atomically(checked(path), bytes, options);
 }
 
 void write_document(const std::string& path, const std::string& text) { write_document_with(path, text, {}); }

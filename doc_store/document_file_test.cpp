@@ -135,6 +135,17 @@ TEST_F(DocumentFileTest, TextThatCannotBeEncodedTouchesNothing) {
   EXPECT_FALSE(fs::exists(doc + ".part"));
 }
 
+TEST_F(DocumentFileTest, PathWithANulByteNamesNoShorterPath) {
+  const std::string doc = path("doc.psf9");
+  write_document(doc, "kept");
+  const std::string cut = doc + std::string("\0.other", 7);
+  EXPECT_THROW(read_any(cut), std::invalid_argument);
+  EXPECT_THROW(read_document(cut), std::invalid_argument);
+  EXPECT_THROW(write_document(cut, "new"), std::invalid_argument);
+  EXPECT_EQ(read_document(doc), "kept");
+  EXPECT_FALSE(fs::exists(doc + ".part"));
+}
+
 // A ".part" name planted as a link must not redirect the write.
 TEST_F(DocumentFileTest, PartFileIsNeverFollowedThroughALink) {
   const std::string doc = path("doc.psf9");

@@ -1,0 +1,127 @@
+// Taking a document's lock: a lock of a running process is refused; a lock
+// whose owner is gone, or that cannot be read, is deleted and taken over.
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "base/pytext.h"
+#include "doc_lock/doc_lock.h"
+#include "doc_lock/held.h"
+#include "doc_lock/liveness.h"
+#include "doc_lock/lock_file.h"
+#include "doc_lock/lock_log.h"
+#include "doc_lock/lock_path.h"
+#include "doc_lock/owner_pid.h"
+
+namespace sf9::doc_lock {
+namespace {
+
+using base::log::Level;
+
+// Each round either answers or finds that another process changed the lock
+// file under it (created it first, or took a stale one over first); then it
+// looks again. Only a file that keeps changing runs out of rounds.
+constexpr int kRounds = 16;
+// Where the file system has no hard links, a new lock file is empty for a
+// moment before its id is written; an empty file is given that moment, a few
+// times over, before it counts as unreadable.
+constexpr int kEmptyWaits = 3;
+constexpr auto kEmptyWait = std::chrono::milliseconds(5);
+
+std::string refusal(const std::string& document, const OwnerPid& owner) {
+  return "\"" + file_name_of(document) + "\" is already open in another window of Parvela Automated SF9 (PID " +
+         owner.decimal() + ").";
+}
+
+LockResult answer(const char* status, std::optional<std::string> message = std::nullopt) {
+  return LockResult{status, std::move(message)};
+}
+
+void log_unreadable(const std::string& shown, const std::string& error) {
+  log_line(Level::Warning, "acquire(" + shown + "): could not read lock file" + kDash + error + kDash +
+                               "treating as stale");
+}
+
+LockResult created(const std::string& document, const std::string& lock_path, const std::string& shown) {
+  held::put(document, lock_path);
+  log_line(Level::Info, "acquire(" + shown + "): lock created at " + base::py_repr(lock_path));
+  return answer(LockResult::OK);
+}
+
+LockResult failed(const std::string& shown, const std::string& error) {
+  log_line(Level::Error, "acquire(" + shown + "): could not write lock" + kDash + error);
+  return answer(LockResult::ERROR, error);
+}
+
+// The verdict on a lock file's bytes, or nothing when the lock is stale or
+// unreadable (and has been logged as such).
+std::optional<LockResult> judge(const std::string& bytes, const std::string& document, const std::string& shown,
+                                std::int64_t me) {
+  try {
+    const OwnerPid owner = read_owner(bytes);
+    if (owner == OwnerPid::of(me)) {
+      log_line(Level::Debug, "acquire(" + shown + "): already held by us" + kDash + "OK");
+      return answer(LockResult::OK);
+    }
+    if (_pid_alive(owner)) {
+      log_line(Level::Warning, "acquire(" + shown + "): LOCKED by pid=" + owner.decimal());
+      return answer(LockResult::LOCKED, refusal(document, owner));
+    }
+    log_line(Level::Info, "acquire(" + shown + "): stale lock from dead pid=" + owner.decimal() + kDash + "removing");
+  } catch (const std::exception& e) {
+    log_unreadable(shown, e.what());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+LockResult acquire(const std::string& filepath) {
+  std::string document;
+  try {
+    document = normalise(filepath);
+  } catch (const std::exception& e) {
+    return failed(base::py_repr(filepath), e.what());
+  }
+  const std::string lock_path = _lock_path(document);
+  const std::string shown = base::py_repr(document);
+  const std::int64_t me = current_pid();
+  const std::string content = lock_content(me);
+
+  int empty_waits = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    const PathKind kind = path_kind(lock_path);
+    if (kind == PathKind::RegularFile || kind == PathKind::Link) {
+      auto examined = ExaminedLock::open(lock_path);
+      if (!examined) continue;  // replaced while we looked: look again
+      std::optional<std::string> bytes;
+      try {
+        bytes = examined->read();
+      } catch (const std::exception& e) {
+        log_unreadable(shown, e.what());
+      }
+      if (bytes && bytes->empty() && empty_waits < kEmptyWaits) {
+        ++empty_waits;
+        examined.reset();
+        std::this_thread::sleep_for(kEmptyWait);
+        continue;
+      }
+      if (bytes) {
+        if (auto verdict = judge(*bytes, document, shown, me)) return *verdict;
+      }
+      if (!examined->remove()) {
+        // It cannot be deleted (a folder that allows writing files but not
+        // removing them): write over it while it is still guarded.
+        if (auto error = examined->overwrite(content)) return failed(shown, *error);
+        return created(document, lock_path, shown);
+      }
+    }
+    const CreateResult made = create_lock_file(lock_path, content);
+    if (made.outcome == CreateResult::Taken) continue;  // another process was first: judge its lock
+    if (made.outcome == CreateResult::Failed) return failed(shown, made.error);
+    return created(document, lock_path, shown);
+  }
+  return failed(shown, "the lock file " + base::py_repr(lock_path) + " kept changing while it was taken");
+}
+
+}  // namespace sf9::doc_lock

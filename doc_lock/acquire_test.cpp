@@ -1,0 +1,249 @@
+#include <sys/stat.h>
+
+#include "doc_lock/lock_test_support.h"
+
+namespace sf9::doc_lock::testing {
+namespace {
+
+using Pair = std::pair<std::string, std::optional<std::string>>;
+Pair of(const LockResult& r) { return {r.status, r.message}; }
+const Pair kOk{"ok", std::nullopt};
+
+using AcquireTest = LockTest;
+
+TEST_F(AcquireTest, WritesExactlyThePidAndLogsIt) {
+  const std::string d = doc("7-Rizal.psf9");
+  EXPECT_EQ(of(acquire(d)), kOk);
+  EXPECT_EQ(bytes_of(lock_of(d)), mine());
+  EXPECT_EQ(bytes_of(lock_of(d)).size(), 9 + std::to_string(::getpid()).size());
+  EXPECT_EQ(lines(), (std::vector<Line>{{Level::Info, "acquire(" + quoted(d) + "): lock created at " +
+                                                          quoted(lock_of(d))}}));
+  EXPECT_EQ(held::snapshot(), (std::vector<std::pair<std::string, std::string>>{{d, lock_of(d)}}));
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_STREQ(LockResult::OK, "ok");
+  EXPECT_STREQ(LockResult::LOCKED, "locked");
+  EXPECT_STREQ(LockResult::ERROR, "error");
+}
+
+TEST_F(AcquireTest, OwnLockIsAnsweredAsHeldAndLeftAlone) {
+  const std::string d = doc("own.psf9");
+  const std::string content = "{\"pid\":" + std::to_string(::getpid()) + "}";  // not our layout: must stay as it is
+  put(lock_of(d), content);
+  EXPECT_EQ(of(acquire(d)), kOk);
+  EXPECT_EQ(bytes_of(lock_of(d)), content);
+  EXPECT_TRUE(held::snapshot().empty());
+  EXPECT_EQ(lines(), (std::vector<Line>{{Level::Debug, "acquire(" + quoted(d) + "): already held by us " + kDash + " OK"}}));
+}
+
+TEST_F(AcquireTest, LockOfALiveProcessIsRefusedAndUntouched) {
+  const std::string d = doc("7-Rizal.psf9");
+  Holder holder(d);
+  ASSERT_EQ(holder.status(), "ok");
+  const std::string before = bytes_of(lock_of(d));
+  EXPECT_EQ(before, "{\"pid\": " + std::to_string(holder.pid()) + "}");
+  const std::string sentence = "\"7-Rizal.psf9\" is already open in another window of Parvela Automated SF9 (PID " +
+                               std::to_string(holder.pid()) + ").";
+  for (int i = 0; i < 2; ++i) {  // the same answer while that process runs
+    EXPECT_EQ(of(acquire(d)), Pair("locked", sentence));
+    EXPECT_EQ(bytes_of(lock_of(d)), before);
+  }
+  EXPECT_TRUE(held::snapshot().empty());
+  const Line refused{Level::Warning, "acquire(" + quoted(d) + "): LOCKED by pid=" + std::to_string(holder.pid())};
+  EXPECT_EQ(lines(), (std::vector<Line>{refused, refused}));
+  // A relative form of the path meets the same lock.
+  const auto cwd = fs::current_path();
+  fs::current_path(dir_);
+  EXPECT_EQ(of(acquire("./sub/../7-Rizal.psf9")).first, "locked");
+  fs::current_path(cwd);
+  // Once the holder lets go, its lock file is gone and the document is free.
+  holder.let_go();
+  EXPECT_FALSE(fs::exists(lock_of(d)));
+  EXPECT_EQ(of(acquire(d)), kOk);
+}
+
+TEST_F(AcquireTest, LockOfAReapedChildIsTakenOver) {
+  const std::string d = doc("doc.psf9");
+  const pid_t dead = reaped_pid();
+  put(lock_of(d), "{\"pid\": " + std::to_string(dead) + "}");
+  EXPECT_EQ(of(acquire(d)), kOk);
+  EXPECT_EQ(bytes_of(lock_of(d)), mine());
+  EXPECT_EQ(lines(), (std::vector<Line>{
+                         {Level::Info, "acquire(" + quoted(d) + "): stale lock from dead pid=" + std::to_string(dead) +
+                                           " " + kDash + " removing"},
+                         {Level::Info, "acquire(" + quoted(d) + "): lock created at " + quoted(lock_of(d))},
+                     }));
+  EXPECT_EQ(held::snapshot().size(), 1u);
+}
+
+// What each lock file content comes to: taken over as unreadable (log line 4),
+// taken over as left by a dead process (line 3, with the id read), refused
+// for a running owner, or answered as our own.
+TEST_F(AcquireTest, LockContentsAndPidForms) {
+  enum Verdict { Unreadable, Dead, Locked, Ours };
+  const std::string me = std::to_string(::getpid());
+  const std::string alive = std::to_string(::getppid());
+  const std::string dead = std::to_string(reaped_pid());
+  const struct {
+    std::string content;
+    Verdict verdict;
+    std::string pid;  // the id in the log line or the sentence
+  } cases[] = {
+      {"", Unreadable, ""},
+      {"not JSON", Unreadable, ""},
+      {"[1, 2]", Unreadable, ""},
+      {"null", Unreadable, ""},
+      {"\"" + alive + "\"", Unreadable, ""},  // a bare text, not an object
+      {"\xef\xbb\xbf{\"pid\": " + alive + "}", Unreadable, ""},  // a byte-order mark
+      {"{\"pid\": \xff}", Unreadable, ""},  // not UTF-8
+      {"{\"pid\": " + alive + "", Unreadable, ""},  // cut short
+      {"{\"pid\": null}", Unreadable, ""},
+      {"{\"pid\": \"abc\"}", Unreadable, ""},
+      {"{\"pid\": \"12.5\"}", Unreadable, ""},
+      {"{\"pid\": \"\"}", Unreadable, ""},
+      {"{\"pid\": [1]}", Unreadable, ""},
+      {"{\"pid\": {}}", Unreadable, ""},
+      {"{\"pid\": 1e400}", Unreadable, ""},  // not finite
+      {"{\"pid\": 99999999999999999999999}", Unreadable, ""},  // a huge number: the process query cannot take it
+      {"{\"pid\": 2147483648}", Unreadable, ""},  // one past the largest process id
+      {"{\"pid\": 1e20}", Unreadable, ""},
+      {"{}", Dead, "0"},
+      {"{\"other\": 5}", Dead, "0"},
+      {"{\"pid\": 0}", Dead, "0"},
+      {"{\"pid\": -5}", Dead, "-5"},
+      {"{\"pid\": -1}", Dead, "-1"},  // never signalled: kill(-1) would mean every process
+      {"{\"pid\": -99999999999999999999999}", Dead, "-99999999999999999999999"},
+      {"{\"pid\": false}", Dead, "0"},
+      {"{\"pid\": -1.9}", Dead, "-1"},
+      {"{\"pid\": 0.7}", Dead, "0"},
+      {"{\"pid\": \"-0\"}", Dead, "0"},
+      {"{\"pid\": " + dead + "}", Dead, dead},
+      {"{\"pid\": \"" + dead + "\"}", Dead, dead},
+      {"{\"pid\": " + alive + "}", Locked, alive},
+      {"{\"pid\": \"" + alive + "\"}", Locked, alive},
+      {"{\"pid\": \" +" + alive + "\\n\"}", Locked, alive},
+      {"{\"pid\": " + alive + ".9}", Locked, alive},
+      {"{\"pid\": " + alive + "e0}", Locked, alive},
+      {"{\"pid\": true}", Locked, "1"},
+      {"{\"pid\": 1, \"pid\": " + alive + "}", Locked, alive},  // the last of a repeated key
+      {"{\"pid\": " + me + "}", Ours, me},
+      {"{\"pid\": \"" + me + "\"}", Ours, me},
+      {"{\"pid\": " + me + ".0}", Ours, me},
+      {"  {\"pid\" : " + me + "}\n", Ours, me},
+  };
+  const std::string d = doc("7-Rizal.psf9");
+  const std::string created = "acquire(" + quoted(d) + "): lock created at " + quoted(lock_of(d));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content);
+    release_all();
+    put(lock_of(d), c.content);
+    forget_lines();
+    const LockResult r = acquire(d);
+    const auto got = lines();
+    switch (c.verdict) {
+      case Unreadable: {
+        EXPECT_EQ(of(r), kOk);
+        EXPECT_EQ(bytes_of(lock_of(d)), mine());
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].level, Level::Warning);
+        const std::string head = "acquire(" + quoted(d) + "): could not read lock file " + kDash + " ";
+        const std::string tail = " " + kDash + " treating as stale";
+        EXPECT_EQ(got[0].message.substr(0, head.size()), head);
+        EXPECT_GT(got[0].message.size(), head.size() + tail.size());  // the error's own text between
+        EXPECT_EQ(got[0].message.substr(got[0].message.size() - tail.size()), tail);
+        EXPECT_EQ(got[1], (Line{Level::Info, created}));
+        break;
+      }
+      case Dead:
+        EXPECT_EQ(of(r), kOk);
+        EXPECT_EQ(bytes_of(lock_of(d)), mine());
+        EXPECT_EQ(got, (std::vector<Line>{
+                           {Level::Info, "acquire(" + quoted(d) + "): stale lock from dead pid=" + c.pid + " " + kDash +
+                                             " removing"},
+                           {Level::Info, created}}));
+        break;
+      case Locked:
+        EXPECT_EQ(of(r), Pair("locked", "\"7-Rizal.psf9\" is already open in another window of Parvela Automated "
+                                        "SF9 (PID " + c.pid + ")."));
+        EXPECT_EQ(bytes_of(lock_of(d)), c.content);
+        EXPECT_EQ(got, (std::vector<Line>{{Level::Warning, "acquire(" + quoted(d) + "): LOCKED by pid=" + c.pid}}));
+        break;
+      case Ours:
+        EXPECT_EQ(of(r), kOk);
+        EXPECT_EQ(bytes_of(lock_of(d)), c.content);
+        EXPECT_TRUE(held::snapshot().empty());
+        break;
+    }
+  }
+}
+
+TEST_F(AcquireTest, LockPathThatIsAFolderIsAnError) {
+  const std::string d = doc("doc.psf9");
+  fs::create_directory(lock_of(d));
+  const LockResult r = acquire(d);
+  EXPECT_EQ(r.status, "error");
+  const std::string error = "[Errno 21] Is a directory: " + quoted(lock_of(d));
+  EXPECT_EQ(r.message, error);
+  EXPECT_EQ(lines(), (std::vector<Line>{{Level::Error, "acquire(" + quoted(d) + "): could not write lock " + kDash +
+                                                           " " + error}}));
+  EXPECT_TRUE(held::snapshot().empty());
+  EXPECT_TRUE(fs::is_directory(lock_of(d)));
+}
+
+TEST_F(AcquireTest, MissingFolderIsAnError) {
+  const std::string d = doc("no-such-folder/doc.psf9");
+  const LockResult r = acquire(d);
+  EXPECT_EQ(r.status, "error");
+  EXPECT_EQ(r.message, "[Errno 2] No such file or directory: " + quoted(lock_of(d)));
+  EXPECT_TRUE(held::snapshot().empty());
+}
+
+// A link planted at the lock path is never followed: it counts as an
+// unreadable lock, goes, and its target stays as it was.
+TEST_F(AcquireTest, LinkAtTheLockPathIsReplacedNotFollowed) {
+  const std::string d = doc("doc.psf9");
+  const std::string victim = doc("victim.txt");
+  put(victim, "{\"pid\": " + std::to_string(::getppid()) + "}");
+  fs::create_symlink(victim, lock_of(d));
+  EXPECT_EQ(of(acquire(d)), kOk);
+  EXPECT_FALSE(fs::is_symlink(lock_of(d)));
+  EXPECT_EQ(bytes_of(lock_of(d)), mine());
+  EXPECT_EQ(bytes_of(victim), "{\"pid\": " + std::to_string(::getppid()) + "}");
+  ASSERT_EQ(lines().size(), 2u);
+  EXPECT_NE(lines()[0].message.find("Too many levels of symbolic links"), std::string::npos);
+
+  const std::string d2 = doc("dangling.psf9");
+  fs::create_symlink(doc("nowhere"), lock_of(d2));
+  EXPECT_EQ(of(acquire(d2)), kOk);
+  EXPECT_FALSE(fs::exists(doc("nowhere")));
+  EXPECT_EQ(bytes_of(lock_of(d2)), mine());
+}
+
+TEST_F(AcquireTest, PathWithANulByteNamesNoShorterPath) {
+  const std::string d = doc("doc.psf9");
+  const LockResult r = acquire(d + std::string("\0x", 2));
+  EXPECT_EQ(r.status, "error");
+  EXPECT_FALSE(fs::exists(lock_of(d)));
+}
+
+// A process that exists but may not be signalled still runs: its lock stands.
+TEST_F(AcquireTest, ProcessThatMayNotBeSignalledCountsAsRunning) {
+  const std::string d = doc("doc.psf9");
+  put(lock_of(d), "{\"pid\": 1}");
+  ::chmod(dir_.c_str(), 0777);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // As an ordinary account, kill(1, 0) answers EPERM.
+    if (::getuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+    const LockResult r = acquire(d);
+    ::_exit(r.status == std::string("locked") && r.message->find("(PID 1).") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(bytes_of(lock_of(d)), "{\"pid\": 1}");
+}
+
+}  // namespace
+}  // namespace sf9::doc_lock::testing

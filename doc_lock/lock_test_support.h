@@ -1,0 +1,142 @@
+#pragma once
+// Shared fixture of the lock tests: a fresh folder, the module's log lines
+// captured (DEBUG included), and helper processes.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/atomic_file.h"
+#include "base/log.h"
+#include "doc_lock/doc_lock.h"
+#include "doc_lock/held.h"
+#include "doc_lock/lock_log.h"
+
+extern char** environ;
+
+namespace sf9::doc_lock::testing {
+namespace fs = std::filesystem;
+using base::log::Level;
+
+inline const std::string kDash = "\xe2\x80\x94";  // the em dash of the log lines
+
+struct Line {
+  Level level;
+  std::string message;
+  bool operator==(const Line& o) const { return level == o.level && message == o.message; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Line& line) {
+  return out << static_cast<int>(line.level) << " " << line.message;
+}
+
+// A process that holds a document's lock through `sf9-tool lock hold` until
+// it is told to let go (its standard input closes).
+class Holder {
+ public:
+  explicit Holder(const std::string& document) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string tool = std::string(SF9_OUT_DIR) + "/sf9-tool";
+    std::vector<char*> argv = {const_cast<char*>(tool.c_str()), const_cast<char*>("lock"),
+                               const_cast<char*>("hold"), const_cast<char*>(document.c_str()), nullptr};
+    if (posix_spawn(&pid_, tool.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+      throw std::runtime_error("cannot start " + tool);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    stdin_ = in[1];
+    // The first line is the status; read until it is there.
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') status_ += c;
+    ::close(out[0]);
+  }
+  ~Holder() { let_go(); }
+  Holder(const Holder&) = delete;
+  Holder& operator=(const Holder&) = delete;
+
+  const std::string& status() const { return status_; }
+  pid_t pid() const { return pid_; }
+  // Closes its standard input; it releases the lock and ends.
+  void let_go() {
+    if (stdin_ >= 0) ::close(stdin_);
+    stdin_ = -1;
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  std::string status_;
+};
+
+// The id of a process that has ended and been reaped.
+inline pid_t reaped_pid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+class LockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("sf9-doc-lock-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    set_log_tap([this](Level level, const std::string& message) {
+      std::lock_guard guard(mutex_);
+      lines_.push_back({level, message});
+    });
+  }
+  void TearDown() override {
+    release_all();
+    set_log_tap(nullptr);
+    fs::remove_all(dir_);
+  }
+
+  std::string doc(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string lock_of(const std::string& document) { return document + ".lock"; }
+  static void put(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  static std::string bytes_of(const std::string& file) { return base::read_file(file); }
+  static std::string quoted(const std::string& path) { return "'" + path + "'"; }
+  static std::string mine() { return "{\"pid\": " + std::to_string(::getpid()) + "}"; }
+
+  std::vector<Line> lines() {
+    std::lock_guard guard(mutex_);
+    return lines_;
+  }
+  void forget_lines() {
+    std::lock_guard guard(mutex_);
+    lines_.clear();
+  }
+
+  fs::path dir_;
+
+ private:
+  std::mutex mutex_;
+  std::vector<Line> lines_;
+};
+
+}  // namespace sf9::doc_lock::testing

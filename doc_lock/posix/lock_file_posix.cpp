@@ -1,0 +1,213 @@
+#include "doc_lock/lock_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "base/pytext.h"
+#include "doc_lock/owner_pid.h"
+
+namespace sf9::doc_lock {
+namespace {
+
+// The system's message in the form Python gives it, untranslated whatever the
+// process's locale: "[Errno 13] Permission denied: '/x/doc.psf9.lock'".
+std::string os_error(int err, const std::string& path) {
+  const char* desc = ::strerrordesc_np(err);
+  return "[Errno " + std::to_string(err) + "] " + (desc ? desc : "Unknown error") + ": " + base::py_repr(path);
+}
+
+// A path with a NUL byte would silently name a shorter one.
+bool has_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+constexpr int kNulError = EINVAL;
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string read_all(int fd, const std::string& path) {
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw LockFileError(os_error(errno, path));
+    }
+    if (n == 0) return out;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+// flock() for a short while: a guard is held only for a read, a liveness
+// query and a delete, so a holder that never lets go is not waited for.
+void take_guard(int fd) {
+  using namespace std::chrono;
+  const auto give_up = steady_clock::now() + seconds(2);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return;  // no flock on this file system: go on unguarded
+    if (steady_clock::now() >= give_up) return;
+    std::this_thread::sleep_for(milliseconds(2));
+  }
+}
+
+// Why an existing path cannot become a lock file, or nothing when it is a
+// lock file (or a link) that someone else put there first.
+std::optional<std::string> blocker(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return std::nullopt;
+  return os_error(S_ISDIR(st.st_mode) ? EISDIR : EEXIST, path);
+}
+
+CreateResult taken_or_failed(const std::string& path) {
+  if (auto why = blocker(path)) return {CreateResult::Failed, *why};
+  return {CreateResult::Taken, {}};
+}
+
+// O_CREAT|O_EXCL straight at the lock path, for file systems without hard
+// links (FAT on a memory stick): the file is briefly empty there.
+CreateResult create_in_place(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == EEXIST) return taken_or_failed(path);
+    return {CreateResult::Failed, os_error(errno, path)};
+  }
+  // A file cut short by a failed write stays; the next acquire finds it
+  // unreadable and replaces it.
+  const bool written = write_all(fd, bytes);
+  const int write_err = errno;
+  if (::close(fd) != 0 && written) return {CreateResult::Failed, os_error(errno, path)};
+  if (!written) return {CreateResult::Failed, os_error(write_err, path)};
+  return {CreateResult::Created, {}};
+}
+
+}  // namespace
+
+struct ExaminedLock::State {
+  std::string path;
+  int fd = -1;
+  int open_error = 0;  // the file could not be opened: it is read as unreadable
+};
+
+ExaminedLock::ExaminedLock(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ExaminedLock::ExaminedLock(ExaminedLock&&) noexcept = default;
+ExaminedLock& ExaminedLock::operator=(ExaminedLock&&) noexcept = default;
+ExaminedLock::~ExaminedLock() {
+  if (state_ && state_->fd >= 0) ::close(state_->fd);  // also lets go of the guard
+}
+
+std::optional<ExaminedLock> ExaminedLock::open(const std::string& path) {
+  auto state = std::make_unique<State>();
+  state->path = path;
+  if (has_nul(path)) {
+    state->open_error = kNulError;
+    return ExaminedLock(std::move(state));
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::nullopt;
+    state->open_error = errno;  // ELOOP for a link, EACCES, ...
+    return ExaminedLock(std::move(state));
+  }
+  state->fd = fd;
+  ExaminedLock lock(std::move(state));
+  take_guard(fd);
+  // Still the file at the path? A process that took the guard first may have
+  // deleted it and written a new lock meanwhile.
+  struct stat held {}, now {};
+  if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &now) != 0 || held.st_dev != now.st_dev ||
+      held.st_ino != now.st_ino || !S_ISREG(held.st_mode))
+    return std::nullopt;
+  return lock;
+}
+
+std::string ExaminedLock::read() const {
+  if (state_->open_error != 0) throw LockFileError(os_error(state_->open_error, state_->path));
+  if (::lseek(state_->fd, 0, SEEK_SET) < 0) throw LockFileError(os_error(errno, state_->path));
+  return read_all(state_->fd, state_->path);
+}
+
+bool ExaminedLock::remove() { return !has_nul(state_->path) && ::unlink(state_->path.c_str()) == 0; }
+
+std::optional<std::string> ExaminedLock::overwrite(std::string_view bytes) {
+  if (has_nul(state_->path)) return os_error(kNulError, state_->path);
+  const int fd = ::open(state_->path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return os_error(errno, state_->path);
+  const bool written = write_all(fd, bytes);
+  const int write_err = errno;
+  if (::close(fd) != 0 && written) return os_error(errno, state_->path);
+  if (!written) return os_error(write_err, state_->path);
+  return std::nullopt;
+}
+
+PathKind path_kind(const std::string& path) {
+  struct stat st {};
+  if (has_nul(path) || ::lstat(path.c_str(), &st) != 0) return PathKind::Missing;
+  if (S_ISREG(st.st_mode)) return PathKind::RegularFile;
+  if (S_ISLNK(st.st_mode)) return PathKind::Link;
+  return PathKind::Other;
+}
+
+std::string read_lock_file(const std::string& path) {
+  if (has_nul(path)) throw LockFileError(os_error(kNulError, path));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw LockFileError(os_error(errno, path));
+  try {
+    std::string bytes = read_all(fd, path);
+    ::close(fd);
+    return bytes;
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+}
+
+void _silent_remove(const std::string& path) {
+  if (!has_nul(path)) ::unlink(path.c_str());
+}
+
+CreateResult create_lock_file(const std::string& path, std::string_view bytes) {
+  if (has_nul(path)) return {CreateResult::Failed, os_error(kNulError, path)};
+  // The content goes into a private file first, which is then linked to the
+  // lock path: link() fails when the path exists, and the lock appears with
+  // its whole content, so no reader ever takes a half-written lock for an
+  // unreadable one and replaces it.
+  static std::atomic<unsigned> serial{0};
+  const std::string temp =
+      path + "." + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1)) + ".new";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return create_in_place(path, bytes);  // the direct form reports the error under the lock's name
+  const bool written = write_all(fd, bytes);
+  const int write_err = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    const int err = !written ? write_err : errno;
+    ::unlink(temp.c_str());
+    return {CreateResult::Failed, os_error(err, path)};
+  }
+  const int linked = ::link(temp.c_str(), path.c_str());
+  const int link_err = errno;
+  ::unlink(temp.c_str());
+  if (linked == 0) return {CreateResult::Created, {}};
+  if (link_err == EEXIST) return taken_or_failed(path);
+  return create_in_place(path, bytes);  // no hard links here
+}
+
+}  // namespace sf9::doc_lock

@@ -1,0 +1,65 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "doc_lock/lock_path.h"
+
+namespace sf9::doc_lock {
+namespace {
+
+std::string current_folder() {
+  std::vector<char> buf(4096);
+  for (;;) {
+    if (::getcwd(buf.data(), buf.size()) != nullptr) return buf.data();
+    if (errno != ERANGE) throw std::system_error(errno, std::generic_category(), "cannot read the current folder");
+    buf.resize(buf.size() * 2);
+  }
+}
+
+// POSIX normalisation without touching the disk: a path that begins with
+// exactly two slashes keeps them (POSIX leaves their meaning to the system);
+// ".." at the root stays at the root; a trailing slash goes.
+std::string normalise_lexically(std::string_view path) {
+  std::size_t initial = 0;
+  if (!path.empty() && path[0] == '/') initial = (path.substr(0, 2) == "//" && path.substr(0, 3) != "///") ? 2 : 1;
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part != ".." || (initial == 0 && parts.empty()) || (!parts.empty() && parts.back() == "..")) {
+      parts.push_back(part);
+    } else if (!parts.empty()) {
+      parts.pop_back();
+    }
+  }
+  std::string out(initial, '/');
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += '/';
+    out += parts[i];
+  }
+  return out.empty() ? "." : out;
+}
+
+}  // namespace
+
+std::string normalise(const std::string& filepath) {
+  if (!filepath.empty() && filepath[0] == '/') return normalise_lexically(filepath);
+  std::string cwd = current_folder();
+  if (filepath.empty()) return normalise_lexically(cwd);
+  if (cwd.back() != '/') cwd += '/';
+  return normalise_lexically(cwd + filepath);
+}
+
+std::string file_name_of(const std::string& normalised) {
+  const std::size_t slash = normalised.rfind('/');
+  return slash == std::string::npos ? normalised : normalised.substr(slash + 1);
+}
+
+}  // namespace sf9::doc_lock

@@ -1,0 +1,59 @@
+// Giving locks up: a lock file is deleted only while it carries this
+// process's id; a lock that another process has taken since stays.
+#include <exception>
+
+#include "base/pytext.h"
+#include "doc_lock/doc_lock.h"
+#include "doc_lock/held.h"
+#include "doc_lock/liveness.h"
+#include "doc_lock/lock_file.h"
+#include "doc_lock/lock_log.h"
+#include "doc_lock/lock_path.h"
+#include "doc_lock/owner_pid.h"
+
+namespace sf9::doc_lock {
+
+using base::log::Level;
+
+void release(const std::string& filepath) {
+  std::string document;
+  try {
+    document = normalise(filepath);
+  } catch (const std::exception& e) {
+    log_line(Level::Warning, "release(" + base::py_repr(filepath) + "): " + e.what());
+    return;
+  }
+  const std::string lock_path = held::take(document).value_or(_lock_path(document));
+  if (path_kind(lock_path) != PathKind::RegularFile) return;
+  const std::string shown = base::py_repr(document);
+  try {
+    if (read_owner(read_lock_file(lock_path)) == OwnerPid::of(current_pid())) {
+      _silent_remove(lock_path);
+      log_line(Level::Info, "release(" + shown + "): lock removed");
+    } else {
+      log_line(Level::Debug, "release(" + shown + "): lock belongs to another pid" + kDash + "leaving it");
+    }
+  } catch (const std::exception& e) {
+    log_line(Level::Warning, "release(" + shown + "): " + e.what());
+  }
+}
+
+void release_all() {
+  // A copy: entries made while this runs are not released by it.
+  for (const std::string& document : held::documents()) release(document);
+  log_line(Level::Info, "release_all(): all locks released");
+}
+
+std::optional<std::string> who_has(const std::string& filepath) {
+  try {
+    const std::string lock_path = _lock_path(normalise(filepath));
+    if (path_kind(lock_path) != PathKind::RegularFile) return std::nullopt;
+    const OwnerPid owner = read_owner(read_lock_file(lock_path));
+    if (!_pid_alive(owner)) return std::nullopt;
+    return "PID " + owner.decimal();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace sf9::doc_lock

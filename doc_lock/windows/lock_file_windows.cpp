@@ -1,0 +1,214 @@
+#include "doc_lock/lock_file.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "base/pytext.h"
+#include "doc_lock/owner_pid.h"
+#include "doc_lock/windows/wide_text.h"
+
+namespace sf9::doc_lock {
+namespace {
+
+// "[WinError 5] Access is denied: 'C:\\x\\doc.psf9.lock'", as Python words it.
+std::string os_error(DWORD err, const std::string& path) {
+  char* text = nullptr;
+  const DWORD n = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, err,
+      MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string desc = n > 0 && text != nullptr ? std::string(text, n) : "Unknown error";
+  if (text != nullptr) ::LocalFree(text);
+  while (!desc.empty() && (desc.back() == '\n' || desc.back() == '\r' || desc.back() == ' ')) desc.pop_back();
+  return "[WinError " + std::to_string(err) + "] " + desc + ": " + base::py_repr(path);
+}
+
+bool has_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+HANDLE open_for_reading(const std::string& path) {
+  // FILE_FLAG_OPEN_REPARSE_POINT: a link is opened as itself, never followed.
+  return ::CreateFileW(widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+std::string read_all(HANDLE file, const std::string& path) {
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(file, buf, sizeof buf, &got, nullptr)) throw LockFileError(os_error(::GetLastError(), path));
+    if (got == 0) return out;
+    out.append(buf, got);
+  }
+}
+
+bool write_all(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    if (!::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr)) return false;
+    bytes.remove_prefix(put);
+  }
+  return true;
+}
+
+// The guard is a lock on one byte far past any content, so readers of the
+// file are never blocked by it.
+OVERLAPPED guard_range() {
+  OVERLAPPED range{};
+  range.OffsetHigh = 0x40000000;
+  return range;
+}
+
+void take_guard(HANDLE file) {
+  using namespace std::chrono;
+  const auto give_up = steady_clock::now() + seconds(2);
+  for (;;) {
+    OVERLAPPED range = guard_range();
+    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) return;
+    if (::GetLastError() != ERROR_LOCK_VIOLATION || steady_clock::now() >= give_up) return;
+    std::this_thread::sleep_for(milliseconds(2));
+  }
+}
+
+bool same_file(HANDLE held, const std::string& path) {
+  const HANDLE now = ::CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (now == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION a{}, b{};
+  const bool same = ::GetFileInformationByHandle(held, &a) && ::GetFileInformationByHandle(now, &b) &&
+                    a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                    a.nFileIndexLow == b.nFileIndexLow;
+  ::CloseHandle(now);
+  return same;
+}
+
+CreateResult taken_or_failed(const std::string& path) {
+  const DWORD attrs = ::GetFileAttributesW(widen(path).c_str());
+  if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) &&
+      !(attrs & FILE_ATTRIBUTE_REPARSE_POINT))
+    return {CreateResult::Failed, os_error(ERROR_ACCESS_DENIED, path)};
+  return {CreateResult::Taken, {}};
+}
+
+}  // namespace
+
+struct ExaminedLock::State {
+  std::string path;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  DWORD open_error = 0;
+};
+
+ExaminedLock::ExaminedLock(std::unique_ptr<State> state) : state_(std::move(state)) {}
+ExaminedLock::ExaminedLock(ExaminedLock&&) noexcept = default;
+ExaminedLock& ExaminedLock::operator=(ExaminedLock&&) noexcept = default;
+ExaminedLock::~ExaminedLock() {
+  if (state_ && state_->file != INVALID_HANDLE_VALUE) ::CloseHandle(state_->file);  // also lets go of the guard
+}
+
+std::optional<ExaminedLock> ExaminedLock::open(const std::string& path) {
+  auto state = std::make_unique<State>();
+  state->path = path;
+  if (has_nul(path)) {
+    state->open_error = ERROR_INVALID_NAME;
+    return ExaminedLock(std::move(state));
+  }
+  const HANDLE file = open_for_reading(path);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    state->open_error = err;
+    return ExaminedLock(std::move(state));
+  }
+  state->file = file;
+  ExaminedLock lock(std::move(state));
+  take_guard(file);
+  if (!same_file(file, path)) return std::nullopt;
+  return lock;
+}
+
+std::string ExaminedLock::read() const {
+  if (state_->open_error != 0) throw LockFileError(os_error(state_->open_error, state_->path));
+  const DWORD attrs = ::GetFileAttributesW(widen(state_->path).c_str());
+  if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT))
+    throw LockFileError(os_error(ERROR_CANT_ACCESS_FILE, state_->path));
+  LARGE_INTEGER start{};
+  if (!::SetFilePointerEx(state_->file, start, nullptr, FILE_BEGIN))
+    throw LockFileError(os_error(::GetLastError(), state_->path));
+  return read_all(state_->file, state_->path);
+}
+
+bool ExaminedLock::remove() { return !has_nul(state_->path) && ::DeleteFileW(widen(state_->path).c_str()); }
+
+std::optional<std::string> ExaminedLock::overwrite(std::string_view bytes) {
+  if (has_nul(state_->path)) return os_error(ERROR_INVALID_NAME, state_->path);
+  const HANDLE file = ::CreateFileW(widen(state_->path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    TRUNCATE_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return os_error(::GetLastError(), state_->path);
+  const bool written = write_all(file, bytes);
+  const DWORD err = ::GetLastError();
+  ::CloseHandle(file);
+  if (!written) return os_error(err, state_->path);
+  return std::nullopt;
+}
+
+PathKind path_kind(const std::string& path) {
+  if (has_nul(path)) return PathKind::Missing;
+  const DWORD attrs = ::GetFileAttributesW(widen(path).c_str());
+  if (attrs == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+  if (attrs & FILE_ATTRIBUTE_REPARSE_POINT) return PathKind::Link;
+  if (attrs & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Other;
+  return PathKind::RegularFile;
+}
+
+std::string read_lock_file(const std::string& path) {
+  if (has_nul(path)) throw LockFileError(os_error(ERROR_INVALID_NAME, path));
+  if (path_kind(path) == PathKind::Link) throw LockFileError(os_error(ERROR_CANT_ACCESS_FILE, path));
+  const HANDLE file = open_for_reading(path);
+  if (file == INVALID_HANDLE_VALUE) throw LockFileError(os_error(::GetLastError(), path));
+  try {
+    std::string bytes = read_all(file, path);
+    ::CloseHandle(file);
+    return bytes;
+  } catch (...) {
+    ::CloseHandle(file);
+    throw;
+  }
+}
+
+void _silent_remove(const std::string& path) {
+  if (!has_nul(path)) ::DeleteFileW(widen(path).c_str());
+}
+
+CreateResult create_lock_file(const std::string& path, std::string_view bytes) {
+  if (has_nul(path)) return {CreateResult::Failed, os_error(ERROR_INVALID_NAME, path)};
+  // Written aside, then moved without replacing: the move fails when the
+  // lock exists, and the lock appears with its whole content.
+  static std::atomic<unsigned> serial{0};
+  const std::string temp = path + "." + std::to_string(::GetCurrentProcessId()) + "-" +
+                           std::to_string(serial.fetch_add(1)) + ".new";
+  const std::wstring wtemp = widen(temp);
+  const HANDLE file = ::CreateFileW(wtemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) return taken_or_failed(path);
+    return {CreateResult::Failed, os_error(err, path)};
+  }
+  const bool written = write_all(file, bytes);
+  const DWORD write_err = ::GetLastError();
+  ::CloseHandle(file);
+  if (!written) {
+    ::DeleteFileW(wtemp.c_str());
+    return {CreateResult::Failed, os_error(write_err, path)};
+  }
+  if (::MoveFileExW(wtemp.c_str(), widen(path).c_str(), 0)) return {CreateResult::Created, {}};
+  const DWORD err = ::GetLastError();
+  ::DeleteFileW(wtemp.c_str());
+  if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return taken_or_failed(path);
+  return {CreateResult::Failed, os_error(err, path)};
+}
+
+}  // namespace sf9::doc_lock

@@ -1,0 +1,115 @@
+// The export's entry points: the whole workbook from a print payload, and the
+// suggested file name.
+#include <cstdlib>
+#include <cstring>
+
+#include "base/py_alnum.h"
+#include "base/utf8.h"
+#include "grade_workbook/frame.h"
+#include "grade_workbook/grade_workbook.h"
+#include "grade_workbook/package.h"
+#include "grade_workbook/shapes.h"
+#include "grade_workbook/sheets.h"
+
+namespace sf9::grade_workbook {
+namespace {
+
+// A section that names no periods gets three terms.
+constexpr std::size_t DEFAULT_PERIODS = 3;
+
+std::size_t period_count(const JsonValue& section) {
+  const JsonValue& periods = _g(section, "periods", empty_list());
+  if (!is_set(periods)) return DEFAULT_PERIODS;
+  return length_of(periods, "the section's \"periods\"");
+}
+
+}  // namespace
+
+ExportError::~ExportError() = default;
+
+std::string build(std::string_view kind, const base::JsonValue& payload) {
+  if (kind != "grades") throw ExportError("Cannot export '" + std::string(kind) + "'.");
+  const JsonValue& section = _g(payload, "section", empty_map());
+  // Learner numbers count maps only: other entries are dropped first.
+  std::vector<JsonValue> learners;
+  for (auto& entry : entries_of(_g(payload, "learners", empty_list()), "the payload's \"learners\""))
+    if (entry.is_object()) learners.push_back(std::move(entry));
+
+  Styles styles;
+  const std::size_t periods = period_count(section);
+  const std::string word = periods == 4 ? "Quarter" : "Term";
+  std::vector<Sheet> sheets;
+  sheets.reserve(periods + 2);
+  for (std::size_t t = 0; t < periods; ++t)
+    sheets.push_back(_term_sheet(static_cast<int>(t), section, learners, styles, word + " " + std::to_string(t + 1)));
+  sheets.push_back(_final_sheet(section, learners, styles));
+  sheets.push_back(_attendance_sheet(section, learners, styles));
+  return _book(sheets, styles);
+}
+
+std::string export_name(std::string_view, const base::JsonValue& payload) {
+  const JsonValue& klass = _g(_g(payload, "section", empty_map()), "class", empty_map());
+  std::string stem;
+  const std::string grade = trimmed_text(_g(klass, "grade"));
+  for (const std::string& part : {std::string("SF9"), grade.empty() ? std::string() : "Grade " + grade,
+                                  trimmed_text(_g(klass, "section")), trimmed_text(_g(klass, "school_year"))}) {
+    if (part.empty()) continue;
+    if (!stem.empty()) stem += ' ';
+    stem += part;
+  }
+  std::u32string kept;
+  for (char32_t cp : base::decode_utf8(stem))
+    if (base::is_py_alnum(cp) || cp == ' ' || cp == '-' || cp == '_') kept += cp;
+  const std::size_t begin = kept.find_first_not_of(U' ');
+  const std::size_t end = kept.find_last_not_of(U' ');
+  const std::u32string trimmed = begin == std::u32string::npos ? U"" : kept.substr(begin, end - begin + 1);
+  return base::encode_utf8(trimmed) + " - Grades";
+}
+
+}  // namespace sf9::grade_workbook
+
+namespace {
+
+int answer(int status, const std::string& text, char** out, std::size_t* out_len) {
+  *out = static_cast<char*>(std::malloc(text.size() + 1));
+  if (!*out) {
+    *out_len = 0;
+    return 1;
+  }
+  std::memcpy(*out, text.data(), text.size());
+  (*out)[text.size()] = '\0';
+  *out_len = text.size();
+  return status;
+}
+
+template <typename Fn>
+int call(const char* kind, const char* payload_json, std::size_t payload_len, char** out, std::size_t* out_len,
+         Fn fn) {
+  try {
+    auto payload = sf9::base::parse_json(std::string_view(payload_json ? payload_json : "", payload_json ? payload_len : 0));
+    if (!payload) return answer(1, payload.error(), out, out_len);
+    return answer(0, fn(kind ? kind : "", payload.value()), out, out_len);
+  } catch (const std::exception& e) {
+    return answer(1, e.what(), out, out_len);
+  } catch (...) {
+    return answer(1, "The workbook could not be built.", out, out_len);
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+int sf9_grade_workbook_build(const char* kind, const char* payload_json, std::size_t payload_len, char** out,
+                             std::size_t* out_len) {
+  return call(kind, payload_json, payload_len, out, out_len, sf9::grade_workbook::build);
+}
+
+int sf9_grade_workbook_export_name(const char* kind, const char* payload_json, std::size_t payload_len, char** out,
+                                   std::size_t* out_len) {
+  return call(kind, payload_json, payload_len, out, out_len, sf9::grade_workbook::export_name);
+}
+
+void sf9_grade_workbook_free(char* p) { std::free(p); }
+
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The grade workbook export: a section's term grades, final grades and
+// attendance as an .xlsx workbook, composed from its own XML parts.
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "base/export.h"
+#include "base/json_value.h"
+
+namespace sf9::grade_workbook {
+
+// Any failure of an export: the unknown kind ("Cannot export 'card'.") or a
+// payload value of a shape the sheets cannot read. what() is the text the
+// page shows.
+class SF9_EXPORT ExportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  ~ExportError() override;
+};
+
+// The workbook's bytes for the print payload. `kind` must be "grades"; a
+// payload that is not a map reads as empty. Throws ExportError.
+SF9_EXPORT std::string build(std::string_view kind, const base::JsonValue& payload);
+
+// The suggested file name without extension ("SF9 Grade 7 Narra 2024-2025 - Grades").
+// `kind` is not used.
+SF9_EXPORT std::string export_name(std::string_view kind, const base::JsonValue& payload);
+
+}  // namespace sf9::grade_workbook
+
+// The face the application core reaches after loading this library at run
+// time: plain C, so that no C++ exception crosses the library's edge. The
+// payload is the page's JSON text. Each call answers 0 with the result in
+// *out (workbook bytes or file name) or 1 with the failure's text in *out;
+// the caller frees *out with sf9_grade_workbook_free.
+extern "C" {
+SF9_EXPORT int sf9_grade_workbook_build(const char* kind, const char* payload_json, std::size_t payload_len,
+                                        char** out, std::size_t* out_len);
+SF9_EXPORT int sf9_grade_workbook_export_name(const char* kind, const char* payload_json, std::size_t payload_len,
+                                              char** out, std::size_t* out_len);
+SF9_EXPORT void sf9_grade_workbook_free(char* p);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Payload values turned into cell values and XML text. These number rules are
+// the workbook's own: they differ from the report card renderer's.
+#include <string>
+#include <string_view>
+
+#include "base/export.h"
+#include "base/json_value.h"
+
+namespace sf9::grade_workbook {
+
+using base::JsonValue;
+
+// What a cell holds. Integers keep their exact decimal digits (a payload may
+// carry integers beyond 64 bits), so they are stored as text.
+struct CellValue {
+  enum class Kind { None, Bool, Int, Float, Text };
+  Kind kind = Kind::None;
+  bool flag = false;   // Bool
+  double number = 0;   // Float
+  std::string text;    // Int (decimal digits) and Text
+
+  static CellValue none() { return {}; }
+  static CellValue boolean(bool b) { return {Kind::Bool, b, 0, {}}; }
+  static CellValue integer(std::string digits) { return {Kind::Int, false, 0, std::move(digits)}; }
+  static CellValue integer(long long i) { return integer(std::to_string(i)); }
+  static CellValue real(double d) { return {Kind::Float, false, d, {}}; }
+  static CellValue string(std::string s) { return {Kind::Text, false, 0, std::move(s)}; }
+
+  bool operator==(const CellValue&) const = default;
+};
+
+// The shared read-only defaults of `_g`.
+SF9_EXPORT const JsonValue& none_value();
+SF9_EXPORT const JsonValue& empty_text();
+SF9_EXPORT const JsonValue& empty_list();
+SF9_EXPORT const JsonValue& empty_map();
+
+// The text form of a payload value: text as it is, integers as their digits,
+// floats as Python prints them ("89.5", "90.0", "1e-05"), booleans as "True"
+// and "False", null as the empty text, lists and maps as compact JSON.
+SF9_EXPORT std::string text_form(const JsonValue& v);
+// The text form of a number the workbook writes itself (widths, heights,
+// font sizes): whole numbers without a decimal point.
+SF9_EXPORT std::string number_text(double d);
+// The usual truthiness of JSON values: false, null, 0, "", [] and {} are not set.
+SF9_EXPORT bool is_set(const JsonValue& v);
+
+// `d[key]` when `d` is a map holding `key` with a non-null value, else `def`.
+SF9_EXPORT const JsonValue& _g(const JsonValue& d, std::string_view key, const JsonValue& def = empty_text());
+
+// The value of a grade, total or count cell: numbers (and numeric text) as
+// numbers, whole floats as integers, blanks as none, other text unchanged.
+SF9_EXPORT CellValue _num(const JsonValue& v);
+// A value written "as stored": no numeric conversion.
+SF9_EXPORT CellValue as_stored(const JsonValue& v);
+// Rich text from the page as plain text: tags removed, character references
+// decoded, no-break spaces as spaces, trimmed.
+SF9_EXPORT std::string _plain(const JsonValue& v);
+// Text escaped for XML character data and attribute values. Characters that
+// XML 1.0 cannot carry (most control characters, U+FFFE, U+FFFF) are dropped,
+// and broken UTF-8 becomes U+FFFD, so the part always stays well-formed.
+SF9_EXPORT std::string _x(std::string_view text);
+// Column letters of a 0-based column index ("A", "Z", "AA"); "" when negative.
+SF9_EXPORT std::string _col(long long n);
+
+}  // namespace sf9::grade_workbook

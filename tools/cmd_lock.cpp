@@ -1,0 +1,27 @@
+#include <iostream>
+#include <limits>
+
+#include "doc_lock/doc_lock.h"
+#include "tools/tool.h"
+
+namespace sf9::tool {
+namespace {
+
+// lock hold <path>: prints the status on one line and the message (when there
+// is one) on the next; a taken lock is held until standard input closes.
+int lock(const Args& args) {
+  if (args.size() != 2 || args[0] != "hold") return usage_error("lock");
+  const doc_lock::LockResult result = doc_lock::acquire(args[1]);
+  std::cout << result.status << "\n";
+  if (result.message) std::cout << *result.message << "\n";
+  std::cout.flush();
+  if (result.status != doc_lock::LockResult::OK) return 1;
+  std::cin.ignore(std::numeric_limits<std::streamsize>::max());
+  doc_lock::release(args[1]);
+  return 0;
+}
+
+const Command lock_cmd("lock", "hold <path>  (holds the lock until standard input closes)", lock);
+
+}  // namespace
+}  // namespace sf9::tool
