@@ -1,9 +1,11 @@
 #pragma once
 // The splash's template and the application's mark (a 128 x 128 PNG as
 // Base64), generated at build time from ui/splash.html and ui/mark.png.
+#include "base/export.h"
+
 namespace sf9::logic {
 
-extern const char* const SPLASH_TEMPLATE;
-extern const char* const SKELETON_MARK;
+SF9_EXPORT extern const char* const SPLASH_TEMPLATE;
+SF9_EXPORT extern const char* const SKELETON_MARK;
 
 }  // namespace sf9::logic

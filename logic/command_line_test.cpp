@@ -1,0 +1,124 @@
+#include <unistd.h>
+
+#include "doc_lock/doc_lock.h"
+#include "doc_store/doc_store.h"
+#include "logic/run_app.h"
+#include "logic/testing_support.h"
+
+namespace sf9::logic {
+namespace {
+
+using testing::TempHome;
+namespace fs = std::filesystem;
+
+class CommandLineTest : public TempHome {
+ protected:
+  void SetUp() override {
+    TempHome::SetUp();
+    configure_log();
+    api = std::make_unique<Api>(toolkit, resources);
+  }
+  // Opens args[0] as run_app does and answers what it printed.
+  std::string open(const std::vector<std::string>& args) {
+    ::testing::internal::CaptureStdout();
+    open_command_line_document(*api, toolkit, args);
+    return ::testing::internal::GetCapturedStdout();
+  }
+  void expect_no_document() {
+    EXPECT_FALSE(api->init_file_path);
+    EXPECT_FALSE(api->init_file_content);
+    EXPECT_FALSE(api->init_from_legacy);
+    EXPECT_FALSE(api->current_locked_path());
+  }
+  std::string path(const std::string& name) const { return (root / name).string(); }
+  static bool locked(const std::string& document) { return fs::exists(document + ".lock"); }
+
+  std::unique_ptr<Api> api;
+};
+
+TEST_F(CommandLineTest, PathsThatAreIgnoredSilently) {
+  testing::write_text(root / "notes.txt", "x");
+  testing::write_text(root / "a.psf9.bak", "x");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {path("notes.txt")}, {path("a.psf9.bak")}, {path("missing.psf9")}, {""}}) {
+    EXPECT_EQ(open(args), "");
+    expect_no_document();
+  }
+  EXPECT_TRUE(toolkit.error_boxes().empty());
+  EXPECT_EQ(log_text(), "");
+}
+
+TEST_F(CommandLineTest, ADocumentInAnyLetterCaseIsLockedAndRead) {
+  const std::string document = path("Grade 7.PSF9");
+  doc_store::write_document(document, R"({"section": "Rizal"})");
+  EXPECT_EQ(open({document, "ignored.psf9"}), "Opening file from arguments: " + document + "\n");
+  EXPECT_EQ(api->init_file_path, document);
+  EXPECT_EQ(api->init_file_content, R"({"section": "Rizal"})");
+  EXPECT_FALSE(api->init_from_legacy);
+  EXPECT_EQ(api->current_locked_path(), document);
+  EXPECT_TRUE(locked(document));
+  EXPECT_TRUE(toolkit.error_boxes().empty());
+}
+
+TEST_F(CommandLineTest, AnOlderPlainDocumentComesInAsLegacy) {
+  for (const char* name : {"old.json", "old.parvela-sf9", "OLD.Parvela-SF9"}) {
+    const std::string document = path(name);
+    testing::write_text(document, R"({"parvela_sf9": 1, "learners": []})");
+    open({document});
+    EXPECT_TRUE(api->init_from_legacy) << name;
+    EXPECT_EQ(api->init_file_content, R"({"parvela_sf9": 1, "learners": []})") << name;
+  }
+}
+
+TEST_F(CommandLineTest, ADocumentAnotherWindowHoldsIsNotOpened) {
+  const std::string document = path("held.psf9");
+  doc_store::write_document(document, "{}");
+  // A live process that is not this one owns the lock.
+  const std::string lock_text = "{\"pid\": " + std::to_string(::getppid()) + "}";
+  testing::write_text(document + ".lock", lock_text);
+
+  EXPECT_EQ(open({document}), "");
+  expect_no_document();
+  const auto boxes = toolkit.error_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  const auto& [title, message] = boxes[0];
+  EXPECT_EQ(title, "File In Use");
+  EXPECT_EQ(message, "\"held.psf9\" is already open in another window of Parvela Automated SF9 (PID " +
+                         std::to_string(::getppid()) + ").\n\nThe file will not be opened.");
+  EXPECT_EQ(base::read_file(document + ".lock"), lock_text);
+}
+
+TEST_F(CommandLineTest, ARefusedDocumentGivesItsLockBack) {
+  const std::string document = path("empty.psf9");
+  testing::write_text(document, "");
+  std::string sentence;
+  try {
+    doc_store::read_any(document);
+  } catch (const doc_store::DocumentError& e) {
+    sentence = e.what();
+  }
+  ASSERT_FALSE(sentence.empty());
+
+  EXPECT_EQ(open({document}), "");
+  expect_no_document();
+  EXPECT_FALSE(locked(document));
+  ASSERT_EQ(toolkit.error_boxes().size(), 1u);
+  EXPECT_EQ(toolkit.error_boxes()[0], std::make_pair(std::string("Cannot open this file"), sentence));
+}
+
+TEST_F(CommandLineTest, AFolderNamedLikeADocumentIsLoggedAndSkipped) {
+  const std::string folder = path("x.json");
+  fs::create_directory(folder);
+  const std::string printed = open({folder});
+  EXPECT_EQ(printed.rfind("Error loading file from args: ", 0), 0u) << printed;
+  expect_no_document();
+  EXPECT_TRUE(toolkit.error_boxes().empty());
+  EXPECT_NE(log_text().find("ERROR sf9: opening '" + folder + "' from the command line failed\nTraceback: "),
+            std::string::npos)
+      << log_text();
+  // The lock taken before the read failed stays until the process exits.
+  EXPECT_TRUE(locked(folder));
+}
+
+}  // namespace
+}  // namespace sf9::logic

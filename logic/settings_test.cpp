@@ -1,0 +1,193 @@
+#include <sys/stat.h>
+
+#include <thread>
+
+#include "logic/testing_support.h"
+
+namespace sf9::logic {
+namespace {
+
+using testing::TempHome;
+namespace fs = std::filesystem;
+
+const char* const DEFAULT_TEXT = "{\n    \"recent_files\": [],\n    \"last_opened\": null\n}";
+
+class SettingsTest : public TempHome {
+ protected:
+  Api& api() {
+    if (!api_) api_ = std::make_unique<Api>(toolkit, resources);
+    return *api_;
+  }
+  // Runs `work` and answers what it printed on standard output.
+  template <typename F>
+  std::string stdout_of(F work) {
+    ::testing::internal::CaptureStdout();
+    work();
+    return ::testing::internal::GetCapturedStdout();
+  }
+  std::unique_ptr<Api> api_;
+};
+
+TEST_F(SettingsTest, FirstStartWritesTheDefaultFile) {
+  api();
+  EXPECT_EQ(config_text(), DEFAULT_TEXT);
+  EXPECT_EQ(api().config_path, config::config_path());
+  EXPECT_EQ(api().config_dir, config::config_dir());
+  EXPECT_FALSE(api().init_file_path);
+  EXPECT_FALSE(api().init_file_content);
+  EXPECT_FALSE(api().init_from_legacy);
+  EXPECT_FALSE(api().current_locked_path());
+}
+
+TEST_F(SettingsTest, AnExistingFileIsNeitherReadNorRepaired) {
+  write_config("not json at all");
+  const std::string printed = stdout_of([&] { api(); });
+  EXPECT_EQ(printed, "");
+  EXPECT_EQ(config_text(), "not json at all");
+}
+
+TEST_F(SettingsTest, AnUnreadableFileReadsAsTheDefaultsUntilTheNextWrite) {
+  write_config("{\"paper\": \"letter\",");
+  Json read;
+  const std::string printed = stdout_of([&] { read = api().read_config(); });
+  EXPECT_EQ(read.dump(), R"({"recent_files":[],"last_opened":null})");
+  EXPECT_EQ(printed.rfind("Error reading config: ", 0), 0u) << printed;
+  EXPECT_EQ(config_text(), "{\"paper\": \"letter\",");
+
+  stdout_of([&] { api().set_setting("paper", "a4"); });
+  EXPECT_EQ(Json::parse(config_text()).dump(),
+            R"({"recent_files":[],"last_opened":null,"settings":{"paper":"a4"}})");
+}
+
+TEST_F(SettingsTest, FilesThatDoNotReadAsOneJsonDocument) {
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"empty", ""},
+      {"text after the document", "{} {}"},
+      {"byte-order mark", "\xEF\xBB\xBF{}"},
+      {"not UTF-8", "{\"a\": \"\xFF\"}"},
+  };
+  for (const auto& [name, text] : cases) {
+    write_config(text);
+    Json read;
+    const std::string printed = stdout_of([&] { read = api().read_config(); });
+    EXPECT_EQ(read.dump(), R"({"recent_files":[],"last_opened":null})") << name;
+    EXPECT_EQ(printed.rfind("Error reading config: ", 0), 0u) << name;
+  }
+}
+
+TEST_F(SettingsTest, AMissingFileReadsAsTheDefaultsWithTheErrorLine) {
+  api();
+  fs::remove(config::config_path());
+  Json read;
+  const std::string printed = stdout_of([&] { read = api().read_config(); });
+  EXPECT_EQ(read.dump(), R"({"recent_files":[],"last_opened":null})");
+  EXPECT_EQ(printed.rfind("Error reading config: ", 0), 0u);
+}
+
+TEST_F(SettingsTest, AFileHoldingAListIsAnsweredButNeverWritten) {
+  write_config("[1, 2]");
+  EXPECT_EQ(api().read_config().dump(), "[1,2]");
+  EXPECT_THROW(api().set_setting("paper", "a4"), std::runtime_error);
+  EXPECT_THROW(api().get_settings(), std::runtime_error);
+  EXPECT_THROW(api().patch_config(Json::object({{"a", 1}})), std::runtime_error);
+  EXPECT_THROW(api().patch_config(nullptr), std::runtime_error);
+  EXPECT_EQ(config_text(), "[1, 2]");
+}
+
+TEST_F(SettingsTest, SettingsThatAreNotAMapReadAsEmpty) {
+  for (const char* text : {R"({"settings": [1]})", R"({"settings": "x"})", R"({"settings": null})", "{}"}) {
+    write_config(text);
+    EXPECT_EQ(api().get_settings().dump(), "{}") << text;
+    EXPECT_EQ(config_text(), text);
+  }
+}
+
+TEST_F(SettingsTest, AnEmptyKeyChangesNothing) {
+  write_config(R"({"settings": {"paper": "a4"}})");
+  for (const Json& key : {Json(nullptr), Json(false), Json(0), Json(""), Json::array(), Json::object()}) {
+    const Json answer = api().set_setting(key, "x");
+    EXPECT_EQ(answer.dump(), R"({"ok":false,"settings":{"paper":"a4"}})") << key.dump();
+  }
+  EXPECT_EQ(config_text(), R"({"settings": {"paper": "a4"}})");
+}
+
+TEST_F(SettingsTest, SetSettingAppendsNewKeysAndReplacesInPlace) {
+  write_config(R"({"welcomed": true, "settings": {"a": 1, "b": 2}, "last_opened": null})");
+  EXPECT_EQ(api().set_setting("c", 3).dump(), R"({"ok":true,"settings":{"a":1,"b":2,"c":3}})");
+  EXPECT_EQ(api().set_setting("a", nullptr).dump(), R"({"ok":true,"settings":{"a":null,"b":2,"c":3}})");
+  EXPECT_EQ(Json::parse(config_text()).dump(),
+            R"({"welcomed":true,"settings":{"a":null,"b":2,"c":3},"last_opened":null})");
+}
+
+TEST_F(SettingsTest, KeysThatAreNotTextAreStoredAsText) {
+  api().set_setting(7, "seven");
+  api().set_setting(true, "yes");
+  api().set_setting(1.5, "one and a half");
+  EXPECT_EQ(api().get_settings().dump(), R"({"7":"seven","True":"yes","1.5":"one and a half"})");
+}
+
+TEST_F(SettingsTest, SettingsThatAreNotAMapAreReplacedByTheNewKey) {
+  write_config(R"({"settings": [1, 2], "paper": "folio"})");
+  api().set_setting("k", "v");
+  EXPECT_EQ(Json::parse(config_text()).dump(), R"({"settings":{"k":"v"},"paper":"folio"})");
+}
+
+TEST_F(SettingsTest, TheFileIsWrittenInItsStandardForm) {
+  write_config(R"({"b":{"x":[1,{"y":"ñ \"q\" \\ /"}],"e":[],"m":{}},"a":1.5})");
+  api().patch_config(nullptr);
+  EXPECT_EQ(config_text(),
+            "{\n"
+            "    \"b\": {\n"
+            "        \"x\": [\n"
+            "            1,\n"
+            "            {\n"
+            "                \"y\": \"\\u00f1 \\\"q\\\" \\\\ /\"\n"
+            "            }\n"
+            "        ],\n"
+            "        \"e\": [],\n"
+            "        \"m\": {}\n"
+            "    },\n"
+            "    \"a\": 1.5\n"
+            "}");
+}
+
+TEST_F(SettingsTest, PatchConfigMergesInOrderAndAnswersWhatItWrote) {
+  write_config(R"({"a": 1, "b": 2})");
+  const Json written = api().patch_config(Json::parse(R"({"b": 20, "c": 30})"));
+  EXPECT_EQ(written.dump(), R"({"a":1,"b":20,"c":30})");
+  EXPECT_EQ(Json::parse(config_text()), written);
+  EXPECT_THROW(api().patch_config(Json::array({1})), std::invalid_argument);
+}
+
+TEST_F(SettingsTest, SaveConfigFileWritesAnyValue) {
+  EXPECT_TRUE(api().save_config_file(Json::array({"x"})).is_null());
+  EXPECT_EQ(config_text(), "[\n    \"x\"\n]");
+}
+
+TEST_F(SettingsTest, AFailedWriteIsPrintedAndOtherwiseIgnored) {
+  api();
+  // The write goes through a temporary file beside the settings file; a
+  // folder in its place makes every write fail, even for root.
+  fs::create_directory(config::config_path() + ".tmp");
+  Json answer;
+  const std::string printed = stdout_of([&] { answer = api().set_setting("paper", "a4"); });
+  EXPECT_EQ(answer.dump(), R"({"ok":true,"settings":{"paper":"a4"}})");
+  EXPECT_EQ(printed.rfind("Error saving config: ", 0), 0u) << printed;
+  EXPECT_EQ(config_text(), DEFAULT_TEXT);
+}
+
+TEST_F(SettingsTest, ManyThreadsSettingDifferentKeysLoseNone) {
+  api();
+  constexpr int THREADS = 16, EACH = 10;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < THREADS; ++t)
+    threads.emplace_back([this, t] {
+      for (int i = 0; i < EACH; ++i) api().set_setting("k" + std::to_string(t) + "_" + std::to_string(i), i);
+    });
+  for (auto& thread : threads) thread.join();
+  const Json settings = api().get_settings();
+  EXPECT_EQ(settings.size(), static_cast<std::size_t>(THREADS * EACH));
+}
+
+}  // namespace
+}  // namespace sf9::logic
