@@ -33,6 +33,7 @@ std::string window_title(Display* d, Window w) {
   int format;
   unsigned long count, after;
   unsigned char* data = nullptr;
+  count = 0;
   if (XGetWindowProperty(d, w, net_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
       data) {
     std::string title(reinterpret_cast<char*>(data), count);
@@ -151,8 +152,13 @@ int screenshot(Display* d, const std::string& path) {
 
 }  // namespace
 
+// Windows come and go while the tree is walked: a window that vanished
+// between two requests is simply not there.
+int ignore_errors(Display*, XErrorEvent*) { return 0; }
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  XSetErrorHandler(ignore_errors);
   Display* d = XOpenDisplay(nullptr);
   if (!d) {
     std::fprintf(stderr, "sf9-xwin: no display\n");

@@ -1,0 +1,57 @@
+#!/usr/bin/env python3
+"""Black-box check of `sf9-tool bridge`: one JSON array per line in, one JSON
+line out, failures as {"rejected": ...}, every lock released at the end.
+
+usage: bridge_tool.py <sf9-tool>"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+
+def main():
+    tool = sys.argv[1]
+    root = tempfile.mkdtemp(prefix="sf9-bridge-tool-")
+    env = dict(os.environ, HOME=root, LOCALAPPDATA=root)
+    calls = [
+        '["set_setting", "paper", "letter"]',
+        '["set_setting", "name", "Se\\u00f1ora \\ud800"]',
+        "",
+        '["get_settings"]',
+        '["set_setting", "paper"]',
+        "not json",
+        "[]",
+        '["no_such_operation"]',
+        '["get_app_version"]',
+        '["load_main_html"]',
+    ]
+    run = subprocess.run([tool, "bridge"], input="\n".join(calls) + "\n", env=env, capture_output=True, text=True)
+    answers = [json.loads(line) for line in run.stdout.splitlines()]
+    expected_head = [
+        {"ok": True, "settings": {"paper": "letter"}},
+        {"ok": True, "settings": {"paper": "letter", "name": "Se\u00f1ora \ufffd"}},
+        {"paper": "letter", "name": "Se\u00f1ora \ufffd"},
+        {"rejected": "set_setting() takes 2 arguments but 1 were given"},
+        {"rejected": "each line must be a JSON array: the operation's name, then its arguments"},
+        {"rejected": "each line must be a JSON array: the operation's name, then its arguments"},
+        {"rejected": "there is no bridge operation 'no_such_operation'"},
+        "1.0.6",
+    ]
+    ok = run.returncode == 0 and len(answers) == len(expected_head) + 1 and answers[:-1] == expected_head
+    page = answers[-1] if answers else None
+    ok = ok and isinstance(page, str)
+    ok = ok and '<script>window.__SF9_SETTINGS__ = {"paper": "letter", "name": "Se\\u00f1ora \\ufffd"};</script>' in page
+    log = open(os.path.join(root, "ParvelaSF9", "updater.log"), encoding="utf-8").read()
+    ok = ok and log.rstrip().endswith("INFO doc_lock: release_all(): all locks released")
+    if not ok:
+        print("stdout:", run.stdout, "\nstderr:", run.stderr, "\nlog:", log, sep="\n")
+        return 1
+    shutil.rmtree(root, ignore_errors=True)
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,238 @@
+#!/usr/bin/env python3
+"""End-to-end test of the window: starts the real launcher (under Xvfb) on a
+copy of the build folder whose page is the fixture page, and does what a
+teacher does: waits for the splash and the page, asks the window to close,
+answers the exit question, and checks what the application left behind.
+
+usage: window_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool>"""
+import argparse
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+TITLE = "Parvela Automated SF9 1.0.6"
+QUESTION = "Exit Application"
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok    " if condition else "FAIL  ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def wait_until(predicate, seconds, step=0.1):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+class Session:
+    def __init__(self, args):
+        self.args = args
+        self.root = tempfile.mkdtemp(prefix="sf9-window-e2e-")
+        self.env = dict(os.environ, HOME=self.root, LOCALAPPDATA=self.root, GSETTINGS_BACKEND="memory",
+                        NO_AT_BRIDGE="1")
+        self.app = os.path.join(self.root, "app")
+        os.mkdir(self.app)
+        for name in os.listdir(args.out):
+            if name == "parvela-sf9" or name.endswith(".so"):
+                shutil.copy2(os.path.join(args.out, name), self.app)
+        shutil.copy(os.path.join(HERE, "fixture_page.html"), os.path.join(self.app, "ui2.production.html"))
+        paths = json.loads(self.run_tool(["paths"]))
+        self.config_path = paths["config_path"]
+        self.log_path = paths["log_path"]
+
+    def run_tool(self, arguments, stdin=None):
+        return subprocess.run([self.args.tool] + arguments, env=self.env, input=stdin, capture_output=True,
+                              text=True, check=True).stdout
+
+    def xwin(self, *arguments):
+        return subprocess.run([self.args.xwin] + list(arguments), env=self.env, capture_output=True, text=True)
+
+    def write_settings(self, settings):
+        with open(self.config_path, "w", encoding="utf-8") as f:
+            json.dump({"recent_files": [], "last_opened": None, "settings": settings}, f)
+
+    def settings(self):
+        try:
+            with open(self.config_path, encoding="utf-8") as f:
+                return json.load(f).get("settings", {})
+        except (OSError, ValueError):
+            return {}
+
+    def log(self):
+        try:
+            with open(self.log_path, encoding="utf-8") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def start(self, *arguments):
+        self.stdout = open(os.path.join(self.root, "stdout.txt"), "w+")
+        self.stderr = open(os.path.join(self.root, "stderr.txt"), "w+")
+        return subprocess.Popen([os.path.join(self.app, "parvela-sf9")] + list(arguments), env=self.env,
+                                stdout=self.stdout, stderr=self.stderr)
+
+    def centre_colour(self):
+        shot = os.path.join(self.root, "shot.png")
+        if self.xwin("shot", shot).returncode != 0:
+            return None
+        return centre_pixel(shot)
+
+    def titles(self):
+        return self.xwin("titles").stdout.splitlines()
+
+
+def centre_pixel(path):
+    """The RGB pixel in the middle of the window's area of a PNG that sf9-xwin wrote
+    (8-bit RGB, filter 0 on every row)."""
+    data = open(path, "rb").read()
+    width, height = struct.unpack(">II", data[16:24])
+    pos, idat = 8, b""
+    while pos < len(data):
+        length = struct.unpack(">I", data[pos:pos + 4])[0]
+        kind = data[pos + 4:pos + 8]
+        if kind == b"IDAT":
+            idat += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    x, y = 600, 450  # inside the 1200 x 900 window at the screen's corner
+    row = raw[y * (1 + 3 * width):(y + 1) * (1 + 3 * width)]
+    return tuple(row[1 + 3 * x:1 + 3 * x + 3])
+
+
+def is_splash_blue(rgb):
+    return rgb is not None and rgb[2] > 120 and rgb[0] < 90 and rgb[1] < 130
+
+
+def is_page_green(rgb):
+    return rgb is not None and rgb[1] > 150 and rgb[0] < 60 and rgb[2] < 60
+
+
+def close_with_the_question(s, proc, document):
+    lock = document + ".lock"
+    check(os.path.exists(lock), "the command-line document is locked while the window is open")
+
+    s.xwin("close", TITLE)
+    check(s.xwin("wait", QUESTION, "10000").returncode == 0, "a close request asks the exit question")
+    s.xwin("close", TITLE)
+    time.sleep(1.0)
+    check(s.titles().count(QUESTION) == 1, "a second close request while asking asks nothing more")
+
+    time.sleep(1.0)  # let the dialog take its focus before the key
+    s.xwin("key", QUESTION, "Escape")
+    check(s.xwin("gone", QUESTION, "10000").returncode == 0, "answering no closes the question")
+    time.sleep(0.5)
+    check(proc.poll() is None and TITLE in s.titles(), "after no the window stays open")
+
+    s.xwin("close", TITLE)
+    check(s.xwin("wait", QUESTION, "10000").returncode == 0, "the next close request asks again")
+    time.sleep(1.0)
+    s.xwin("key", QUESTION, "Return")
+    try:
+        code = proc.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        print("open windows:", s.titles(), flush=True)
+        proc.kill()
+        code = None
+    check(code == 0, "yes ends the process with exit code 0 (got %r)" % code)
+    check(not os.path.exists(lock), "the document's lock is gone after the exit")
+    check("INFO doc_lock: release_all(): all locks released" in s.log(), "the log has the release line")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--xwin", required=True)
+    parser.add_argument("--tool", required=True)
+    args = parser.parse_args()
+    s = Session(args)
+    print("working in", s.root, flush=True)
+
+    # The first run: a document on the command line, the splash, the page,
+    # the bridge, the exit question.
+    given = {"e2e_mode": "report", "note": "</script><b>not markup</b>", "name": "Se\u00f1ora Jos\u00e9"}
+    s.write_settings(given)
+    text_file = os.path.join(s.root, "section.json")
+    with open(text_file, "w", encoding="utf-8") as f:
+        f.write('{"section": "Rizal"}')
+    document = os.path.join(s.root, "Grade 7.PSF9")
+    s.run_tool(["doc", "write", text_file, document])
+
+    proc = s.start(document)
+    try:
+        check(s.xwin("wait", TITLE, "30000").returncode == 0, "a window titled %r opens" % TITLE)
+        check(wait_until(lambda: is_splash_blue(s.centre_colour()), 6, 0.15) is not None, "the splash shows first")
+        report = wait_until(lambda: s.settings().get("e2e_report"), 30)
+        check(report is not None, "the page ran and called the bridge")
+        report = report or {}
+        check(report.get("settings") == given, "window.__SF9_SETTINGS__ holds the settings unchanged")
+        check(report.get("version") == "1.0.6", "a bridge round trip answers the version")
+        check("takes 2 arguments" in (report.get("rejected") or ""), "a bad call rejects with an Error and its text")
+        check("no_such_operation" in (report.get("unknown") or ""), "an unknown operation rejects")
+        check(wait_until(lambda: is_page_green(s.centre_colour()), 10, 0.2) is not None, "the page replaced the splash")
+        still = wait_until(lambda: s.settings().get("e2e_still_here"), 10)
+        check(still == "file:///parvela-sf9/app.html", "the web view never navigates away (%r)" % still)
+        check(s.titles().count(TITLE) == 1, "no second window opened")
+        s.stdout.flush()
+        close_with_the_question(s, proc, document)
+        s.stdout.seek(0)
+        check("Opening file from arguments: " + document in s.stdout.read(), "the document was opened at start")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+
+    # The second run: a document another window holds, then the page ends
+    # the application itself.
+    lines_before = s.log().count("release_all(): all locks released")
+    s.write_settings({"e2e_mode": "force_close"})
+    held = os.path.join(s.root, "held.psf9")
+    s.run_tool(["doc", "write", text_file, held])
+    foreign_lock = '{"pid": %d}' % os.getppid()  # alive, and not the application
+    with open(held + ".lock", "w") as f:
+        f.write(foreign_lock)
+    proc = s.start(held)
+    check(s.xwin("wait", "File In Use", "30000").returncode == 0, "a held document shows the File In Use box")
+    time.sleep(1.0)
+    s.xwin("key", "File In Use", "Return")
+    try:
+        code = proc.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        code = None
+    check(code == 0, "force_close ends the process with exit code 0 (got %r)" % code)
+    check(s.log().count("release_all(): all locks released") == lines_before + 1, "force_close released the locks")
+    check(open(held + ".lock").read() == foreign_lock, "the other window's lock is left as it was")
+
+    # A build folder without its page does not start.
+    os.remove(os.path.join(s.app, "ui2.production.html"))
+    proc = s.start()
+    code = proc.wait(timeout=60)
+    s.stderr.seek(0)
+    err = s.stderr.read()
+    check(code != 0 and "the application core failed to load" in err and "ui2.production.html" in err,
+          "a missing page fails the load with a message on standard error")
+
+    if failures:
+        print("%d check(s) failed; files kept in %s" % (len(failures), s.root))
+        return 1
+    shutil.rmtree(s.root, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,77 @@
+// sf9-tool bridge: the page's side of the bridge on standard input. Each line
+// is one JSON array, the operation's name then its arguments:
+//   ["set_setting", "paper", "letter"]
+// and each answer is one JSON line: the operation's answer, or
+// {"rejected": "<text>"} when the call fails. Dialogs are answered from the
+// --dialog paths in order, then cancelled. Every lock is released before the
+// tool exits, as the application does.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "base/json_value.h"
+#include "doc_lock/doc_lock.h"
+#include "logic/api.h"
+#include "logic/bridge.h"
+#include "logic/fake_toolkit.h"
+#include "logic/logic.h"
+#include "tools/tool.h"
+
+namespace sf9::tool {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string rejected(const std::string& text) {
+  Json answer = Json::object();
+  answer["rejected"] = text;
+  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+int bridge(const Args& args) {
+  std::vector<std::string> dialogs;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--dialog" && i + 1 < args.size())
+      dialogs.push_back(args[++i]);
+    else
+      return usage_error("bridge");
+  }
+
+  // The core loads as in the application (log, page); a build without its
+  // page still answers every operation but load_main_html.
+  logic::CoreResources resources;
+  try {
+    resources = logic::load();
+  } catch (const std::exception& e) {
+    std::cerr << "sf9-tool: the page is not loaded (" << e.what() << "); load_main_html will fail\n";
+  }
+
+  logic::FakeToolkit toolkit;
+  auto window = std::static_pointer_cast<logic::FakeWindow>(toolkit.create_window({}));
+  for (const auto& path : dialogs) window->push_dialog_answer({path});
+  auto api = std::make_shared<logic::Api>(toolkit, resources);
+  logic::ApiBridge bridge(api);
+
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const Json call = Json::parse(base::repair_lone_surrogates(line), nullptr, false);
+    if (!call.is_array() || call.empty() || !call[0].is_string()) {
+      std::cout << rejected("each line must be a JSON array: the operation's name, then its arguments") << std::endl;
+      continue;
+    }
+    const Json call_args(call.begin() + 1, call.end());
+    const logic::BridgeReply reply = bridge.call(call[0].get<std::string>(), call_args.dump());
+    std::cout << (reply.ok ? reply.text : rejected(reply.text)) << std::endl;
+  }
+  doc_lock::release_all();
+  return 0;
+}
+
+const Command bridge_cmd("bridge", "[--dialog PATH]...  (reads one JSON array per line: [\"operation\", args...])",
+                         bridge);
+
+}  // namespace
+}  // namespace sf9::tool
