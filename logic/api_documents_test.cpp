@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -358,6 +359,33 @@ TEST_F(DocsFixture, TemplateDoesNotMoveTheLockOrTheRecentFiles) {
   window().push_dialog_answer({(doc("") / "." / "A.psf9").string()});
   EXPECT_EQ(api().save_template_dialog("{}", "A")["message"],
             "That is the section you have open. Save the template under a different name.");
+}
+
+// Bridge calls run on several threads at once: however saves and opens of two
+// documents interleave, the window ends holding exactly the lock of the
+// document it names.
+TEST_F(DocsFixture, ConcurrentSavesAndOpensLeaveOneLock) {
+  api().save_data_to_path(DOC_A, path("A.psf9"), nullptr);
+  api().save_data_to_path(DOC_NEW, path("B.psf9"), nullptr);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([this, i] {
+      const std::string target = path(i % 2 ? "A.psf9" : "B.psf9");
+      for (int round = 0; round < 10; ++round) {
+        if (round % 2)
+          api().load_data_from_path(target);
+        else
+          api().save_data_to_path(i % 2 ? DOC_A : DOC_NEW, target, nullptr);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  const auto current = api().current_locked_path();
+  ASSERT_TRUE(current);
+  const bool a_is_current = *current == path("A.psf9");
+  EXPECT_TRUE(a_is_current || *current == path("B.psf9"));
+  EXPECT_TRUE(locked_by_us(a_is_current ? "A.psf9" : "B.psf9"));
+  EXPECT_FALSE(fs::exists(lock_of(a_is_current ? "B.psf9" : "A.psf9")));
 }
 
 }  // namespace

@@ -49,14 +49,14 @@ FileType WidenedFileTypeParser::operator()(const std::string& filter_text) const
 bool parse_file_type_widened() {
   const FileTypeParser entry = parse_file_type();
   const auto* widened = entry.target<WidenedFileTypeParser>();
-  return widened && widened->parvela_widened;
+  return widened && widened->_parvela_widened;
 }
 
 void _teach_webview_hyphens() {
   std::lock_guard lock(widening_mutex());
   FileTypeParser own = parse_file_type();
   if (!own) return;
-  if (const auto* widened = own.target<WidenedFileTypeParser>(); widened && widened->parvela_widened) return;
+  if (const auto* widened = own.target<WidenedFileTypeParser>(); widened && widened->_parvela_widened) return;
   set_parse_file_type(WidenedFileTypeParser{std::move(own)});
 }
 

@@ -17,7 +17,7 @@ namespace sf9::logic {
 // The widened parser, as installed in the toolkit's entry. The marker lets a
 // later widening see that the entry is widened already.
 struct SF9_EXPORT WidenedFileTypeParser {
-  static constexpr bool parvela_widened = true;
+  static constexpr bool _parvela_widened = true;
   FileTypeParser toolkit_parser;  // for the texts the widened grammar does not match
   FileType operator()(const std::string& filter_text) const;
 };
