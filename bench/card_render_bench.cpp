@@ -1,0 +1,100 @@
+// The renderer runs once per print over a whole class: 50 learners here,
+// each with twelve learning areas, ten months of attendance and comments.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "base/json_value.h"
+#include "card_render/card_render.h"
+
+namespace {
+
+using sf9::base::JsonValue;
+
+JsonValue text(std::string s) { return JsonValue::string(std::move(s)); }
+JsonValue num(double d) { return JsonValue::number(d); }
+JsonValue integer(std::int64_t i) { return JsonValue::integer(i); }
+
+JsonValue section(const char* form) {
+  JsonValue::Array months;
+  for (const char* m : {"Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", "Jan", "Feb", "Mar"}) months.push_back(text(m));
+  JsonValue::Array descriptors;
+  for (const char* scale : {"90-100", "85-89", "80-84", "75-79", "Below 75"})
+    descriptors.push_back(JsonValue::object({{"scale", text(scale)}, {"desc", text("Outstanding")},
+                                             {"remark", text("Passed")}}));
+  JsonValue school = JsonValue::object({{"name", text("San Isidro National High School")},
+                                        {"region", text("Region IV-A")},
+                                        {"division", text("Laguna")},
+                                        {"district", text("Calamba East")},
+                                        {"address", text("Brgy. Real, Calamba City")}});
+  JsonValue style = JsonValue::object(
+      {{"parts", JsonValue::object({{"areas", JsonValue::object({{"bold", JsonValue::boolean(true)}})}})},
+       {"table", JsonValue::object({{"grades", JsonValue::object({{"fill", JsonValue::object(
+                                                                               {{"row:mapeh", text("#eee")}})}})}})}});
+  return JsonValue::object({{"school", school},
+                            {"class", JsonValue::object({{"grade", integer(7)}, {"section", text("Sampaguita")},
+                                                         {"school_year", text("2024-2025")}})},
+                            {"months", JsonValue::array(months)},
+                            {"descriptors", JsonValue::array(descriptors)},
+                            {"style", style},
+                            {"form", text(form)}});
+}
+
+JsonValue learner(int id) {
+  JsonValue::Array rows;
+  for (int i = 0; i < 12; ++i) {
+    rows.push_back(JsonValue::object(
+        {{"key", text("area" + std::to_string(i))},
+         {"label", text("Learning Area " + std::to_string(i))},
+         {"terms", JsonValue::array({num(85 + i % 5), num(86.5), integer(90)})},
+         {"final", num(87.17)},
+         {"remark", text("Passed")},
+         {"component", JsonValue::boolean(i > 8)},
+         {"units", integer(3)}}));
+  }
+  JsonValue::Array days, present, absent;
+  for (int m = 0; m < 10; ++m) {
+    days.push_back(integer(20));
+    present.push_back(integer(19));
+    absent.push_back(integer(1));
+  }
+  return JsonValue::object(
+      {{"id", integer(id)},
+       {"name", text("DELA CRUZ, Juan " + std::to_string(id))},
+       {"age", integer(12)},
+       {"sex", text("M")},
+       {"lrn", text("1365121400" + std::to_string(id))},
+       {"rows", JsonValue::array(rows)},
+       {"ga", num(88.25)},
+       {"ga_remark", text("Passed")},
+       {"attendance", JsonValue::object({{"days", JsonValue::array(days)},
+                                         {"present", JsonValue::array(present)},
+                                         {"absent", JsonValue::array(absent)}})},
+       {"comments", JsonValue::array({text("Participates <b>actively</b> in class."), text("Good progress.")})},
+       {"transfer", JsonValue::object({{"admitted_to", text("Grade 8")}})}});
+}
+
+JsonValue payload(const char* form, int learners) {
+  JsonValue::Array list;
+  for (int i = 0; i < learners; ++i) list.push_back(learner(i + 1));
+  return JsonValue::object({{"section", section(form)}, {"learners", JsonValue::array(list)}});
+}
+
+void BM_BuildClass(benchmark::State& state, const char* form) {
+  const JsonValue p = payload(form, static_cast<int>(state.range(0)));
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string html = sf9::card_render::build(p);
+    bytes = html.size();
+    benchmark::DoNotOptimize(html);
+  }
+  state.counters["html_bytes"] = static_cast<double>(bytes);
+  state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK_CAPTURE(BM_BuildClass, k10, "k10")->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildClass, shs_sem, "shs_sem")->Arg(50)->Unit(benchmark::kMillisecond);
+// Output size grows with the class; the time must grow linearly with it.
+BENCHMARK_CAPTURE(BM_BuildClass, k10_scaling, "k10")->RangeMultiplier(4)->Range(10, 640)->Complexity(benchmark::oN);
+
+}  // namespace

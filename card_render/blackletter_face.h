@@ -1,0 +1,9 @@
+#pragma once
+// The card's blackletter face, embedded at build time (see font.cmake): the
+// Base64 text of a WOFF2 file of Pirata One, under the SIL Open Font License.
+
+namespace sf9::card_render {
+
+extern const char BLACKLETTER_WOFF2_BASE64[];
+
+}  // namespace sf9::card_render

@@ -1,0 +1,62 @@
+#pragma once
+// The card's view of a print payload. The page builds the payload with its
+// own scripts and any field may be missing or of another kind; every reader
+// here falls back (a non-map reads as an empty map, a non-list as an empty
+// list, a missing key as null) so that no payload makes a card fail.
+//
+// The views refer to the payload's own values (and to shared empty ones); the
+// payload must outlive them. Nothing here copies or changes the payload.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/export.h"
+#include "card_render/values.h"
+
+namespace sf9::card_render {
+
+// A print payload: its section (a map) and its learners (a list whose
+// entries that are not maps are skipped by the caller).
+struct PayloadView {
+  const JsonValue& section;
+  const JsonValue::Array& learners;
+};
+SF9_EXPORT PayloadView read_payload(const JsonValue& payload);
+
+// The card form: "shs", "shs_sem" or "shs_type" when the value is exactly
+// one of them, "k10" for anything else.
+SF9_EXPORT std::string_view card_form(const JsonValue& form);
+
+// The period labels of the senior-high forms: each entry's String() text,
+// none dropped; "T1", "T2", "T3" when the value is no list or empty.
+SF9_EXPORT std::vector<std::string> period_labels(const JsonValue& periods);
+
+// What one card reads of its section and learner, taken once when the card
+// is made.
+struct SF9_EXPORT CardView {
+  CardView(const JsonValue& section, const JsonValue& learner);
+
+  const JsonValue& s;                   // school (map)
+  const JsonValue& c;                   // class (map)
+  const JsonValue::Array& months;       // month labels
+  const JsonValue::Array& descriptors;  // descriptor rows (entries may be non-maps)
+  const JsonValue& part_styles;         // style.parts (map)
+  const JsonValue& tables;              // style.table (map)
+  const JsonValue& hide;                // print.hide (map)
+  const JsonValue& nudge;               // print.nudge (map)
+  const JsonValue& l;                   // the learner (map)
+  std::string_view form;                // "k10", "shs", "shs_sem" or "shs_type"
+  std::vector<std::string> periods;     // never empty
+  const JsonValue::Array& groups;       // subject groups (entries may be non-maps)
+  const JsonValue& units_total;         // as stored, null when missing
+};
+
+// A seal's place in millimetres (JavaScript numbers: Int, BigInt or Float).
+// A missing key takes its default (x 4, y 0, w 22); a present one is read
+// with Number(), so null gives 0 and a text that is no number NaN.
+struct SealPosition {
+  JsonValue x, y, w;
+};
+SF9_EXPORT SealPosition seal_position(const JsonValue& pos);
+
+}  // namespace sf9::card_render

@@ -1,0 +1,101 @@
+#pragma once
+// Small scanners over UTF-8 text that do not allocate: one code point at a
+// time, and Python's notion of white space (str.isspace(), which is also what
+// its regular expressions call \s). A byte that does not start a valid
+// sequence reads as one character of its own that is neither space nor letter.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "base/pytext.h"
+
+namespace sf9::card_render::scan {
+
+inline constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+struct CodePoint {
+  char32_t cp;
+  std::size_t len;
+};
+
+inline CodePoint decode_at(std::string_view s, std::size_t i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  if (b0 < 0x80) return {b0, 1};
+  std::size_t len = 0;
+  char32_t cp = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    cp = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    cp = b0 & 0x07;
+  } else {
+    return {kInvalid, 1};
+  }
+  if (i + len > s.size()) return {kInvalid, 1};
+  for (std::size_t k = 1; k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) return {kInvalid, 1};
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not characters.
+  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+      (cp >= 0xD800 && cp <= 0xDFFF))
+    return {kInvalid, 1};
+  return {cp, len};
+}
+
+// Start of the code point that ends at `end` (exclusive).
+inline std::size_t start_before(std::string_view s, std::size_t end) {
+  std::size_t i = end - 1;
+  for (std::size_t back = 0; back < 3 && i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; ++back) --i;
+  return decode_at(s, i).len == end - i ? i : end - 1;
+}
+
+// Length of the white-space character at i, or 0.
+inline std::size_t space_at(std::string_view s, std::size_t i) {
+  if (i >= s.size()) return 0;
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) return base::is_py_space(b) ? 1 : 0;
+  const CodePoint c = decode_at(s, i);
+  return c.cp != kInvalid && base::is_py_space(c.cp) ? c.len : 0;
+}
+
+inline std::size_t skip_spaces(std::string_view s, std::size_t i) {
+  for (std::size_t len; (len = space_at(s, i)) != 0;) i += len;
+  return i;
+}
+
+// Python's str.strip(): white space off both ends.
+inline std::string_view trim(std::string_view s) {
+  std::size_t begin = skip_spaces(s, 0), end = s.size();
+  while (end > begin) {
+    const std::size_t start = start_before(s, end);
+    if (space_at(s, start) != end - start) break;
+    end = start;
+  }
+  return s.substr(begin, end - begin);
+}
+
+inline bool is_ascii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Python's str.lower(); ASCII text is lowered in place of a full decode.
+inline void assign_lower(std::string& out, std::string_view s) {
+  if (!is_ascii(s)) {
+    out = base::py_lower(s);
+    return;
+  }
+  out.assign(s);
+  for (char& c : out) c = ascii_lower(c);
+}
+
+}  // namespace sf9::card_render::scan
