@@ -4,7 +4,7 @@ copy of the build folder whose page is the fixture page, and does what a
 teacher does: waits for the splash and the page, asks the window to close,
 answers the exit question, and checks what the application left behind.
 
-usage: window_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool>"""
+usage: window_e2e.py --out <build/out> --build <build> --xwin <sf9-xwin> --tool <sf9-tool>"""
 import argparse
 import json
 import os
@@ -119,6 +119,10 @@ def is_splash_blue(rgb):
     return rgb is not None and rgb[2] > 120 and rgb[0] < 90 and rgb[1] < 130
 
 
+def is_light_page(rgb):
+    return rgb is not None and min(rgb) > 230
+
+
 def is_page_green(rgb):
     return rgb is not None and rgb[1] > 150 and rgb[0] < 60 and rgb[2] < 60
 
@@ -157,6 +161,7 @@ def close_with_the_question(s, proc, document):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--out", required=True)
+    parser.add_argument("--build", required=True)
     parser.add_argument("--xwin", required=True)
     parser.add_argument("--tool", required=True)
     args = parser.parse_args()
@@ -226,6 +231,25 @@ def main():
     err = s.stderr.read()
     check(code != 0 and "the application core failed to load" in err and "ui2.production.html" in err,
           "a missing page fails the load with a message on standard error")
+
+    # The installed tree: the page is the sealed ui2.enc under the build's key.
+    installed = os.path.join(s.root, "installed")
+    subprocess.run(["cmake", "--install", args.build, "--prefix", installed], check=True, capture_output=True)
+    check(os.path.exists(os.path.join(installed, "ui2.enc"))
+          and not os.path.exists(os.path.join(installed, "ui2.production.html")), "the installed tree holds ui2.enc only")
+    proc = subprocess.Popen([os.path.join(installed, "parvela-sf9")], env=s.env, stdout=s.stdout, stderr=s.stderr)
+    try:
+        check(s.xwin("wait", TITLE, "30000").returncode == 0, "the installed application opens its window")
+        check(wait_until(lambda: is_light_page(s.centre_colour()), 15, 0.2) is not None,
+              "the installed application shows its sealed page")
+        s.xwin("close", TITLE)
+        check(s.xwin("wait", QUESTION, "10000").returncode == 0, "the installed application asks before closing")
+        time.sleep(1.0)
+        s.xwin("key", QUESTION, "Return")
+        check(proc.wait(timeout=20) == 0, "the installed application exits with code 0")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
 
     if failures:
         print("%d check(s) failed; files kept in %s" % (len(failures), s.root))
