@@ -1,0 +1,253 @@
+// Saving and opening section documents, and the window's document lock.
+//
+// The lock moves so that the window never loses the document it has open:
+// the new lock is taken first; a lock held by another window stops the call
+// with the old lock still held; only after the write or read has succeeded is
+// the old lock released and the new path recorded. A failed write or read
+// releases the new lock only when this call took it, so a failed re-read of
+// the window's own document keeps that document locked. The recent files are
+// updated after success as a best effort: a settings file they cannot be
+// written to never turns a saved or opened document into an error.
+#include <sys/stat.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "base/log.h"
+#include "base/pytext.h"
+#include "config/config.h"
+#include "doc_lock/doc_lock.h"
+#include "doc_store/doc_store.h"
+#include "logic/api.h"
+#include "logic/doc_paths.h"
+#include "logic/failure_text.h"
+#include "logic/file_filters.h"
+#include "logic/file_names.h"
+#include "logic/operations.h"
+
+namespace sf9::logic {
+namespace {
+
+using doc_lock::LockResult;
+
+const char* const OWN_DOCUMENT_AS_TEMPLATE =
+    "That is the section you have open. Save the template under a different name.";
+const char* const REPLACE_TITLE = "Replace File";
+
+Json status_answer(const char* status, const std::string& message) {
+  Json out = Json::object();
+  out["status"] = status;
+  out["message"] = message;
+  return out;
+}
+
+const std::string& text_argument(const Json& value, const char* what) {
+  if (!value.is_string()) throw std::invalid_argument(std::string(what) + " must be a text, not " + value.type_name());
+  return value.get_ref<const std::string&>();
+}
+
+bool path_exists(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return false;
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string last_component(const std::string& path) {
+  const std::size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// The path the save dialog chose, with ".psf9" appended when it lacks it.
+// When the appended name belongs to another existing file, the dialog's own
+// overwrite question never covered it, so the teacher is asked here. Answers
+// "" when the teacher keeps the existing file.
+std::string document_path_from_dialog(Window& window, std::string path) {
+  if (base::py_lower(path).ends_with(config::FILE_EXT)) return path;
+  path += config::FILE_EXT;
+  if (!path_exists(path)) return path;
+  const std::string question = "\"" + last_component(path) +
+                               "\" already exists.\n\nDo you want to replace it?";
+  return window.confirm(REPLACE_TITLE, question) ? path : std::string();
+}
+
+// The save dialog for a document; "" when cancelled.
+std::string ask_save_path(Api& api, const Json& suggested_name, const char* fallback) {
+  FileDialogRequest request;
+  request.kind = DialogKind::Save;
+  request.filters = _file_filters(save_document_filter_texts());
+  request.suggested_name = _clean_file_name(suggested_name, fallback) + config::FILE_EXT;
+  const auto window = api.app_window();
+  const std::vector<std::string> chosen = window->file_dialog(request);
+  if (chosen.empty() || chosen.front().empty()) return {};
+  return document_path_from_dialog(*window, chosen.front());
+}
+
+// What the recent files say after a successful save or open. A settings file
+// that cannot take the change leaves the answer with what can still be read.
+void add_recent(Api& api, const std::string& path, Json& out) {
+  auto settings = api.lock_settings();
+  try {
+    out["config"] = api.update_recent_files(path);
+  } catch (const std::exception&) {
+    out["config"] = api.read_config();
+  }
+  try {
+    out["recent"] = api.list_recent();
+  } catch (const std::exception&) {
+    out["recent"] = Json::array();
+  }
+}
+
+struct LockMove {
+  std::optional<std::string> old_path;  // the window's document before the call
+  bool same_document = false;           // the new path is that document
+  LockResult lock;
+  // The process held no lock of this document before this call took it.
+  bool taken_here() const { return lock.status == LockResult::OK && !same_document; }
+};
+
+LockMove take_new_lock(const Api& api, const std::string& path) {
+  LockMove move;
+  move.old_path = api.current_locked_path();
+  move.same_document = move.old_path && !move.old_path->empty() && same_document_file(*move.old_path, path);
+  move.lock = doc_lock::acquire(path);
+  return move;
+}
+
+// After a successful write or read: the old lock goes, the new path is the window's.
+void finish_move(Api& api, const LockMove& move, const std::string& path) {
+  if (move.old_path && !move.old_path->empty() && !move.same_document) doc_lock::release(*move.old_path);
+  api.set_current_locked_path(path);
+}
+
+}  // namespace
+
+Json Api::save_data_to_path(const Json& content, const Json& filepath, const Json& /*password*/) {
+  std::string path;
+  try {
+    path = text_argument(filepath, "the document's path");
+    const std::string& text = text_argument(content, "the document");
+    auto document = lock_document();
+    const LockMove move = take_new_lock(*this, path);
+    if (move.lock.status == LockResult::LOCKED) return status_answer("locked", move.lock.message.value_or(""));
+    try {
+      doc_store::write_document(path, text);
+    } catch (...) {
+      if (move.taken_here()) doc_lock::release(path);
+      throw;
+    }
+    finish_move(*this, move, path);
+  } catch (const std::exception& e) {
+    return status_answer("error", e.what());
+  }
+  Json out = Json::object();
+  out["status"] = "success";
+  out["filepath"] = path;
+  add_recent(*this, path, out);
+  return out;
+}
+
+Json Api::load_data_from_path(const Json& filepath) {
+  const std::string& path = text_argument(filepath, "the document's path");
+  if (!path_exists(path)) {
+    Json out = Json::object();
+    out["status"] = "not_found";
+    out["message"] = "File not found";
+    auto settings = lock_settings();
+    out["config"] = remove_recent_file(path);
+    out["recent"] = list_recent();
+    return out;
+  }
+
+  std::string text;
+  bool from_legacy = false;
+  try {
+    auto document = lock_document();
+    const LockMove move = take_new_lock(*this, path);
+    if (move.lock.status == LockResult::LOCKED) return status_answer("locked", move.lock.message.value_or(""));
+    if (move.lock.status == LockResult::ERROR) return status_answer("error", move.lock.message.value_or(""));
+    try {
+      auto [kind, body] = doc_store::read_any(path);
+      from_legacy = kind == doc_store::LEGACY;
+      text = std::move(body);
+    } catch (...) {
+      if (move.taken_here()) doc_lock::release(path);
+      throw;
+    }
+    finish_move(*this, move, path);
+  } catch (const std::exception& e) {
+    return status_answer("error", e.what());
+  }
+  Json out = Json::object();
+  out["status"] = "success";
+  out["filepath"] = path;
+  out["content"] = std::move(text);
+  add_recent(*this, path, out);
+  out["from_legacy"] = from_legacy;
+  return out;
+}
+
+Json Api::save_file_as_dialog(const Json& content, const Json& suggested_name) {
+  const std::string path = ask_save_path(*this, suggested_name, "SF9 section");
+  if (path.empty()) return nullptr;
+  return save_data_to_path(content, path, nullptr);
+}
+
+Json Api::save_template_dialog(const Json& content, const Json& suggested_name) {
+  static const base::log::Logger logger("sf9");
+  try {
+    const std::string path = ask_save_path(*this, suggested_name, "SF9 Template");
+    if (path.empty()) return nullptr;
+    const std::string& text = text_argument(content, "the template");
+
+    auto document = lock_document();
+    const auto open = current_locked_path();
+    if (open && !open->empty() && same_document_file(*open, path))
+      return status_answer("error", OWN_DOCUMENT_AS_TEMPLATE);
+    // Another window's open section must not be overwritten under it: asking
+    // for its lock refuses with that window's sentence. A lock taken here only
+    // guards the write and is given back at once.
+    const LockResult lock = doc_lock::acquire(path);
+    if (lock.status == LockResult::LOCKED) return status_answer("error", lock.message.value_or(""));
+    try {
+      doc_store::write_document(path, text);
+    } catch (...) {
+      if (lock.status == LockResult::OK) doc_lock::release(path);
+      throw;
+    }
+    if (lock.status == LockResult::OK) doc_lock::release(path);
+
+    Json out = Json::object();
+    out["status"] = "success";
+    out["filepath"] = path;
+    return out;
+  } catch (const std::exception& e) {
+    logger.exception("save_template_dialog failed", failure_trace(e));
+    return status_answer("error", e.what());
+  }
+}
+
+Json Api::open_file_dialog() {
+  FileDialogRequest request;
+  request.kind = DialogKind::Open;
+  request.filters = _file_filters(open_document_filter_texts());
+  const std::vector<std::string> chosen = app_window()->file_dialog(request);
+  if (chosen.empty() || chosen.front().empty()) return nullptr;
+  return load_data_from_path(chosen.front());
+}
+
+namespace {
+
+const RegisterOperation save_file_as_dialog_op(
+    "save_file_as_dialog", 1, 2, [](Api& api, const Args& a) { return api.save_file_as_dialog(a[0], a[1]); });
+const RegisterOperation save_template_dialog_op(
+    "save_template_dialog", 1, 2, [](Api& api, const Args& a) { return api.save_template_dialog(a[0], a[1]); });
+const RegisterOperation save_data_to_path_op(
+    "save_data_to_path", 2, 3, [](Api& api, const Args& a) { return api.save_data_to_path(a[0], a[1], a[2]); });
+const RegisterOperation open_file_dialog_op("open_file_dialog", 0, 0,
+                                            [](Api& api, const Args&) { return api.open_file_dialog(); });
+const RegisterOperation load_data_from_path_op(
+    "load_data_from_path", 1, 1, [](Api& api, const Args& a) { return api.load_data_from_path(a[0]); });
+
+}  // namespace
+}  // namespace sf9::logic

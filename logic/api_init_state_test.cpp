@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "logic/docs_fixture.h"
+
+namespace sf9::logic {
+namespace {
+
+using testing::DocsFixture;
+using testing::read_bytes;
+using testing::write_bytes;
+namespace fs = std::filesystem;
+
+std::vector<std::string> keys_of(const Json& map) {
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : map.items()) keys.push_back(k);
+  return keys;
+}
+
+const std::vector<std::string> HOME_KEYS{"config", "recent", "current_file_path", "current_file_content", "open_home"};
+const std::vector<std::string> DOCUMENT_KEYS{"config", "recent", "current_file_path", "current_file_content",
+                                             "from_legacy"};
+
+// The command-line document as the run entry leaves it.
+struct StartCase {
+  const char* what;
+  std::optional<std::string> name;     // document file name under docs/
+  std::optional<std::string> content;  // init_file_content
+  bool legacy;
+  enum class Lock { Ours, Other, Unwritable, None } lock;
+  bool document_variant;
+};
+
+TEST_F(DocsFixture, InitStateTable) {
+  using Lock = StartCase::Lock;
+  const StartCase cases[] = {
+      {"no document", std::nullopt, std::nullopt, false, Lock::None, false},
+      {"native document under our lock", "A.psf9", "{\"a\":1}", false, Lock::Ours, true},
+      {"older plain document under our lock", "A.json", "{\"parvela_sf9\":1}", true, Lock::Ours, true},
+      {"lock file never written: taken now", "A.psf9", "{\"a\":1}", false, Lock::None, true},
+      {"empty text: no lock is asked for", "A.psf9", "", false, Lock::None, false},
+      {"empty path", "", "{\"a\":1}", false, Lock::None, false},
+      {"another window holds the lock", "A.psf9", "{\"a\":1}", false, Lock::Other, false},
+      {"the lock cannot be written", "A.psf9", "{\"a\":1}", false, Lock::Unwritable, false},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    const std::string file = c.name ? (c.name->empty() ? std::string() : path(*c.name)) : std::string();
+    if (c.name) {
+      api().init_file_path = file;
+      api().init_file_content = c.content;
+      api().init_from_legacy = c.legacy;
+      if (!file.empty()) write_bytes(file, c.content.value_or(""));
+      if (c.lock == Lock::Ours) {
+        write_bytes(lock_of(*c.name), testing::lock_bytes(::getpid()));
+        api().set_current_locked_path(file);
+      }
+      if (c.lock == Lock::Other) lock_by_other(*c.name);
+      if (c.lock == Lock::Unwritable) fs::create_directories(lock_of(*c.name));
+    }
+    const auto current_before = api().current_locked_path();
+    const std::string settings_before = read_bytes(settings_file());
+
+    const Json state = api().get_init_state();
+    if (!c.document_variant) {
+      EXPECT_EQ(keys_of(state), HOME_KEYS);
+      EXPECT_EQ(state["config"], Json::parse(settings_before));
+      EXPECT_EQ(state["recent"], Json::array());
+      EXPECT_TRUE(state["current_file_path"].is_null());
+      EXPECT_TRUE(state["current_file_content"].is_null());
+      EXPECT_EQ(state["open_home"], true);
+      EXPECT_EQ(read_bytes(settings_file()), settings_before);
+      EXPECT_EQ(api().current_locked_path(), current_before);
+      if (c.name && !c.name->empty() && c.lock == Lock::None) EXPECT_FALSE(fs::exists(lock_of(*c.name)));
+      if (c.lock == Lock::Other) EXPECT_EQ(read_bytes(lock_of(*c.name)), testing::lock_bytes(::getppid()));
+      continue;
+    }
+    EXPECT_EQ(keys_of(state), DOCUMENT_KEYS);
+    EXPECT_EQ(state["current_file_path"], file);
+    EXPECT_EQ(state["current_file_content"], *c.content);
+    EXPECT_EQ(state["from_legacy"], c.legacy);
+    EXPECT_EQ(state["config"]["last_opened"], file);
+    EXPECT_EQ(state["config"], settings());
+    ASSERT_EQ(state["recent"].size(), 1u);
+    EXPECT_EQ(state["recent"][0]["path"], file);
+    EXPECT_EQ(state["recent"][0]["exists"], true);
+    EXPECT_EQ(api().current_locked_path(), file);
+    EXPECT_TRUE(locked_by_us(*c.name));
+
+    // A second call answers the same and writes the settings file again.
+    fs::remove(settings_file());
+    EXPECT_EQ(api().get_init_state(), state);
+    EXPECT_TRUE(fs::exists(settings_file()));
+  }
+}
+
+TEST_F(DocsFixture, InitStateHomeListsRecentFilesInOrder) {
+  write_bytes(doc("x.psf9"), "1234");
+  api().update_recent_files(path("gone.psf9"));
+  api().update_recent_files(path("x.psf9"));
+  const Json state = api().get_init_state();
+  ASSERT_EQ(state["recent"].size(), 2u);
+  EXPECT_EQ(state["recent"][0]["path"], path("x.psf9"));
+  EXPECT_EQ(state["recent"][0]["size"], 4);
+  EXPECT_EQ(state["recent"][1]["exists"], false);
+  EXPECT_EQ(state["config"]["last_opened"], path("x.psf9"));
+}
+
+TEST_F(DocsFixture, InitStateFailsOnASettingsFileHoldingAList) {
+  write_bytes(settings_file(), "[1, 2]");
+  EXPECT_THROW(api().get_init_state(), std::exception);
+  EXPECT_EQ(read_bytes(settings_file()), "[1, 2]");
+}
+
+}  // namespace
+}  // namespace sf9::logic

@@ -1,0 +1,51 @@
+#include "logic/doc_paths.h"
+
+#include <filesystem>
+#include <vector>
+
+#include "base/pytext.h"
+#include "logic/platform_paths.h"
+
+namespace sf9::logic {
+
+std::string normalized_absolute(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::string absolute = path;
+  if (!fs::path(path).is_absolute()) absolute = (fs::current_path() / path).string();
+
+  const char sep = fs::path::preferred_separator;
+  const std::string root = fs::path(absolute).root_name().string() + std::string(1, sep);
+  std::vector<std::string> parts;
+  std::string part;
+  auto flush = [&] {
+    if (part.empty() || part == ".") {
+    } else if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else {
+      parts.push_back(part);
+    }
+    part.clear();
+  };
+  for (std::size_t i = fs::path(absolute).root_name().string().size(); i < absolute.size(); ++i) {
+    const char c = absolute[i];
+    if (c == '/' || c == sep)
+      flush();
+    else
+      part += c;
+  }
+  flush();
+  std::string out = root;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) out += sep;
+    out += parts[i];
+  }
+  return out;
+}
+
+bool same_document_file(const std::string& a, const std::string& b) {
+  const std::string na = normalized_absolute(a), nb = normalized_absolute(b);
+  if (platform::file_names_ignore_case()) return base::py_lower(na) == base::py_lower(nb);
+  return na == nb;
+}
+
+}  // namespace sf9::logic

@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""End-to-end test of saving and opening documents through the real window
+(under Xvfb): the launcher runs on a copy of the build folder whose page is
+documents_page.html, which calls save_data_to_path and load_data_from_path
+through the bridge. Between the page's steps the test checks the lock files
+and tries the documents from a second process (sf9-tool bridge).
+
+usage: documents_e2e.py --out <build/out> --tool <sf9-tool>"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+failures = []
+
+
+def check(condition, what):
+    print(("ok    " if condition else "FAIL  ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def wait_until(predicate, seconds, step=0.1):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return None
+
+
+def read(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def refusal(name, pid):
+    return '"%s" is already open in another window of Parvela Automated SF9 (PID %d).' % (name, pid)
+
+
+class Session:
+    def __init__(self, args):
+        self.args = args
+        self.root = tempfile.mkdtemp(prefix="sf9-documents-e2e-")
+        self.env = dict(os.environ, HOME=self.root, LOCALAPPDATA=self.root, GSETTINGS_BACKEND="memory",
+                        NO_AT_BRIDGE="1")
+        self.app = os.path.join(self.root, "app")
+        os.mkdir(self.app)
+        for name in os.listdir(args.out):
+            if name == "parvela-sf9" or name.endswith(".so"):
+                shutil.copy2(os.path.join(args.out, name), self.app)
+        shutil.copy(os.path.join(HERE, "documents_page.html"), os.path.join(self.app, "ui2.production.html"))
+        self.docs = os.path.join(self.root, "docs")
+        os.mkdir(self.docs)
+        self.config_path = json.loads(self.tool(["paths"]))["config_path"]
+
+    def tool(self, arguments, stdin=None):
+        return subprocess.run([self.args.tool] + arguments, env=self.env, input=stdin, capture_output=True,
+                              text=True, check=True, timeout=60).stdout
+
+    def bridge(self, *calls):
+        """Answers of a second process: one sf9-tool bridge run, one line per call."""
+        lines = "".join(json.dumps(list(c)) + "\n" for c in calls)
+        return [json.loads(line) for line in self.tool(["bridge"], lines).splitlines()]
+
+    def settings(self):
+        try:
+            return json.loads(read(self.config_path) or "{}").get("settings", {})
+        except ValueError:
+            return {}
+
+    def report(self, step):
+        r = self.settings().get("e2e_docs")
+        return r if r and r.get("step") == step else None
+
+    def go(self, step):
+        self.bridge(["set_setting", "e2e_go", step])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--tool", required=True)
+    args = parser.parse_args()
+    s = Session(args)
+    print("working in", s.root, flush=True)
+
+    first = os.path.join(s.docs, "Grade 7 - Rizal.psf9")
+    second = os.path.join(s.docs, "Grade 8 - Mabini.psf9")
+    text = '{"section": "Rizal", "learners": ["Jos\u00e9"]}'
+    with open(os.path.join(s.root, "second.json"), "w", encoding="utf-8") as f:
+        f.write('{"section": "Mabini"}')
+    s.tool(["doc", "write", os.path.join(s.root, "second.json"), second])
+    with open(s.config_path, "w", encoding="utf-8") as f:
+        json.dump({"recent_files": [], "last_opened": None,
+                   "settings": {"e2e_text": text, "e2e_first": first, "e2e_second": second}}, f)
+
+    out = open(os.path.join(s.root, "stdout.txt"), "w+")
+    err = open(os.path.join(s.root, "stderr.txt"), "w+")
+    proc = subprocess.Popen([os.path.join(s.app, "parvela-sf9")], env=s.env, stdout=out, stderr=err)
+    try:
+        saved = wait_until(lambda: s.report("saved"), 60)
+        if not check(saved is not None, "the page saved a document through the bridge"):
+            return finish(s, proc)
+        check(saved["init"].get("open_home") is True, "without a command-line document the page starts home")
+        answer = saved["save"]
+        check(answer.get("status") == "success" and answer.get("filepath") == first,
+              "save_data_to_path answers success with the path (%r)" % answer)
+        check(answer.get("recent", [{}])[0].get("path") == first, "the saved path heads the recent files")
+        check(read(first + ".lock") == '{"pid": %d}' % proc.pid, "the saved document's lock names the window")
+        check(s.tool(["doc", "read", first]).startswith("native\n" + text), "the saved file reads back as the document")
+
+        other = s.bridge(["load_data_from_path", first], ["save_data_to_path", "{}", first])
+        check(other[0] == {"status": "locked", "message": refusal(os.path.basename(first), proc.pid)},
+              "a second process opening the document gets locked (%r)" % other[0])
+        check(other[1].get("status") == "locked", "a second process saving over it gets locked")
+        check(read(first + ".lock") == '{"pid": %d}' % proc.pid, "the refusals left the window's lock alone")
+
+        s.go("reopen")
+        opened = wait_until(lambda: s.report("opened"), 60)
+        if not check(opened is not None, "the page opened the documents"):
+            return finish(s, proc)
+        again = opened["reopen"]
+        check(again.get("status") == "success" and again.get("content") == text and again.get("from_legacy") is False,
+              "load_data_from_path reads the saved document back (%r)" % again.get("status"))
+        moved = opened["open_second"]
+        check(moved.get("status") == "success" and moved.get("content") == '{"section": "Mabini"}',
+              "opening another document succeeds")
+        check([e.get("path") for e in moved.get("recent", [])] == [second, first],
+              "the recent files list the opened document first")
+        check(not os.path.exists(first + ".lock"), "the first document's lock went when the second was opened")
+        check(read(second + ".lock") == '{"pid": %d}' % proc.pid, "the second document's lock names the window")
+
+        other = s.bridge(["load_data_from_path", second], ["load_data_from_path", first])
+        check(other[0].get("status") == "locked" and other[0].get("message") ==
+              refusal(os.path.basename(second), proc.pid), "a second process opening the new document gets locked")
+        check(other[1].get("status") == "success", "the released document opens in a second process")
+        check(not os.path.exists(first + ".lock"), "the second process released its lock when it ended")
+
+        s.go("finish")
+        try:
+            code = proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            code = None
+        check(code == 0, "the application ends with exit code 0 (got %r)" % code)
+        check(not os.path.exists(second + ".lock"), "no lock file is left after the exit")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+    return finish(s, proc)
+
+
+def finish(s, proc):
+    if proc.poll() is None:
+        proc.kill()
+    if failures:
+        print("%d check(s) failed; files kept in %s" % (len(failures), s.root))
+        for name in ("stdout.txt", "stderr.txt"):
+            print("---", name, "---")
+            print(read(os.path.join(s.root, name)))
+        return 1
+    shutil.rmtree(s.root, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
