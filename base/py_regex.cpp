@@ -1,4 +1,5 @@
 #include "base/py_regex.h"
+#include "base/utf8.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -68,7 +69,11 @@ std::optional<Regex::Match> Regex::search(std::string_view text) const {
   return m;
 }
 
-std::string Regex::replace_all(std::string_view text, std::string_view replacement) const {
+std::string Regex::replace_all(std::string_view raw, std::string_view replacement) const {
+  // PCRE2 refuses invalid UTF-8; stray bytes become U+FFFD first, so a
+  // replacement never fails on text from outside.
+  const std::string repaired = is_valid_utf8(raw) ? std::string() : encode_utf8(decode_utf8(raw));
+  const std::string_view text = repaired.empty() ? raw : std::string_view(repaired);
   const uint32_t opts = PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_LITERAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH;
   std::string out(text.size() + 16, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {

@@ -34,7 +34,8 @@ class SF9_EXPORT Regex {
   // UTF-8 in text is never matched but does not fail.
   std::optional<Match> search(std::string_view text) const;
   bool matches_anywhere(std::string_view text) const { return search(text).has_value(); }
-  // Python's re.sub with a literal replacement: every match replaced.
+  // Python's re.sub with a literal replacement: every match replaced. Invalid
+  // UTF-8 in text is first made valid (stray bytes become U+FFFD).
   std::string replace_all(std::string_view text, std::string_view replacement) const;
 
  private:

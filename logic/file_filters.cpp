@@ -7,7 +7,7 @@
 #include "base/log.h"
 #include "base/pytext.h"
 #include "config/config.h"
-#include "logic/unicode_regex.h"
+#include "base/py_regex.h"
 
 namespace sf9::logic {
 
@@ -35,10 +35,10 @@ std::string rstrip(std::string text) {
 }  // namespace
 
 std::optional<FileType> match_widened_file_type(std::string_view filter_text) {
-  static const UnicodeRegex re(WIDENED_PATTERN);
+  static const base::Regex re(WIDENED_PATTERN);
   const auto m = re.search(filter_text);
   if (!m) return std::nullopt;
-  return FileType{rstrip((*m)[1]), (*m)[2]};
+  return FileType{rstrip(m->groups[0]), m->groups[1]};
 }
 
 FileType WidenedFileTypeParser::operator()(const std::string& filter_text) const {

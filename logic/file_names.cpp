@@ -6,7 +6,7 @@
 #include "base/utf8.h"
 #include "config/config.h"
 #include "logic/json.h"
-#include "logic/unicode_regex.h"
+#include "base/py_regex.h"
 
 namespace sf9::logic {
 namespace {
@@ -16,8 +16,8 @@ constexpr std::size_t MAX_NAME_CHARS = 120;
 // Anything that is neither a letter nor a number of any script, nor one of the
 // four kept punctuation characters. Path separators, colons and the other
 // characters Windows refuses in names all fall in here.
-const UnicodeRegex& dropped_characters() {
-  static const UnicodeRegex re(R"([^\p{L}\p{N} ._-]+)");
+const base::Regex& dropped_characters() {
+  static const base::Regex re(R"([^\p{L}\p{N} ._-]+)");
   return re;
 }
 
