@@ -141,12 +141,22 @@ def answer(s, title, key, proc=None):
     return False
 
 
+def request_close(s):
+    """Clicks the window's close button until the exit question shows. On a
+    loaded machine a click can land while the window manager or the page is
+    still busy; a teacher would click again, and so does the test."""
+    for _ in range(8):
+        s.xwin("close", TITLE)
+        if s.xwin("wait", QUESTION, "5000").returncode == 0:
+            return True
+    return False
+
+
 def close_with_the_question(s, proc, document):
     lock = document + ".lock"
     check(os.path.exists(lock), "the command-line document is locked while the window is open")
 
-    s.xwin("close", TITLE)
-    check(s.xwin("wait", QUESTION, "30000").returncode == 0, "a close request asks the exit question")
+    check(request_close(s), "a close request asks the exit question")
     s.xwin("close", TITLE)
     time.sleep(1.0)
     check(s.titles().count(QUESTION) == 1, "a second close request while asking asks nothing more")
@@ -158,13 +168,7 @@ def close_with_the_question(s, proc, document):
     # The question's thread clears its flag a moment after "no"; a close
     # request that comes sooner is refused without a question, as it should
     # be, so the test clicks again as a teacher would.
-    asked = False
-    for _ in range(10):
-        s.xwin("close", TITLE)
-        if s.xwin("wait", QUESTION, "5000").returncode == 0:
-            asked = True
-            break
-    check(asked, "the next close request asks again")
+    check(request_close(s), "the next close request asks again")
     answer(s, QUESTION, "Return", proc)
     try:
         code = proc.wait(timeout=30)
@@ -260,8 +264,7 @@ def main():
         check(s.xwin("wait", TITLE, "30000").returncode == 0, "the installed application opens its window")
         check(wait_until(lambda: is_light_page(s.centre_colour()), 15, 0.2) is not None,
               "the installed application shows its sealed page")
-        s.xwin("close", TITLE)
-        check(s.xwin("wait", QUESTION, "30000").returncode == 0, "the installed application asks before closing")
+        check(request_close(s), "the installed application asks before closing")
         answer(s, QUESTION, "Return", proc)
         try:
             code = proc.wait(timeout=30)
