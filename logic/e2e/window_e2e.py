@@ -14,30 +14,13 @@ import subprocess
 import sys
 import tempfile
 import time
+
+from e2e_checks import check, failures, wait_until
 import zlib
 
 TITLE = "Parvela Automated SF9 1.0.6"
 QUESTION = "Exit Application"
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-failures = []
-
-
-def check(condition, what):
-    print(("ok    " if condition else "FAIL  ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
-
-
-def wait_until(predicate, seconds, step=0.1):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(step)
-    return None
 
 
 class Session:
