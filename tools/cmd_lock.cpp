@@ -9,7 +9,13 @@ namespace {
 
 // lock hold <path>: prints the status on one line and the message (when there
 // is one) on the next; a taken lock is held until standard input closes.
+// lock who <path>: prints who holds the document ("PID <n>"), or "none".
 int lock(const Args& args) {
+  if (args.size() == 2 && args[0] == "who") {
+    const auto owner = doc_lock::who_has(args[1]);
+    std::cout << owner.value_or("none") << "\n";
+    return owner ? 0 : 1;
+  }
   if (args.size() != 2 || args[0] != "hold") return usage_error("lock");
   const doc_lock::LockResult result = doc_lock::acquire(args[1]);
   std::cout << result.status << "\n";
@@ -21,7 +27,7 @@ int lock(const Args& args) {
   return 0;
 }
 
-const Command lock_cmd("lock", "hold <path>  (holds the lock until standard input closes)", lock);
+const Command lock_cmd("lock", "hold <path>  (holds the lock until standard input closes) | who <path>", lock);
 
 }  // namespace
 }  // namespace sf9::tool

@@ -96,6 +96,28 @@ int render(const Args& args) {
   return 0;
 }
 
+// art <name>: the built-in art's data URI ("deped"), or nothing.
+int art(const Args& args) {
+  if (args.size() != 1) return usage_error("art");
+  const std::string uri = card_render::art(args[0]);
+  std::cout << uri << "\n";
+  return uri.empty() ? 1 : 0;
+}
+
+// file-name <payload.json>: the suggested name of the printed cards.
+int file_name(const Args& args) {
+  if (args.size() != 1) return usage_error("file-name");
+  const auto parsed = base::parse_json(read_input(args[0]));
+  if (!parsed) {
+    std::cerr << "sf9-tool: " << parsed.error() << "\n";
+    return 1;
+  }
+  std::cout << card_render::file_name_for(parsed.value()) << "\n";
+  return 0;
+}
+
+const Command art_cmd("art", "<name>  (e.g. deped; prints its data URI)", art);
+const Command file_name_cmd("file-name", "<payload.json>", file_name);
 const Command render_cmd("render",
                          "[--raw] [--paper a4|letter|folio|legal] <payload.json> [<out.html>]",
                          render);
