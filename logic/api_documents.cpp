@@ -126,12 +126,12 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
   std::string path;
   try {
     path = text_argument(filepath, "the document's path");
-    const std::string& text = text_argument(content, "the document");
     auto document = lock_document();
     const LockMove move = take_new_lock(*this, path);
     if (move.lock.status == LockResult::LOCKED) return status_answer("locked", move.lock.message.value_or(""));
     try {
-      doc_store::write_document(path, text);
+      // Content that is not text fails here, as a failed write: after the lock step.
+      doc_store::write_document(path, text_argument(content, "the document"));
     } catch (...) {
       if (move.taken_here()) doc_lock::release(path);
       throw;
@@ -198,7 +198,6 @@ Json Api::save_template_dialog(const Json& content, const Json& suggested_name) 
   try {
     const std::string path = ask_save_path(*this, suggested_name, "SF9 Template");
     if (path.empty()) return nullptr;
-    const std::string& text = text_argument(content, "the template");
 
     auto document = lock_document();
     const auto open = current_locked_path();
@@ -210,7 +209,8 @@ Json Api::save_template_dialog(const Json& content, const Json& suggested_name) 
     const LockResult lock = doc_lock::acquire(path);
     if (lock.status == LockResult::LOCKED) return status_answer("error", lock.message.value_or(""));
     try {
-      doc_store::write_document(path, text);
+      // Content that is not text fails as the write does, after both refusals.
+      doc_store::write_document(path, text_argument(content, "the template"));
     } catch (...) {
       if (lock.status == LockResult::OK) doc_lock::release(path);
       throw;
