@@ -97,4 +97,38 @@ BENCHMARK_CAPTURE(BM_BuildClass, shs_sem, "shs_sem")->Arg(50)->Unit(benchmark::k
 // Output size grows with the class; the time must grow linearly with it.
 BENCHMARK_CAPTURE(BM_BuildClass, k10_scaling, "k10")->RangeMultiplier(4)->Range(10, 640)->Complexity(benchmark::oN);
 
+// Broken or hostile markup in a rich-text field, and a long number text in
+// the print options: the time must stay linear in the payload's size.
+std::string repeat(const char* piece, std::int64_t times) {
+  std::string out;
+  for (std::int64_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+JsonValue one_learner(JsonValue name, JsonValue nudge_x) {
+  JsonValue section = JsonValue::object(
+      {{"print", JsonValue::object({{"nudge", JsonValue::object({{"x", std::move(nudge_x)}})}})}});
+  return JsonValue::object({{"section", section},
+                            {"learners", JsonValue::array({JsonValue::object({{"name", std::move(name)}})})}});
+}
+
+void BM_HostileField(benchmark::State& state, const char* piece, const char* tail) {
+  const JsonValue p = one_learner(text(repeat(piece, state.range(0)) + tail), integer(0));
+  for (auto _ : state) benchmark::DoNotOptimize(sf9::card_render::build(p));
+  state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK_CAPTURE(BM_HostileField, stray_end_tags, "<a></q>", "")->Range(1 << 10, 1 << 17)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_HostileField, unfinished_tags, "<a ", "")->Range(1 << 10, 1 << 17)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_HostileField, unclosed_quote, "<a y=\">\" ", "z=\"")->Range(1 << 10, 1 << 17)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_HostileField, unfinished_comments, "<!--x>", "")->Range(1 << 10, 1 << 17)->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_HostileField, unfinished_sections, "<![if ]x>", "")->Range(1 << 10, 1 << 17)->Complexity(benchmark::oN);
+
+void BM_LongHexNudge(benchmark::State& state) {
+  const JsonValue p = one_learner(text("x"), text("0x" + std::string(static_cast<std::size_t>(state.range(0)), 'f')));
+  for (auto _ : state) benchmark::DoNotOptimize(sf9::card_render::build(p));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LongHexNudge)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
+
 }  // namespace

@@ -149,7 +149,8 @@ std::size_t find_section_close(std::string_view s, std::size_t i, bool twice) {
 
 class Tokenizer {
  public:
-  Tokenizer(std::string_view input, HtmlTokenHandler& handler) : s_(input), h_(handler) {}
+  Tokenizer(std::string_view input, HtmlTokenHandler& handler)
+      : s_(input), h_(handler), last_gt_(input.rfind('>')) {}
 
   void run() {
     const std::size_t n = s_.size();
@@ -172,7 +173,7 @@ class Tokenizer {
       } else if (s_.compare(i, 4, "<!--") == 0) {
         k = comment(i);
       } else if (s_.compare(i, 2, "<?") == 0) {
-        k = skip_past('>', i + 2);
+        k = skip_past_gt(i + 2);
       } else if (s_.compare(i, 2, "<!") == 0) {
         k = declaration(i);
       } else {
@@ -182,7 +183,7 @@ class Tokenizer {
       if (k == npos) {
         // Markup that never completes: it is text, up to and with the next
         // ">" (or up to the next "<", or the "<" alone).
-        k = s_.find('>', i + 1);
+        k = find_gt(i + 1);
         if (k != npos) {
           ++k;
         } else {
@@ -206,9 +207,25 @@ class Tokenizer {
     h_.text(buf_);
   }
 
-  std::size_t skip_past(char c, std::size_t from) {
-    const std::size_t k = s_.find(c, from);
+  // Markup that never completes is searched for its close once, not once
+  // per "<" that follows it: a failed search from one place fails from every
+  // later place, so a long run of broken markup costs one pass, not a pass
+  // per piece.
+  std::size_t find_gt(std::size_t from) const {
+    return last_gt_ == npos || from > last_gt_ ? npos : s_.find('>', from);
+  }
+
+  std::size_t skip_past_gt(std::size_t from) const {
+    const std::size_t k = find_gt(from);
     return k == npos ? npos : k + 1;
+  }
+
+  std::size_t section_close(std::size_t from, bool twice) {
+    std::size_t& fails_from = twice ? section_fails_from_[1] : section_fails_from_[0];
+    if (from >= fails_from) return npos;
+    const std::size_t k = find_section_close(s_, from, twice);
+    if (k == npos) fails_from = from;
+    return k;
   }
 
   // Content of "script" or "style": text as written up to its end tag,
@@ -232,10 +249,12 @@ class Tokenizer {
 
   std::size_t comment(std::size_t i) {
     // Closed by "--", optional white space, ">".
+    if (i + 4 >= comment_fails_from_) return npos;
     for (std::size_t k = s_.find("--", i + 4); k != npos; k = s_.find("--", k + 1)) {
       const std::size_t p = scan::skip_spaces(s_, k + 2);
       if (p < s_.size() && s_[p] == '>') return p + 1;
     }
+    comment_fails_from_ = i + 4;
     return npos;
   }
 
@@ -253,17 +272,17 @@ class Tokenizer {
         if (scan::skip_spaces(s_, p) == s_.size()) return npos;
         if (keyword == "temp" || keyword == "cdata" || keyword == "ignore" || keyword == "include" ||
             keyword == "rcdata")
-          return find_section_close(s_, i + 3, true);
-        if (keyword == "if" || keyword == "else" || keyword == "endif") return find_section_close(s_, i + 3, false);
+          return section_close(i + 3, true);
+        if (keyword == "if" || keyword == "else" || keyword == "endif") return section_close(i + 3, false);
       }
-      return skip_past('>', i + 2);  // an unknown section reads as a bogus comment
+      return skip_past_gt(i + 2);  // an unknown section reads as a bogus comment
     }
-    if (starts_with_nocase(s_, i, "<!doctype")) return skip_past('>', i + 9);
-    return skip_past('>', i + 2);
+    if (starts_with_nocase(s_, i, "<!doctype")) return skip_past_gt(i + 9);
+    return skip_past_gt(i + 2);
   }
 
   std::size_t end_tag(std::size_t i) {
-    const std::size_t gt = s_.find('>', i + 1);
+    const std::size_t gt = find_gt(i + 1);
     if (gt == npos) return npos;
     // "</" [space] name [space] ">", name of letters, digits and "-.:_".
     std::size_t p = scan::skip_spaces(s_, i + 2);
@@ -285,7 +304,7 @@ class Tokenizer {
       return s_.find('>', skip_separators(s_, name_end)) + 1;
     }
     if (s_.compare(i, 3, "</>") == 0) return i + 3;
-    return skip_past('>', i + 2);  // a bogus comment
+    return skip_past_gt(i + 2);  // a bogus comment
   }
 
   // Value of an attribute after its name ends at p: [space] "="+ [space]
@@ -332,15 +351,20 @@ class Tokenizer {
     const std::size_t name_end = tag_name_end(s_, i + 1);
     attrs_count_ = 0;
     std::size_t p = skip_separators(s_, name_end);
+    visited_.clear();
     while (true) {
-      if (p >= n) return npos;
+      // From here on the scan depends on p alone, so a place from which an
+      // earlier tag already ran into the end fails at once: "<a" pieces inside
+      // one long unfinished tag are not each scanned to the end again.
+      if (p >= n || (!tag_fails_at_.empty() && tag_fails_at_[p])) return tag_failed();
+      visited_.push_back(p);
       if (s_[p] == '>') return emit_start(i, name_end, false, p + 1);
       if (s_[p] == '/') return emit_start(i, name_end, true, p + 2);  // "/>": other slashes are separators
       // An attribute name follows a quote, a blank or "/" only.
       const std::size_t prev = scan::start_before(s_, p);
       const bool after_gap = s_[prev] == '"' || s_[prev] == '\'' || s_[prev] == '/' || scan::space_at(s_, prev);
       if (!after_gap) {
-        if (is_alpha(s_[p]) || s_[p] == '=') return npos;
+        if (is_alpha(s_[p]) || s_[p] == '=') return tag_failed();
         h_.text(s_.substr(i, p - i));  // "<name" before a stray character is text
         return p;
       }
@@ -362,6 +386,12 @@ class Tokenizer {
       }
       p = skip_separators(s_, p);
     }
+  }
+
+  std::size_t tag_failed() {
+    if (tag_fails_at_.empty()) tag_fails_at_.resize(s_.size());
+    for (std::size_t p : visited_) tag_fails_at_[p] = true;
+    return npos;
   }
 
   std::size_t emit_start(std::size_t i, std::size_t name_end, bool self_closing, std::size_t end) {
@@ -391,6 +421,11 @@ class Tokenizer {
   std::string buf_;
   std::vector<HtmlAttribute> attrs_;
   std::size_t attrs_count_ = 0;
+  const std::size_t last_gt_;                  // the last ">" of the input, or npos
+  std::size_t comment_fails_from_ = npos;      // no comment close at or after this
+  std::size_t section_fails_from_[2] = {npos, npos};  // likewise for "]>" and "]]>"
+  std::vector<std::size_t> visited_;           // places the current start tag passed
+  std::vector<bool> tag_fails_at_;             // places from which a start tag fails
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "card_render/text_scan.h"
 
@@ -60,6 +61,7 @@ class RichParser final : public HtmlTokenHandler {
     }
     const bool kept = is_one_of(_RICH_TAGS, name);
     stack_.push_back({std::string(name), kept});
+    ++open_[stack_.back().name];
     if (!kept) return;
     out_ += '<';
     out_ += name;
@@ -73,6 +75,10 @@ class RichParser final : public HtmlTokenHandler {
   }
 
   void end_tag(std::string_view name) override {
+    // Most end tags of hostile or pasted markup close nothing; counting the
+    // open elements by name answers those without walking a deep stack.
+    const auto open = open_.find(std::string(name));
+    if (open == open_.end() || open->second == 0) return;
     const auto it = std::find_if(stack_.rbegin(), stack_.rend(), [&](const Open& e) { return e.name == name; });
     if (it == stack_.rend()) return;  // stray end tags, and those of void elements
     close_down_to(static_cast<std::size_t>(stack_.rend() - it) - 1);
@@ -97,12 +103,14 @@ class RichParser final : public HtmlTokenHandler {
         out_ += stack_.back().name;
         out_ += '>';
       }
+      --open_[stack_.back().name];
       stack_.pop_back();
     }
   }
 
   std::string& out_;
   std::vector<Open> stack_;
+  std::unordered_map<std::string, std::size_t> open_;  // entries of stack_ by name
 };
 
 }  // namespace

@@ -41,6 +41,16 @@ TEST(RichText, EdgeCases) {
       {"stray end tag", "</span>a", "a"},
       {"unfinished tag is text", "a<b", "a&lt;b"},
       {"unfinished comment is text", "a<!-- b", "a&lt;!-- b"},
+      // Runs of broken markup: each piece is searched for its close once,
+      // and later good markup still comes through.
+      {"stray end tags inside open elements", "<b><p>x</q></q></p>y</b></i>z", "<b>xy</b>z"},
+      {"unfinished comments in a row", "<!--a><!--b><b>c</b>", "&lt;!--a&gt;&lt;!--b&gt;<b>c</b>"},
+      {"unfinished conditionals in a row", "<![if a>x<![if b>y<b>z</b>", "&lt;![if a&gt;x&lt;![if b&gt;y<b>z</b>"},
+      {"unfinished cdata in a row", "<![CDATA[a>x<![CDATA[b><b>c</b>", "&lt;![CDATA[a&gt;x&lt;![CDATA[b&gt;<b>c</b>"},
+      {"tags cut by an unclosed quote", R"(<i y=">" <i y=">" z="<b>ok</b>)",
+       R"(&lt;i y="&gt;" &lt;i y="&gt;" z="<b>ok</b>)"},
+      {"unfinished tags without any >", "<a <a <a", "&lt;a &lt;a &lt;a"},
+      {"instructions and end tags without >", "<?a<?b</a<b", "&lt;?a&lt;?b&lt;/a&lt;b"},
       // Script and event handlers come out inert.
       {"script text", "<script>alert('x')</script>ok", "alert('x')ok"},
       {"script with markup", "<script>if (a<b) x='<b>'</script>", "if (a&lt;b) x='&lt;b&gt;'"},

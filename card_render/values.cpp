@@ -1,5 +1,6 @@
 #include "card_render/values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -81,17 +82,23 @@ int hex_digit(char c) {
   return -1;
 }
 
-// "0x" + hex digits as an integer of any size. The prefix is checked by the caller.
+// "0x" + hex digits as an integer, exact below 2^1024. The prefix is checked by the caller.
 JsonValue read_hex(std::string_view text) {
-  const std::string_view digits = text.substr(2);
+  std::string_view digits = text.substr(2);
   if (digits.empty()) return JsonValue::number(kNaN);
+  for (char c : digits)
+    if (hex_digit(c) < 0) return JsonValue::number(kNaN);
+  // From 2^1024 up the page's Number() gives Infinity, and so does this: the
+  // exact digits of a longer value would cost time growing with the square
+  // of its length.
+  digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.size() > 256) return JsonValue::number(kInf);
   std::uint64_t small = 0;
   bool fits = true;
   // Base 10^9 limbs, least significant first, once the value passes 64 bits.
   std::vector<std::uint32_t> limbs;
   for (char c : digits) {
     const int h = hex_digit(c);
-    if (h < 0) return JsonValue::number(kNaN);
     if (fits && small <= (std::numeric_limits<std::uint64_t>::max() >> 4)) {
       small = small * 16 + static_cast<unsigned>(h);
       continue;

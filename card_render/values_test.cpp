@@ -144,6 +144,20 @@ TEST(Values, NumberFromText) {
       {"   ", I(0)},
   };
   for (const auto& c : cases) expect_same_number(_num(S(c.text)), c.number, c.text);
+
+  // Long hexadecimal texts: exact below 2^1024, Infinity from there on (as
+  // the page reads them), leading zeros free; none of them slow.
+  const struct {
+    std::string text;
+    JsonValue number;
+  } long_hex[] = {
+      {"0x1" + std::string(255, '0'), JsonValue::big_integer("11235582092889474423308157442431404585112356118389416079589380072358292237843810195794279832650471001320007117491962084853674360550901038905802964414967132773610493339054092829768888725077880882465817684505312860552384417646403930092119569408801702322709406917786643639996702871154982269052209770601514008576")},
+      {"0x1" + std::string(256, '0'), F(kInf)},
+      {"0x" + std::string(1000000, 'f'), F(kInf)},
+      {"0x" + std::string(1000000, '0') + "1f", I(31)},
+      {"0x" + std::string(1000000, 'f') + "g", F(kNaN)},
+  };
+  for (const auto& c : long_hex) expect_same_number(_num(S(c.text)), c.number, c.text.substr(0, 8));
 }
 
 TEST(Values, NzKeepsKinds) {
