@@ -9,16 +9,6 @@
 #include "card_render/rich_text.h"
 
 namespace sf9::card_render {
-namespace {
-
-void append_int(std::string& out, std::int64_t value) {
-  char buf[24];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, end);
-}
-
-}  // namespace
-
 void Card::at(std::string& out, std::string_view part, std::optional<Cell> cell,
               Declarations decls) const {
   if (!part.empty()) {

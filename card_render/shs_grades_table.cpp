@@ -64,12 +64,6 @@ Layout layout_of(const ShsForm& form, std::size_t periods) {
   return l;
 }
 
-void append_int(std::string& out, std::int64_t value) {
-  char buf[24];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, end);
-}
-
 std::string numbered(std::string_view prefix, std::int64_t value) {
   std::string out(prefix);
   append_int(out, value);

@@ -6,12 +6,6 @@
 namespace sf9::card_render {
 namespace {
 
-void append_int(std::string& out, std::int64_t value) {
-  char buf[24];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, end);
-}
-
 const JsonValue& table_style(const JsonValue& tables, std::string_view table) {
   return _dict(_get(tables, table));
 }

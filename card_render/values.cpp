@@ -392,4 +392,10 @@ const JsonValue& _get(const JsonValue& map, std::string_view key) {
   return found ? *found : null_value();
 }
 
+void append_int(std::string& out, std::int64_t value) {
+  char buf[24];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, end);
+}
+
 }  // namespace sf9::card_render

@@ -27,6 +27,8 @@ using base::JsonValue;
 // "[object Object]", texts unchanged.
 SF9_EXPORT std::string _js_str(const JsonValue& v);
 SF9_EXPORT void append_js_str(std::string& out, const JsonValue& v);
+// A whole number in decimal, locale-free (lengths, counts, column spans).
+SF9_EXPORT void append_int(std::string& out, std::int64_t value);
 
 // Number(v): an Int, BigInt or Float JsonValue. null/false 0, true 1, numbers
 // unchanged, texts read after trimming (decimal literals give a float, "0x.."
