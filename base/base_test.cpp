@@ -53,12 +53,19 @@ TEST(PyRepr, QuotesLikePython) {
   EXPECT_EQ(py_repr("C:\\x\n"), "'C:\\\\x\\n'");
   EXPECT_EQ(py_repr("\x01"), "'\\x01'");
   EXPECT_EQ(py_repr("\xC3\xB1"), "'\xC3\xB1'");
+  EXPECT_EQ(py_repr("\xF0\x9F\x98\x80"), "'\xF0\x9F\x98\x80'");  // an emoji is printable
+  EXPECT_EQ(py_repr("\xC2\xAD"), "'\\xad'");                      // soft hyphen: a format character
+  EXPECT_EQ(py_repr("\xCD\xB8"), "'\\u0378'");                    // unassigned
+  EXPECT_EQ(py_repr("\xD8\x80"), "'\\u0600'");                    // Arabic number sign: a format character
+  EXPECT_EQ(py_repr("\xF3\xA0\x80\x81"), "'\\U000e0001'");      // language tag: a format character
+  EXPECT_EQ(py_repr("\xF3\xB0\x80\x80"), "'\\U000f0000'");      // private use beyond the first plane
 }
 
 TEST(PyLower, LowersUnicode) {
   EXPECT_EQ(py_lower("OldEnglish"), "oldenglish");
   EXPECT_EQ(py_lower("\xC3\x91"), "\xC3\xB1");  // Ñ
   EXPECT_EQ(py_lower("\xD0\x96"), "\xD0\xB6");  // Ж
+  EXPECT_EQ(py_lower("\xC4\xB0X"), "i\xCC\x87x");  // İ becomes two characters
 }
 
 TEST(Utf8, RefusesMalformedSequences) {

@@ -7,6 +7,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include "base/py_printable.h"
 #include "base/utf8.h"
 
 namespace sf9::base {
@@ -74,23 +75,6 @@ std::string py_strip(std::string_view text) {
   return encode_utf8(std::u32string_view(cps).substr(begin, end - begin));
 }
 
-namespace {
-
-bool is_printable(char32_t cp) {
-  if (cp < 0x20 || cp == 0x7F) return false;
-  if (cp >= 0x80 && cp < 0xA0) return false;
-  if (cp == 0xAD) return false;  // soft hyphen: a format character
-  if (cp >= 0x2028 && cp <= 0x202E) return false;
-  if (cp >= 0x2066 && cp <= 0x206F) return false;
-  if (cp >= 0x200B && cp <= 0x200F) return false;
-  if (cp == 0xFEFF) return false;
-  if (cp >= 0xE000 && cp <= 0xF8FF) return false;  // private use
-  if (is_py_space(cp) && cp != ' ') return false;
-  return true;
-}
-
-}  // namespace
-
 std::string py_repr(std::string_view text) {
   const std::u32string cps = decode_utf8(text);
   bool has_single = false, has_double = false;
@@ -110,7 +94,7 @@ std::string py_repr(std::string_view text) {
       out += "\\r";
     } else if (cp == '\t') {
       out += "\\t";
-    } else if (is_printable(cp)) {
+    } else if (is_py_printable(cp)) {
       append_utf8(out, cp);
     } else {
       char buf[16];
@@ -131,13 +115,19 @@ std::string py_lower(std::string_view text) {
   // C.UTF-8 is built into glibc and carries the full Unicode case table,
   // whatever locale the window toolkit has set for the process.
   static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
-  std::u32string cps = decode_utf8(text);
-  for (char32_t& cp : cps) {
+  std::u32string cps;
+  for (char32_t cp : decode_utf8(text)) {
     if (cp < 0x80) {
       if (cp >= 'A' && cp <= 'Z') cp += 32;
+    } else if (cp == 0x130) {
+      // The one character whose lower case is two: "İ" gives "i" and a
+      // combining dot above, so "OLDENGLİSH" is not "oldenglish".
+      cps += U"i\u0307";
+      continue;
     } else if (utf8) {
       cp = static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), utf8));
     }
+    cps += cp;
   }
   return encode_utf8(cps);
 }

@@ -21,7 +21,10 @@ SF9_EXPORT std::string py_strip(std::string_view text);
 // non-printable characters. Used where a log template says %r.
 SF9_EXPORT std::string py_repr(std::string_view text);
 
-// Python's str.lower() on UTF-8 text (Unicode simple lower-casing).
+// Python's str.lower() on UTF-8 text: one-to-one Unicode lower-casing, and
+// "İ" (U+0130) as "i" with a combining dot above. Greek capital sigma always
+// gives "σ" (Python writes "ς" at the end of a word); every caller compares
+// the result with ASCII names, where that cannot matter.
 SF9_EXPORT std::string py_lower(std::string_view text);
 
 }  // namespace sf9::base

@@ -170,6 +170,7 @@ TEST_F(ConfigTest, FontLookupOverInjectedCandidates) {
       {"OldEnglish", {office, system}, office},
       {"OLDENGLISH", {missing, system}, system},
       {" oldenglish", {office}, std::nullopt},
+      {"OLDENGL\xC4\xB0SH", {office}, std::nullopt},  // "İ" lowers to "i" and a combining dot
       {"", {office}, std::nullopt},
       {"oldenglish", {exact, office}, exact},
       {"oldenglish", {big, system}, system},

@@ -26,6 +26,31 @@ TEST_F(AcquireTest, WritesExactlyThePidAndLogsIt) {
   EXPECT_STREQ(LockResult::ERROR, "error");
 }
 
+// Paths stand in the log lines as Python writes a text literal.
+TEST_F(AcquireTest, LoggedPathsAreQuotedTextLiterals) {
+  const struct {
+    const char* name;
+    const char* quote;   // the quote that encloses the literal
+    const char* shown;   // how the name appears inside it
+  } cases[] = {
+      {"plain.psf9", "'", "plain.psf9"},
+      {"it's.psf9", "\"", "it's.psf9"},                       // a single quote and no double quote
+      {"say \"it's\".psf9", "'", "say \"it\\'s\".psf9"},    // both: single quotes, the single one escaped
+      {"a\\b.psf9", "'", "a\\\\b.psf9"},                  // a backslash is doubled
+      {"tab\there.psf9", "'", "tab\\there.psf9"},
+      {"\xC3\xB1\xC2\xAD.psf9", "'", "\xC3\xB1\\xad.psf9"},  // ñ printed, the soft hyphen escaped
+  };
+  for (const auto& c : cases) {
+    forget_lines();
+    const std::string d = doc(c.name);
+    ASSERT_EQ(of(acquire(d)), kOk) << c.name;
+    const std::string shown = std::string(c.quote) + dir_.string() + "/" + c.shown + c.quote;
+    const std::string lock_shown = std::string(c.quote) + dir_.string() + "/" + c.shown + ".lock" + c.quote;
+    EXPECT_EQ(lines(), (std::vector<Line>{{Level::Info, "acquire(" + shown + "): lock created at " + lock_shown}}))
+        << c.name;
+  }
+}
+
 TEST_F(AcquireTest, OwnLockIsAnsweredAsHeldAndLeftAlone) {
   const std::string d = doc("own.psf9");
   const std::string content = "{\"pid\":" + std::to_string(::getpid()) + "}";  // not our layout: must stay as it is
