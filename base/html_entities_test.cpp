@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/html_entities.h"
-#include "base/py_alnum.h"
+#include "base/py_char_classes.h"
 
 namespace sf9::base {
 namespace {

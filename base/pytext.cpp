@@ -7,7 +7,7 @@
 #include <locale.h>
 #include <wctype.h>
 
-#include "base/py_printable.h"
+#include "base/py_char_classes.h"
 #include "base/utf8.h"
 
 namespace sf9::base {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/py_alnum.h"
+#include "base/py_char_classes.h"
 #include "base/utf8.h"
 #include "grade_workbook/frame.h"
 #include "grade_workbook/grade_workbook.h"
