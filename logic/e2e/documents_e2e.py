@@ -12,10 +12,8 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
-import time
 
-from e2e_checks import check, failures, wait_until
+from e2e_checks import check, failures, lay_out_app, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -35,15 +33,7 @@ def refusal(name, pid):
 class Session:
     def __init__(self, args):
         self.args = args
-        self.root = tempfile.mkdtemp(prefix="sf9-documents-e2e-")
-        self.env = dict(os.environ, HOME=self.root, LOCALAPPDATA=self.root, GSETTINGS_BACKEND="memory",
-                        NO_AT_BRIDGE="1")
-        self.app = os.path.join(self.root, "app")
-        os.mkdir(self.app)
-        for name in os.listdir(args.out):
-            if name == "parvela-sf9" or name.endswith(".so"):
-                shutil.copy2(os.path.join(args.out, name), self.app)
-        shutil.copy(os.path.join(HERE, "documents_page.html"), os.path.join(self.app, "ui2.production.html"))
+        self.root, self.env, self.app = lay_out_app(args.out, os.path.join(HERE, "documents_page.html"), "sf9-documents-e2e-")
         self.docs = os.path.join(self.root, "docs")
         os.mkdir(self.docs)
         self.config_path = json.loads(self.tool(["paths"]))["config_path"]

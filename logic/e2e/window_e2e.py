@@ -12,10 +12,9 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
-from e2e_checks import check, failures, wait_until
+from e2e_checks import check, failures, lay_out_app, wait_until
 import zlib
 
 TITLE = "Parvela Automated SF9 1.0.6"
@@ -26,15 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 class Session:
     def __init__(self, args):
         self.args = args
-        self.root = tempfile.mkdtemp(prefix="sf9-window-e2e-")
-        self.env = dict(os.environ, HOME=self.root, LOCALAPPDATA=self.root, GSETTINGS_BACKEND="memory",
-                        NO_AT_BRIDGE="1")
-        self.app = os.path.join(self.root, "app")
-        os.mkdir(self.app)
-        for name in os.listdir(args.out):
-            if name == "parvela-sf9" or name.endswith(".so"):
-                shutil.copy2(os.path.join(args.out, name), self.app)
-        shutil.copy(os.path.join(HERE, "fixture_page.html"), os.path.join(self.app, "ui2.production.html"))
+        self.root, self.env, self.app = lay_out_app(args.out, os.path.join(HERE, "fixture_page.html"), "sf9-window-e2e-")
         paths = json.loads(self.run_tool(["paths"]))
         self.config_path = paths["config_path"]
         self.log_path = paths["log_path"]
