@@ -10,6 +10,7 @@
 // written to never turns a saved or opened document into an error.
 #include <sys/stat.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -120,6 +121,28 @@ void finish_move(Api& api, const LockMove& move, const std::string& path) {
   api.set_current_locked_path(path);
 }
 
+// Whether a lock that could not be written stops the call (an open) or lets
+// it go on without a lock (a save still writes the teacher's work).
+enum class LockFailure { Refuses, Continues };
+
+// Takes the lock of `path`, does `work`, and only then moves the window's
+// lock there. Answers the refusal when another window holds the document.
+template <typename Work>
+std::optional<Json> with_moved_lock(Api& api, const std::string& path, LockFailure on_failure, Work work) {
+  const LockMove move = take_new_lock(api, path);
+  if (move.lock.status == LockResult::LOCKED) return status_answer("locked", move.lock.message.value_or(""));
+  if (move.lock.status == LockResult::ERROR && on_failure == LockFailure::Refuses)
+    return status_answer("error", move.lock.message.value_or(""));
+  try {
+    work();
+  } catch (...) {
+    if (move.taken_here()) doc_lock::release(path);
+    throw;
+  }
+  finish_move(api, move, path);
+  return std::nullopt;
+}
+
 }  // namespace
 
 Json Api::save_data_to_path(const Json& content, const Json& filepath, const Json& /*password*/) {
@@ -127,16 +150,11 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
   try {
     path = text_argument(filepath, "the document's path");
     auto document = lock_document();
-    const LockMove move = take_new_lock(*this, path);
-    if (move.lock.status == LockResult::LOCKED) return status_answer("locked", move.lock.message.value_or(""));
-    try {
+    const auto refused = with_moved_lock(*this, path, LockFailure::Continues, [&] {
       // Content that is not text fails here, as a failed write: after the lock step.
       doc_store::write_document(path, text_argument(content, "the document"));
-    } catch (...) {
-      if (move.taken_here()) doc_lock::release(path);
-      throw;
-    }
-    finish_move(*this, move, path);
+    });
+    if (refused) return *refused;
   } catch (const std::exception& e) {
     return status_answer("error", e.what());
   }
@@ -163,18 +181,12 @@ Json Api::load_data_from_path(const Json& filepath) {
   bool from_legacy = false;
   try {
     auto document = lock_document();
-    const LockMove move = take_new_lock(*this, path);
-    if (move.lock.status == LockResult::LOCKED) return status_answer("locked", move.lock.message.value_or(""));
-    if (move.lock.status == LockResult::ERROR) return status_answer("error", move.lock.message.value_or(""));
-    try {
+    const auto refused = with_moved_lock(*this, path, LockFailure::Refuses, [&] {
       auto [kind, body] = doc_store::read_any(path);
       from_legacy = kind == doc_store::LEGACY;
       text = std::move(body);
-    } catch (...) {
-      if (move.taken_here()) doc_lock::release(path);
-      throw;
-    }
-    finish_move(*this, move, path);
+    });
+    if (refused) return *refused;
   } catch (const std::exception& e) {
     return status_answer("error", e.what());
   }
