@@ -18,12 +18,24 @@ namespace sf9::base {
 namespace {
 namespace fs = std::filesystem;
 
-fs::path fresh_dir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("sf9-base-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+// A folder of the test's own that goes away with it.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& name)
+      : path_(fs::temp_directory_path() / ("sf9-base-" + name + "-" + std::to_string(::getpid()))) {
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  operator const fs::path&() const { return path_; }  // NOLINT: reads like a path at the call sites
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+  std::string string() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
 
 TEST(PyFloatStr, MatchesPythonRepr) {
   const struct {
@@ -116,7 +128,7 @@ TEST(JsonValue, RefusesInvalidText) {
 }
 
 TEST(AtomicWrite, ReplacesWholeFileAndLeavesNoTemporary) {
-  const fs::path dir = fresh_dir("atomic");
+  const TempDir dir("atomic");
   const fs::path target = dir / "doc.psf9";
   std::ofstream(target) << "old";
   write_file_atomically(target, "new content", {.temp_suffix = ".part"});
@@ -125,7 +137,7 @@ TEST(AtomicWrite, ReplacesWholeFileAndLeavesNoTemporary) {
 }
 
 TEST(AtomicWrite, FailureAtAnyStepKeepsOldFile) {
-  const fs::path dir = fresh_dir("atomic-fail");
+  const TempDir dir("atomic-fail");
   const fs::path target = dir / "settings.json";
   for (WriteStep failing : {WriteStep::Open, WriteStep::Write, WriteStep::Sync, WriteStep::Close, WriteStep::Rename}) {
     std::ofstream(target) << "old";
@@ -140,7 +152,7 @@ TEST(AtomicWrite, FailureAtAnyStepKeepsOldFile) {
 }
 
 TEST(AtomicWrite, TemporaryFileIsNotFollowedThroughALink) {
-  const fs::path dir = fresh_dir("atomic-link");
+  const TempDir dir("atomic-link");
   std::ofstream(dir / "victim") << "keep";
   fs::create_symlink(dir / "victim", dir / "doc.tmp");
   EXPECT_THROW(write_file_atomically(dir / "doc", "x"), std::system_error);
@@ -148,7 +160,7 @@ TEST(AtomicWrite, TemporaryFileIsNotFollowedThroughALink) {
 }
 
 TEST(ReadFile, FolderIsAnError) {
-  const fs::path dir = fresh_dir("read-folder");
+  const TempDir dir("read-folder");
   EXPECT_THROW(read_file(dir), std::system_error);
 }
 
@@ -162,7 +174,7 @@ TEST(Log, LineFormatLikePythonLogging) {
 }
 
 TEST(Log, WritesInfoAndAboveFromManyThreads) {
-  const fs::path dir = fresh_dir("log");
+  const TempDir dir("log");
   log::configure((dir / "updater.log").string());
   log::Logger a("sf9"), b("doc_lock");
   a.debug("dropped");
