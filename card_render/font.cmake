@@ -18,9 +18,9 @@ endforeach()
 set(blackletter_cpp ${CMAKE_CURRENT_BINARY_DIR}/generated/blackletter_face.cpp)
 add_custom_command(
   OUTPUT ${blackletter_cpp}
-  COMMAND ${CMAKE_COMMAND} -DINPUT=${SF9_BLACKLETTER_WOFF2} -DOUTPUT=${blackletter_cpp}
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/embed_base64.cmake
-  DEPENDS ${SF9_BLACKLETTER_WOFF2} ${CMAKE_CURRENT_SOURCE_DIR}/embed_base64.cmake
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/cmake/embed.py ${blackletter_cpp} card_render/blackletter_face.h
+          sf9::card_render BLACKLETTER_WOFF2_BASE64=base64:${SF9_BLACKLETTER_WOFF2}
+  DEPENDS ${SF9_BLACKLETTER_WOFF2} ${PROJECT_SOURCE_DIR}/cmake/embed.py
   COMMENT "Embedding the blackletter face (Pirata One WOFF2) as Base64"
   VERBATIM)
 target_sources(sf9_card_render PRIVATE ${blackletter_cpp})

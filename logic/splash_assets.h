@@ -5,7 +5,7 @@
 
 namespace sf9::logic {
 
-SF9_EXPORT extern const char* const SPLASH_TEMPLATE;
-SF9_EXPORT extern const char* const SKELETON_MARK;
+SF9_EXPORT extern const char SPLASH_TEMPLATE[];
+SF9_EXPORT extern const char SKELETON_MARK[];
 
 }  // namespace sf9::logic
