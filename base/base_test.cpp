@@ -110,6 +110,29 @@ TEST(JsonValue, LoneSurrogatesBecomeReplacementCharacter) {
   }
 }
 
+TEST(JsonString, EscapesAsPythonsJsonDumps) {
+  const struct {
+    const char* text;
+    const char* kept;
+    const char* ascii;
+  } cases[] = {
+      {"plain", R"("plain")", R"("plain")"},
+      {"q\"b\\s/", R"("q\"b\\s/")", R"("q\"b\\s/")"},
+      {"\n\r\t\b\f", R"("\n\r\t\b\f")", R"("\n\r\t\b\f")"},
+      {"\x01\x1f", R"("\u0001\u001f")", R"("\u0001\u001f")"},
+      {"\x7f", "\"\x7f\"", R"("\u007f")"},
+      {"caf\xC3\xA9", "\"caf\xC3\xA9\"", R"("caf\u00e9")"},
+      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\"", R"("\ud83d\ude00")"},
+  };
+  for (const auto& c : cases) {
+    std::string kept, ascii;
+    append_json_string(kept, c.text, JsonAscii::Keep);
+    append_json_string(ascii, c.text, JsonAscii::Escape);
+    EXPECT_EQ(kept, c.kept) << c.text;
+    EXPECT_EQ(ascii, c.ascii) << c.text;
+  }
+}
+
 TEST(JsonValue, RefusesInvalidText) {
   for (const char* bad : {"", "{", "[1,]", "nul", "{\"a\" 1}"}) EXPECT_FALSE(parse_json(bad)) << bad;
 }

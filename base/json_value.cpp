@@ -179,36 +179,6 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   std::vector<std::string> keys_;
 };
 
-void write_string(std::string& out, const std::string& s, JsonAscii ascii) {
-  out += '"';
-  const std::u32string cps = decode_utf8(s);
-  for (char32_t cp : cps) {
-    switch (cp) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      case '\b': out += "\\b"; continue;
-      case '\f': out += "\\f"; continue;
-      default: break;
-    }
-    char buf[16];
-    if (cp < 0x20 || (ascii == JsonAscii::Escape && cp >= 0x7F)) {
-      if (cp >= 0x10000) {
-        const char32_t v = cp - 0x10000;
-        std::snprintf(buf, sizeof buf, "\\u%04x\\u%04x", 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF));
-      } else {
-        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
-      }
-      out += buf;
-      continue;
-    }
-    append_utf8(out, cp);
-  }
-  out += '"';
-}
-
 void write_value(std::string& out, const JsonValue& v, JsonAscii ascii) {
   switch (v.kind()) {
     case JsonValue::Kind::Null: out += "null"; return;
@@ -224,7 +194,7 @@ void write_value(std::string& out, const JsonValue& v, JsonAscii ascii) {
       out += py_float_str(d);
       return;
     }
-    case JsonValue::Kind::String: write_string(out, v.as_string(), ascii); return;
+    case JsonValue::Kind::String: append_json_string(out, v.as_string(), ascii); return;
     case JsonValue::Kind::Array: {
       out += '[';
       bool first = true;
@@ -242,7 +212,7 @@ void write_value(std::string& out, const JsonValue& v, JsonAscii ascii) {
       for (const auto& [k, item] : v.as_object()) {
         if (!first) out += ',';
         first = false;
-        write_string(out, k, ascii);
+        append_json_string(out, k, ascii);
         out += ':';
         write_value(out, item, ascii);
       }
@@ -299,6 +269,36 @@ Result<JsonValue> parse_json(std::string_view text) {
   const bool ok = nlohmann::json::sax_parse(repaired, &builder, nlohmann::json::input_format_t::json, true);
   if (!ok) return Result<JsonValue>::fail(builder.error.empty() ? "invalid JSON" : builder.error);
   return Result<JsonValue>::ok(std::move(builder.root));
+}
+
+void append_json_string(std::string& out, std::string_view s, JsonAscii ascii) {
+  out += '"';
+  const std::u32string cps = decode_utf8(s);
+  for (char32_t cp : cps) {
+    switch (cp) {
+      case '"': out += "\\\""; continue;
+      case '\\': out += "\\\\"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\b': out += "\\b"; continue;
+      case '\f': out += "\\f"; continue;
+      default: break;
+    }
+    char buf[16];
+    if (cp < 0x20 || (ascii == JsonAscii::Escape && cp >= 0x7F)) {
+      if (cp >= 0x10000) {
+        const char32_t v = cp - 0x10000;
+        std::snprintf(buf, sizeof buf, "\\u%04x\\u%04x", 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF));
+      } else {
+        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
+      }
+      out += buf;
+      continue;
+    }
+    append_utf8(out, cp);
+  }
+  out += '"';
 }
 
 std::string to_json(const JsonValue& value, JsonAscii ascii) {

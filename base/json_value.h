@@ -80,6 +80,11 @@ SF9_EXPORT Result<JsonValue> parse_json(std::string_view text);
 SF9_EXPORT std::string repair_lone_surrogates(std::string_view text);
 
 enum class JsonAscii { Keep, Escape };
+// A JSON string literal of UTF-8 text as Python's json.dumps writes it: the
+// two-character escapes, \u escapes for other controls and, with
+// JsonAscii::Escape (ensure_ascii), for everything outside printable ASCII (a
+// surrogate pair beyond U+FFFF).
+SF9_EXPORT void append_json_string(std::string& out, std::string_view text, JsonAscii ascii);
 // Compact JSON text (",", ":" without blanks, as JSON.stringify writes it).
 SF9_EXPORT std::string to_json(const JsonValue& value, JsonAscii ascii = JsonAscii::Keep);
 

@@ -1,47 +1,13 @@
 #include "logic/py_json.h"
 
-#include <cstdio>
-
+#include "base/json_value.h"
 #include "base/pytext.h"
-#include "base/utf8.h"
 
 namespace sf9::logic {
 namespace {
 
-void escape_unit(std::string& out, unsigned unit) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "\\u%04x", unit);
-  out += buf;
-}
-
 void write_string(std::string& out, const std::string& text, AsciiOnly ascii) {
-  out += '"';
-  for (char32_t cp : base::decode_utf8(text)) {
-    switch (cp) {
-      case U'"': out += "\\\""; continue;
-      case U'\\': out += "\\\\"; continue;
-      case U'\n': out += "\\n"; continue;
-      case U'\r': out += "\\r"; continue;
-      case U'\t': out += "\\t"; continue;
-      case U'\b': out += "\\b"; continue;
-      case U'\f': out += "\\f"; continue;
-      default: break;
-    }
-    if (cp < 0x20) {
-      escape_unit(out, cp);
-    } else if (ascii == AsciiOnly::Yes && cp > 0x7E) {
-      if (cp > 0xFFFF) {
-        const char32_t v = cp - 0x10000;
-        escape_unit(out, 0xD800 + (v >> 10));
-        escape_unit(out, 0xDC00 + (v & 0x3FF));
-      } else {
-        escape_unit(out, cp);
-      }
-    } else {
-      base::append_utf8(out, cp);
-    }
-  }
-  out += '"';
+  base::append_json_string(out, text, ascii == AsciiOnly::Yes ? base::JsonAscii::Escape : base::JsonAscii::Keep);
 }
 
 void write_value(std::string& out, const Json& value, AsciiOnly ascii) {
