@@ -36,12 +36,12 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 5> _A
 // from any thread.
 SF9_EXPORT std::string art(std::string_view name);
 // The same answer without a copy: the text lives as long as the process.
-SF9_EXPORT std::string_view art_view(std::string_view name);
+std::string_view art_view(std::string_view name);
 
 // The art folder: "art" in the folder of the renderer's library.
-SF9_EXPORT const std::filesystem::path& art_dir();
+const std::filesystem::path& art_dir();
 
 // The media type for a file name, by its extension in any letter case.
-SF9_EXPORT std::string_view art_media_type(std::string_view file_name);
+std::string_view art_media_type(std::string_view file_name);
 
 }  // namespace sf9::card_render

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/export.h"
 #include "card_render/records.h"
 #include "card_render/styling.h"
 #include "card_render/values.h"
@@ -25,7 +24,7 @@ struct Cell {
   std::int64_t col;
 };
 
-class SF9_EXPORT Card : public CardView {
+class Card : public CardView {
  public:
   using CardView::CardView;
 

@@ -9,13 +9,17 @@ namespace {
 using testing::count_of;
 using testing::json;
 
-const std::string STYLE_ONLY = "<style>" + PRINT_CSS + "</style>";
+// Made on first use: PRINT_CSS is built by another file's static initializer.
+const std::string& style_only() {
+  static const std::string text = "<style>" + PRINT_CSS + "</style>";
+  return text;
+}
 
 TEST(Build, PayloadWithoutLearnerMapsGivesTheStylesheetAlone) {
   for (const char* payload : {"{}", "null", "[]", "\"text\"", "12", R"({"learners": []})",
                               R"({"learners": {"a": {}}})", R"({"learners": [1, "x", null, []]})",
                               R"({"section": [], "learners": "none"})"}) {
-    EXPECT_EQ(build(json(payload)), STYLE_ONLY) << payload;
+    EXPECT_EQ(build(json(payload)), style_only()) << payload;
     EXPECT_EQ(cards(json(payload)), "") << payload;
   }
 }
@@ -23,8 +27,8 @@ TEST(Build, PayloadWithoutLearnerMapsGivesTheStylesheetAlone) {
 TEST(Build, TwoLearnersGiveTwoAdjacentCards) {
   const JsonValue payload = json(R"({"learners": [{"id": "a1"}, "skip me", 7, {"id": "b2"}]})");
   const std::string html = build(payload);
-  ASSERT_TRUE(html.starts_with(STYLE_ONLY));
-  const std::string body = html.substr(STYLE_ONLY.size());
+  ASSERT_TRUE(html.starts_with(style_only()));
+  const std::string body = html.substr(style_only().size());
   EXPECT_EQ(body, cards(payload));
   EXPECT_EQ(count_of(body, "<div class=\"sf9-doc\""), 2u);
   EXPECT_TRUE(body.starts_with(R"(<div class="sf9-doc" data-learner="a1"><section class="sf9-page sf9-page--one">)"));

@@ -2,7 +2,7 @@
 # pinned npm package that ./dev installs. Its WOFF2 file is encoded in Base64
 # at build time into a source of sf9_card_render, so the card carries its own
 # face and no font file travels beside the page. The licence ships with it.
-# Included after sf9_library(card_render ...).
+# Included after sf9_library(card_render INTERNAL_OBJECTS ...).
 set(SF9_BLACKLETTER_PACKAGE ${PROJECT_SOURCE_DIR}/node_modules/@fontsource/pirata-one)
 set(SF9_BLACKLETTER_WOFF2 ${SF9_BLACKLETTER_PACKAGE}/files/pirata-one-latin-400-normal.woff2)
 set(SF9_BLACKLETTER_LICENSE ${SF9_BLACKLETTER_PACKAGE}/LICENSE)
@@ -23,7 +23,7 @@ add_custom_command(
   DEPENDS ${SF9_BLACKLETTER_WOFF2} ${PROJECT_SOURCE_DIR}/cmake/embed.py
   COMMENT "Embedding the blackletter face (Pirata One WOFF2) as Base64"
   VERBATIM)
-target_sources(sf9_card_render PRIVATE ${blackletter_cpp})
+target_sources(sf9_card_render_objects PRIVATE ${blackletter_cpp})
 
 set(blackletter_license ${SF9_OUT}/pirata-one-LICENSE.txt)
 add_custom_command(
@@ -33,6 +33,6 @@ add_custom_command(
   COMMENT "Copying the blackletter face's licence"
   VERBATIM)
 add_custom_target(sf9_blackletter_license ALL DEPENDS ${blackletter_license})
-add_dependencies(sf9_card_render sf9_blackletter_license)
+add_dependencies(sf9_card_render_objects sf9_blackletter_license)
 install(FILES ${blackletter_license} DESTINATION .)
 

@@ -21,7 +21,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/export.h"
 
 namespace sf9::card_render {
 
@@ -42,7 +41,7 @@ class HtmlTokenHandler {
 // Tokenizes the whole input (UTF-8; a byte that is not valid UTF-8 counts as
 // one character that is neither a letter nor white space) and reports it to
 // `handler`.
-SF9_EXPORT void tokenize_html(std::string_view input, HtmlTokenHandler& handler);
+void tokenize_html(std::string_view input, HtmlTokenHandler& handler);
 
 // Appends `text` with its character references decoded as HTML5 decodes
 // them in text: named references with or without ";" (the longest known name
@@ -50,10 +49,10 @@ SF9_EXPORT void tokenize_html(std::string_view input, HtmlTokenHandler& handler)
 // references with or without ";". Out-of-range and surrogate numbers become
 // U+FFFD, 0x80-0x9F take their Windows-1252 meaning, and other numbers that
 // name control characters or non-characters are dropped.
-SF9_EXPORT void decode_char_refs(std::string_view text, std::string& out);
+void decode_char_refs(std::string_view text, std::string& out);
 
 // The UTF-8 value of a named reference ("amp;", "amp", "NotEqualTilde;"), or
 // nullopt when HTML5 has no such name.
-SF9_EXPORT std::optional<std::string_view> named_char_ref(std::string_view name);
+std::optional<std::string_view> named_char_ref(std::string_view name);
 
 }  // namespace sf9::card_render

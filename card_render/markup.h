@@ -8,27 +8,26 @@
 #include <string>
 #include <string_view>
 
-#include "base/export.h"
 #include "card_render/values.h"
 
 namespace sf9::card_render {
 
 // An editable rich-text masthead line; `fallback` stands in for a value that
 // is missing or exactly the empty text (a blank, 0 or false stays).
-SF9_EXPORT void rich_line(std::string& out, std::string_view bind, const JsonValue& value,
+void rich_line(std::string& out, std::string_view bind, const JsonValue& value,
                std::string_view fallback);
 
 // An editable rich-text fill-in: an underlined blank with a width class.
-SF9_EXPORT void field(std::string& out, std::string_view bind, const JsonValue& value,
+void field(std::string& out, std::string_view bind, const JsonValue& value,
            std::string_view cls = {});
 
 // A masthead line of the school, or nothing when the trimmed value is empty
 // (prefix included). The prefix stays outside the editable span.
-SF9_EXPORT void org_line(std::string& out, const JsonValue& value, std::string_view prefix = {},
+void org_line(std::string& out, const JsonValue& value, std::string_view prefix = {},
               std::string_view extra = {}, std::string_view bind = {});
 
 // A seal image placed in the masthead, side "l" or "r", or nothing when the
 // source is no inline image. A seal is never a file path or a web address.
-SF9_EXPORT void seal(std::string& out, const JsonValue& src, std::string_view side, const JsonValue& pos);
+void seal(std::string& out, const JsonValue& src, std::string_view side, const JsonValue& pos);
 
 }  // namespace sf9::card_render

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/export.h"
 #include "card_render/values.h"
 
 namespace sf9::card_render {
@@ -21,19 +20,19 @@ struct PayloadView {
   const JsonValue& section;
   const JsonValue::Array& learners;
 };
-SF9_EXPORT PayloadView read_payload(const JsonValue& payload);
+PayloadView read_payload(const JsonValue& payload);
 
 // The card form: "shs", "shs_sem" or "shs_type" when the value is exactly
 // one of them, "k10" for anything else.
-SF9_EXPORT std::string_view card_form(const JsonValue& form);
+std::string_view card_form(const JsonValue& form);
 
 // The period labels of the senior-high forms: each entry's String() text,
 // none dropped; "T1", "T2", "T3" when the value is no list or empty.
-SF9_EXPORT std::vector<std::string> period_labels(const JsonValue& periods);
+std::vector<std::string> period_labels(const JsonValue& periods);
 
 // What one card reads of its section and learner, taken once when the card
 // is made.
-struct SF9_EXPORT CardView {
+struct CardView {
   CardView(const JsonValue& section, const JsonValue& learner);
 
   const JsonValue& s;                   // school (map)
@@ -57,6 +56,6 @@ struct SF9_EXPORT CardView {
 struct SealPosition {
   JsonValue x, y, w;
 };
-SF9_EXPORT SealPosition seal_position(const JsonValue& pos);
+SealPosition seal_position(const JsonValue& pos);
 
 }  // namespace sf9::card_render

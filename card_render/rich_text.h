@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/export.h"
 #include "card_render/html_tokenizer.h"
 #include "card_render/values.h"
 
@@ -28,13 +27,13 @@ inline constexpr std::array<std::string_view, 6> _RICH_STYLE = {"font-family", "
 // The sanitised HTML of any payload value. A value without "<" is only
 // escaped (its character references stay visible); one with "<" is
 // tokenized, so references are decoded and then escaped again.
-SF9_EXPORT std::string rich(const JsonValue& value);
-SF9_EXPORT void append_rich(std::string& out, const JsonValue& value);
+std::string rich(const JsonValue& value);
+void append_rich(std::string& out, const JsonValue& value);
 // The same for a text.
-SF9_EXPORT std::string rich(std::string_view text);
-SF9_EXPORT void append_rich(std::string& out, std::string_view text);
+std::string rich(std::string_view text);
+void append_rich(std::string& out, std::string_view text);
 
 // The rebuilt style attribute of a kept start tag: "" or ` style="..."`.
-SF9_EXPORT std::string _rich_style(const std::vector<HtmlAttribute>& attrs);
+std::string _rich_style(const std::vector<HtmlAttribute>& attrs);
 
 }  // namespace sf9::card_render

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/export.h"
 
 namespace sf9::card_render {
 
@@ -20,13 +19,13 @@ struct CssRule {
 // The rules in the order in which they stand in the stylesheet. Where two
 // rules of equal specificity set one property, the later wins, so this
 // order is part of the card's look.
-SF9_EXPORT std::span<const CssRule> css_rules();
+std::span<const CssRule> css_rules();
 
 // The font-face rule of the blackletter family, with the embedded face.
-SF9_EXPORT std::string blackletter_font_face();
+std::string blackletter_font_face();
 
 // The whole stylesheet: the font-face rule, then the rules in order, rules
 // of one medium that follow each other sharing one media block.
-SF9_EXPORT std::string make_print_css();
+std::string make_print_css();
 
 }  // namespace sf9::card_render

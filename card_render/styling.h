@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/export.h"
 #include "card_render/values.h"
 
 namespace sf9::card_render {
@@ -21,30 +20,30 @@ using Declaration = std::pair<std::string, std::string>;
 using Declarations = std::vector<Declaration>;
 
 // "property: value;" for each, joined with one space.
-SF9_EXPORT void append_declarations(std::string& out, const Declarations& decls);
-SF9_EXPORT std::string write_declarations(const Declarations& decls);
+void append_declarations(std::string& out, const Declarations& decls);
+std::string write_declarations(const Declarations& decls);
 
 // Font family, size (pt), colour, weight and slant of the part `key`, from
 // the map of part styles. Only adds: nothing here writes a normal weight.
-SF9_EXPORT Declarations part_declarations(const JsonValue& part_styles, std::string_view key);
+Declarations part_declarations(const JsonValue& part_styles, std::string_view key);
 
 // The background stored for one cell of `table`: the first truthy value of
 // "<row>:<col>", "row:<row>" and "col:<col>" in its fill map, as stored, or
 // null when there is none.
-SF9_EXPORT const JsonValue& cell_fill(const JsonValue& tables, std::string_view table, std::string_view row,
+const JsonValue& cell_fill(const JsonValue& tables, std::string_view table, std::string_view row,
                            std::int64_t col);
 
 // At most one ("height", "<N>mm") for the row, from the table's row heights.
-SF9_EXPORT Declarations row_height_declarations(const JsonValue& tables, std::string_view table,
+Declarations row_height_declarations(const JsonValue& tables, std::string_view table,
                                      std::string_view row);
 
 // "<colgroup>" with `count` columns: widths from the table's own list when it
 // has one (even an empty one), else from `fallback`.
-SF9_EXPORT void append_col_group(std::string& out, const JsonValue& tables, std::string_view table,
+void append_col_group(std::string& out, const JsonValue& tables, std::string_view table,
                       std::int64_t count, std::span<const int> fallback = {});
 
 // The opening tag of page `which` ("one" or "two"), carrying the print nudge
 // as a translation when it moves the page.
-SF9_EXPORT void append_page_open(std::string& out, const JsonValue& nudge, std::string_view which);
+void append_page_open(std::string& out, const JsonValue& nudge, std::string_view which);
 
 }  // namespace sf9::card_render

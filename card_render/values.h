@@ -14,7 +14,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/export.h"
 #include "base/json_value.h"
 
 namespace sf9::card_render {
@@ -25,55 +24,55 @@ using base::JsonValue;
 // floats as the page writes them (85.0 "85", 0.000012 "1.2e-05", 1e21
 // "1e+21", "NaN", "-Infinity"), lists flattened and joined with ",", maps
 // "[object Object]", texts unchanged.
-SF9_EXPORT std::string _js_str(const JsonValue& v);
-SF9_EXPORT void append_js_str(std::string& out, const JsonValue& v);
+std::string _js_str(const JsonValue& v);
+void append_js_str(std::string& out, const JsonValue& v);
 // A whole number in decimal, locale-free (lengths, counts, column spans).
-SF9_EXPORT void append_int(std::string& out, std::int64_t value);
+void append_int(std::string& out, std::int64_t value);
 
 // Number(v): an Int, BigInt or Float JsonValue. null/false 0, true 1, numbers
 // unchanged, texts read after trimming (decimal literals give a float, "0x.."
 // an integer, "Infinity" forms the infinities, anything else NaN), lists and
 // maps NaN.
-SF9_EXPORT JsonValue _num(const JsonValue& v);
+JsonValue _num(const JsonValue& v);
 // Number() of a text alone (the text rule of _num).
-SF9_EXPORT JsonValue _num_text(std::string_view text);
+JsonValue _num_text(std::string_view text);
 
 // JavaScript truthiness: lists and maps true, NaN false, null/false/0/-0/""
 // false, everything else true.
-SF9_EXPORT bool _truthy(const JsonValue& v);
+bool _truthy(const JsonValue& v);
 
 // null becomes the empty text; any other value comes back as it is.
-SF9_EXPORT const JsonValue& _nz(const JsonValue& v);
+const JsonValue& _nz(const JsonValue& v);
 
 // Element text: String(v) with "&", "<", ">" escaped. Quotes stay.
-SF9_EXPORT std::string esc(const JsonValue& v);
-SF9_EXPORT std::string esc(std::string_view text);
-SF9_EXPORT void append_esc(std::string& out, const JsonValue& v);
-SF9_EXPORT void append_esc(std::string& out, std::string_view text);
+std::string esc(const JsonValue& v);
+std::string esc(std::string_view text);
+void append_esc(std::string& out, const JsonValue& v);
+void append_esc(std::string& out, std::string_view text);
 
 // Double-quoted attribute value: esc() plus '"' as "&quot;".
-SF9_EXPORT std::string _attr(const JsonValue& v);
-SF9_EXPORT std::string _attr(std::string_view text);
-SF9_EXPORT void append_attr(std::string& out, const JsonValue& v);
-SF9_EXPORT void append_attr(std::string& out, std::string_view text);
+std::string _attr(const JsonValue& v);
+std::string _attr(std::string_view text);
+void append_attr(std::string& out, const JsonValue& v);
+void append_attr(std::string& out, std::string_view text);
 
 // A value admitted into one declaration of a double-quoted style attribute,
 // or nullopt when it could end the declaration, the attribute or the element,
 // load a resource, or is empty.
-SF9_EXPORT std::optional<std::string> _css_value(const JsonValue& v);
-SF9_EXPORT std::optional<std::string> _css_value(std::string_view text);
+std::optional<std::string> _css_value(const JsonValue& v);
+std::optional<std::string> _css_value(std::string_view text);
 
 // The value when it is a map, else a shared empty map.
-SF9_EXPORT const JsonValue& _dict(const JsonValue& v);
+const JsonValue& _dict(const JsonValue& v);
 // The value's items when it is a list, else a shared empty list.
-SF9_EXPORT const JsonValue::Array& _list(const JsonValue& v);
+const JsonValue::Array& _list(const JsonValue& v);
 // Element i when 0 <= i < size, else null (negative indexes never wrap).
-SF9_EXPORT const JsonValue& _at(const JsonValue::Array& seq, std::int64_t i);
+const JsonValue& _at(const JsonValue::Array& seq, std::int64_t i);
 // The same on a value read as a list.
-SF9_EXPORT const JsonValue& _at(const JsonValue& seq, std::int64_t i);
+const JsonValue& _at(const JsonValue& seq, std::int64_t i);
 // Member `key` of a value read as a map, or null when missing.
-SF9_EXPORT const JsonValue& _get(const JsonValue& map, std::string_view key);
+const JsonValue& _get(const JsonValue& map, std::string_view key);
 // A shared null, for "no value".
-SF9_EXPORT const JsonValue& null_value();
+const JsonValue& null_value();
 
 }  // namespace sf9::card_render

@@ -1,11 +1,15 @@
 # Helpers shared by every subsystem folder. Sources are globbed so that a new
 # file in a folder needs no edit of its CMakeLists.txt.
 
-# sf9_library(<folder> [LINKS targets...])
+# sf9_library(<folder> [INTERNAL_OBJECTS] [LINKS targets...] [PRIVATE_LINKS targets...])
 # Builds lib sf9_<folder> from <folder>/*.cpp (tests, fuzzers and benchmarks
 # excluded) plus the platform folder that matches this system.
+# INTERNAL_OBJECTS: the sources build once into the object library
+# sf9_<folder>_objects, from which the shared library is made; the folder's
+# tests and fuzzers link those objects, so the library need export only what
+# it offers other libraries, not what its tests look into.
 function(sf9_library folder)
-  cmake_parse_arguments(ARG "" "" "LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "INTERNAL_OBJECTS" "" "LINKS;PRIVATE_LINKS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "(_test|_fuzz|_bench)\\.cpp$")
   if(WIN32)
@@ -13,7 +17,17 @@ function(sf9_library folder)
   else()
     file(GLOB plat CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/posix/*.cpp)
   endif()
-  add_library(sf9_${folder} SHARED ${srcs} ${plat})
+  if(ARG_INTERNAL_OBJECTS)
+    set(objects sf9_${folder}_objects)
+    add_library(${objects} OBJECT ${srcs} ${plat})
+    target_include_directories(${objects} PUBLIC ${PROJECT_SOURCE_DIR})
+    # Whatever links the objects directly needs all that they use.
+    target_link_libraries(${objects} PUBLIC ${ARG_LINKS} ${ARG_PRIVATE_LINKS})
+    target_compile_options(${objects} PRIVATE -Wall -Wextra)
+    add_library(sf9_${folder} SHARED $<TARGET_OBJECTS:${objects}>)
+  else()
+    add_library(sf9_${folder} SHARED ${srcs} ${plat})
+  endif()
   target_include_directories(sf9_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(sf9_${folder} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   target_compile_options(sf9_${folder} PRIVATE -Wall -Wextra)
@@ -32,7 +46,13 @@ function(sf9_tests folder)
     return()
   endif()
   add_executable(${folder}_tests ${tests})
-  target_link_libraries(${folder}_tests PRIVATE sf9_${folder} ${ARG_LINKS} GTest::gtest_main GTest::gmock)
+  if(TARGET sf9_${folder}_objects)
+    target_link_libraries(${folder}_tests PRIVATE sf9_${folder}_objects)
+    add_dependencies(${folder}_tests sf9_${folder})  # what the tests find beside the library
+  else()
+    target_link_libraries(${folder}_tests PRIVATE sf9_${folder})
+  endif()
+  target_link_libraries(${folder}_tests PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
   target_include_directories(${folder}_tests PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${folder}_tests PRIVATE
     SF9_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
