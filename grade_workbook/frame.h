@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/export.h"
 #include "grade_workbook/sheet.h"
 #include "grade_workbook/values.h"
 
@@ -17,7 +16,7 @@ inline constexpr int HEADER_ROW = 4;
 inline constexpr int FIRST_DATA_COL = 4;
 
 // Widths of the identity columns "No.", "Learner", "LRN" and "Sex".
-SF9_EXPORT std::vector<double> identity_widths();
+std::vector<double> identity_widths();
 
 // One learning-area column, taken from the first learner that has rows.
 struct AreaColumn {
@@ -28,18 +27,18 @@ struct AreaColumn {
 };
 
 // Writes rows 0 to 2, each merged from column A to `last_col`; answers HEADER_ROW.
-SF9_EXPORT int _heading(Sheet& ws, std::string_view title, const JsonValue& section, int last_col);
+int _heading(Sheet& ws, std::string_view title, const JsonValue& section, int last_col);
 // The four identity headers in row `r`; answers FIRST_DATA_COL.
-SF9_EXPORT int _learner_head(Sheet& ws, int r);
+int _learner_head(Sheet& ws, int r);
 // Learner `l`'s identity cells in row `r`; `n` is the learner's number from 1.
-SF9_EXPORT void _learner_cells(Sheet& ws, int r, int n, const JsonValue& l);
+void _learner_cells(Sheet& ws, int r, int n, const JsonValue& l);
 // The area columns, in column order: one per row of the first learner whose
 // "rows" is not empty; none when no learner has rows.
-SF9_EXPORT std::vector<AreaColumn> _areas(const std::vector<JsonValue>& learners);
+std::vector<AreaColumn> _areas(const std::vector<JsonValue>& learners);
 
 // Text form stripped of white space at both ends ("" for a missing value).
-SF9_EXPORT std::string trimmed_text(const JsonValue& v);
+std::string trimmed_text(const JsonValue& v);
 // What a learner is called in failure messages: "learner 3".
-SF9_EXPORT std::string learner_place(std::size_t n);
+std::string learner_place(std::size_t n);
 
 }  // namespace sf9::grade_workbook

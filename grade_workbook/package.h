@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/export.h"
 #include "grade_workbook/sheet.h"
 #include "grade_workbook/styles.h"
 
@@ -16,13 +15,13 @@ using Part = std::pair<std::string, std::string>;
 
 // The parts of the workbook made of `sheets` (in workbook order) and their
 // shared style table.
-SF9_EXPORT std::vector<Part> package_parts(const std::vector<Sheet>& sheets, const Styles& styles);
+std::vector<Part> package_parts(const std::vector<Sheet>& sheets, const Styles& styles);
 
 // A ZIP archive in memory with one deflated entry per part, in order, each
 // dated 2026-01-01 00:00:00, so that equal parts always give equal bytes.
-SF9_EXPORT std::string zip_parts(const std::vector<Part>& parts);
+std::string zip_parts(const std::vector<Part>& parts);
 
 // The whole .xlsx file.
-SF9_EXPORT std::string _book(const std::vector<Sheet>& sheets, const Styles& styles);
+std::string _book(const std::vector<Sheet>& sheets, const Styles& styles);
 
 }  // namespace sf9::grade_workbook

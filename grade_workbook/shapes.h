@@ -7,20 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "base/export.h"
 #include "grade_workbook/values.h"
 
 namespace sf9::grade_workbook {
 
 // Every entry, in order: a list's items, a text's characters, a map's keys.
-SF9_EXPORT std::vector<JsonValue> entries_of(const JsonValue& v, const std::string& place);
+std::vector<JsonValue> entries_of(const JsonValue& v, const std::string& place);
 // The first `n` entries of a list or the first `n` characters of a text;
 // a map cannot be cut and fails like a number.
-SF9_EXPORT std::vector<JsonValue> first_entries(const JsonValue& v, std::size_t n, const std::string& place);
+std::vector<JsonValue> first_entries(const JsonValue& v, std::size_t n, const std::string& place);
 // Entry `i`, or null past the end. A map of more than `i` entries fails: it
 // holds no entry under the number `i`.
-SF9_EXPORT JsonValue entry_at(const JsonValue& v, std::size_t i, const std::string& place);
+JsonValue entry_at(const JsonValue& v, std::size_t i, const std::string& place);
 // The number of entries of a list, text (characters) or map.
-SF9_EXPORT std::size_t length_of(const JsonValue& v, const std::string& place);
+std::size_t length_of(const JsonValue& v, const std::string& place);
 
 }  // namespace sf9::grade_workbook

@@ -9,13 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "base/export.h"
 #include "grade_workbook/styles.h"
 #include "grade_workbook/values.h"
 
 namespace sf9::grade_workbook {
 
-class SF9_EXPORT Sheet {
+class Sheet {
  public:
   // `name` is cut to its first 31 characters, the longest sheet name
   // spreadsheet programs accept.

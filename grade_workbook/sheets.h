@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "base/export.h"
 #include "grade_workbook/sheet.h"
 #include "grade_workbook/styles.h"
 #include "grade_workbook/values.h"
@@ -18,11 +17,11 @@ struct TailColumn {
 };
 
 // The sheet of period `t` (from 0), named `name`; only period 0's is selected.
-SF9_EXPORT Sheet _term_sheet(int t, const JsonValue& section, const std::vector<JsonValue>& learners, Styles& styles,
+Sheet _term_sheet(int t, const JsonValue& section, const std::vector<JsonValue>& learners, Styles& styles,
                   const std::string& name);
 // Final grades per area, the general average and its remark.
-SF9_EXPORT Sheet _final_sheet(const JsonValue& section, const std::vector<JsonValue>& learners, Styles& styles);
+Sheet _final_sheet(const JsonValue& section, const std::vector<JsonValue>& learners, Styles& styles);
 // Class days per month, each learner's days present per month and totals.
-SF9_EXPORT Sheet _attendance_sheet(const JsonValue& section, const std::vector<JsonValue>& learners, Styles& styles);
+Sheet _attendance_sheet(const JsonValue& section, const std::vector<JsonValue>& learners, Styles& styles);
 
 }  // namespace sf9::grade_workbook

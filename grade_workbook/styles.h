@@ -7,7 +7,6 @@
 #include <tuple>
 #include <vector>
 
-#include "base/export.h"
 
 namespace sf9::grade_workbook {
 
@@ -43,7 +42,7 @@ struct CellStyle {
   auto operator<=>(const CellStyle&) const = default;
 };
 
-class SF9_EXPORT Styles {
+class Styles {
  public:
   // A new table holding the presets: font 0, fills "none" and "gray125",
   // the undrawn border and the all-default cell format 0.

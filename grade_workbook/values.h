@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/export.h"
 #include "base/json_value.h"
 
 namespace sf9::grade_workbook {
@@ -31,35 +30,35 @@ struct CellValue {
 };
 
 // The shared read-only defaults of `_g`.
-SF9_EXPORT const JsonValue& none_value();
-SF9_EXPORT const JsonValue& empty_text();
-SF9_EXPORT const JsonValue& empty_list();
-SF9_EXPORT const JsonValue& empty_map();
+const JsonValue& none_value();
+const JsonValue& empty_text();
+const JsonValue& empty_list();
+const JsonValue& empty_map();
 
 // The text form of a payload value: text as it is, integers as their digits,
 // floats as Python prints them ("89.5", "90.0", "1e-05"), booleans as "True"
 // and "False", null as the empty text, lists and maps as compact JSON.
-SF9_EXPORT std::string text_form(const JsonValue& v);
+std::string text_form(const JsonValue& v);
 // The text form of a number the workbook writes itself (widths, heights,
 // font sizes): whole numbers without a decimal point.
-SF9_EXPORT std::string number_text(double d);
+std::string number_text(double d);
 // The usual truthiness of JSON values: false, null, 0, "", [] and {} are not set.
-SF9_EXPORT bool is_set(const JsonValue& v);
+bool is_set(const JsonValue& v);
 
 // `d[key]` when `d` is a map holding `key` with a non-null value, else `def`.
-SF9_EXPORT const JsonValue& _g(const JsonValue& d, std::string_view key, const JsonValue& def = empty_text());
+const JsonValue& _g(const JsonValue& d, std::string_view key, const JsonValue& def = empty_text());
 
 // The value of a grade, total or count cell: numbers (and numeric text) as
 // numbers, whole floats as integers, blanks as none, other text unchanged.
-SF9_EXPORT CellValue _num(const JsonValue& v);
+CellValue _num(const JsonValue& v);
 // A value written "as stored": no numeric conversion.
-SF9_EXPORT CellValue as_stored(const JsonValue& v);
+CellValue as_stored(const JsonValue& v);
 // Rich text from the page as plain text: tags removed, character references
 // decoded, no-break spaces as spaces, trimmed.
-SF9_EXPORT std::string _plain(const JsonValue& v);
+std::string _plain(const JsonValue& v);
 // Text escaped for XML character data and attribute values. Characters that
 // XML 1.0 cannot carry (most control characters, U+FFFE, U+FFFF) are dropped,
 // and broken UTF-8 becomes U+FFFD, so the part always stays well-formed.
-SF9_EXPORT std::string _x(std::string_view text);
+std::string _x(std::string_view text);
 
 }  // namespace sf9::grade_workbook

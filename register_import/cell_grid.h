@@ -7,13 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "base/export.h"
 
 namespace sf9::register_import {
 
 // The internals below are exported only so that the tests and fuzzers can
 // reach them; the other libraries use read() alone.
-class SF9_EXPORT CellGrid {
+class CellGrid {
  public:
   struct Entry {
     int row;
@@ -39,13 +38,13 @@ class SF9_EXPORT CellGrid {
 // A reader's result: (sheet name, grid).
 using SheetRead = std::pair<std::string, CellGrid>;
 
-SF9_EXPORT SheetRead _read_xls(const std::string& path);
-SF9_EXPORT SheetRead _read_xlsx(const std::string& path);
-SF9_EXPORT SheetRead _load(const std::string& path);
+SheetRead _read_xls(const std::string& path);
+SheetRead _read_xlsx(const std::string& path);
+SheetRead _load(const std::string& path);
 
 // The grid's text at (row, col), or "" when the cell is absent.
-SF9_EXPORT std::string _cell(const CellGrid& grid, int row, int col);
+std::string _cell(const CellGrid& grid, int row, int col);
 // The distinct columns present anywhere in the grid, ascending.
-SF9_EXPORT std::vector<int> _columns(const CellGrid& grid);
+std::vector<int> _columns(const CellGrid& grid);
 
 }  // namespace sf9::register_import

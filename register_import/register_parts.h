@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/export.h"
 #include "register_import/cell_grid.h"
 #include "register_import/register_import.h"
 
@@ -56,21 +55,21 @@ struct RegisterHeader {
 
 // White space runs collapsed to one space, trimmed, upper-cased (full case
 // mapping).
-SF9_EXPORT std::string _flat(std::string_view text);
+std::string _flat(std::string_view text);
 // Upper-cased, then only the letters A to Z kept.
-SF9_EXPORT std::string _letters_only(std::string_view text);
+std::string _letters_only(std::string_view text);
 
 // "sf1", "sf2" or "".
-SF9_EXPORT std::string form_of(const CellGrid& grid);
-SF9_EXPORT ColumnMap find_columns(const CellGrid& grid, const std::string& form = "");
+std::string form_of(const CellGrid& grid);
+ColumnMap find_columns(const CellGrid& grid, const std::string& form = "");
 // "male-end", "end", or nothing for an ordinary row; name is the row's name cell.
-SF9_EXPORT std::optional<std::string> marker_of(std::string_view name);
+std::optional<std::string> marker_of(std::string_view name);
 
-SF9_EXPORT RegisterHeader read_header(const CellGrid& grid);
-SF9_EXPORT std::string _region(const CellGrid& grid, const std::vector<int>& cols);
-SF9_EXPORT nlohmann::ordered_json header_json(const RegisterHeader& header);
+RegisterHeader read_header(const CellGrid& grid);
+std::string _region(const CellGrid& grid, const std::vector<int>& cols);
+nlohmann::ordered_json header_json(const RegisterHeader& header);
 
 // Everything read() does after the grid is loaded.
-SF9_EXPORT RegisterReadResult _read_grid(const std::string& sheet, const CellGrid& grid);
+RegisterReadResult _read_grid(const std::string& sheet, const CellGrid& grid);
 
 }  // namespace sf9::register_import

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "base/export.h"
 #include "register_import/xls/xls_reader.h"
 
 namespace sf9::register_import {
@@ -29,6 +28,6 @@ const XlsReader* _xls_reader();
 
 // For tests: look for the reader in dir instead of beside this library
 // (nullopt: beside it again), and forget a reader already loaded.
-SF9_EXPORT void _set_xls_reader_dir(std::optional<std::string> dir);
+void _set_xls_reader_dir(std::optional<std::string> dir);
 
 }  // namespace sf9::register_import
