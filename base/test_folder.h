@@ -1,19 +1,21 @@
 #pragma once
 // For tests only (header-only, never linked into a library): a folder of the
-// test's own that goes away with it.
+// test's own that goes away with it, and a temporary home.
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace sf9::base::testing {
 
 class TempFolder {
  public:
-  // Under the system's temporary folder, named after `tag` and this process,
-  // so that tests running side by side never share one.
-  explicit TempFolder(const std::string& tag)
-      : path_(std::filesystem::temp_directory_path() / ("sf9-" + tag + "-" + std::to_string(::getpid()))) {
+  // Under the system's temporary folder, named after `tag`, this process and
+  // a count, so that no two folders of any running tests are ever one.
+  explicit TempFolder(const std::string& tag) : path_(unique_path(tag)) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -30,7 +32,70 @@ class TempFolder {
   std::string string() const { return path_.string(); }
 
  private:
+  static std::filesystem::path unique_path(const std::string& tag) {
+    static std::atomic<int> count{0};
+    return std::filesystem::temp_directory_path() /
+           ("sf9-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
+  }
+
   std::filesystem::path path_;
+};
+
+// One environment variable set for as long as this lives, then put back.
+class ScopedEnv {
+ public:
+  // nullptr unsets the variable.
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    else
+      ::unsetenv(name_.c_str());
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// A temporary folder that is the home (HOME) and the per-user data folder
+// (LOCALAPPDATA) while it lives, so that the settings folder, the logs and
+// every document a test writes lie inside it and go away with it.
+class TempHome : public TempFolder {
+ public:
+  struct Layout {
+    const char* home = "";   // subfolder for HOME; "" is the folder itself
+    const char* local = "";  // likewise for LOCALAPPDATA; nullptr leaves it unset
+  };
+  explicit TempHome(const std::string& tag) : TempHome(tag, Layout{}) {}
+  TempHome(const std::string& tag, Layout layout)
+      : TempFolder(tag),
+        home_(made(layout.home)),
+        local_(layout.local ? std::optional(made(layout.local)) : std::nullopt),
+        home_env_("HOME", home_.c_str()),
+        local_env_("LOCALAPPDATA", local_ ? local_->c_str() : nullptr) {}
+
+  const std::filesystem::path& home() const { return home_; }
+
+ private:
+  std::filesystem::path made(const char* sub) const {
+    const std::filesystem::path p = *sub ? path() / sub : path();
+    std::filesystem::create_directories(p);
+    return p;
+  }
+
+  std::filesystem::path home_;
+  std::optional<std::filesystem::path> local_;
+  ScopedEnv home_env_;
+  ScopedEnv local_env_;
 };
 
 }  // namespace sf9::base::testing

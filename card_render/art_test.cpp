@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/test_folder.h"
 #include "card_render/art.h"
 
 namespace sf9::card_render {
@@ -31,14 +32,9 @@ std::string run_probe(const fs::path& probe, const std::string& steps) {
 class ArtProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dir_ = fs::temp_directory_path() / ("sf9-art-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     for (const char* file : {"card_render_art_probe", "libsf9_card_render.so", "libsf9_base.so"})
       fs::copy_file(fs::path(SF9_OUT_DIR) / file, dir_ / file);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void write_art(const std::string& bytes) {
     fs::create_directories(dir_ / "art");
@@ -47,7 +43,8 @@ class ArtProcess : public ::testing::Test {
 
   std::string probe(const std::string& steps) { return run_probe(dir_ / "card_render_art_probe", steps); }
 
-  fs::path dir_;
+  const base::testing::TempFolder folder_{"art"};
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(ArtProcess, PresentFileIsServedAndCached) {

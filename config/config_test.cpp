@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "base/atomic_file.h"
+#include "base/test_folder.h"
 #include "config/config.h"
 
 namespace sf9::config {
@@ -13,25 +14,16 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-// Every test runs with its own HOME and LOCALAPPDATA.
+// Every test runs with its own HOME and no LOCALAPPDATA.
 class ConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("sf9-config-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "home");
-    setenv("HOME", (root_ / "home").c_str(), 1);
-    unsetenv("LOCALAPPDATA");
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  const base::testing::TempHome home_{"config", {.home = "home", .local = nullptr}};
+  const fs::path& root_ = home_.path();
 
   void write_settings(const std::string& bytes) {
     std::ofstream(config_path(), std::ios::binary) << bytes;
   }
   std::string settings_bytes() { return base::read_file(config_path()); }
-
-  fs::path root_;
 };
 
 TEST_F(ConfigTest, DataFolderFollowsLocalAppDataThenHome) {

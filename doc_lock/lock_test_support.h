@@ -18,6 +18,7 @@
 
 #include "base/atomic_file.h"
 #include "base/log.h"
+#include "base/test_folder.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_lock/held.h"
 #include "doc_lock/lock_log.h"
@@ -98,11 +99,6 @@ inline pid_t reaped_pid() {
 class LockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("sf9-doc-lock-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     set_log_tap([this](Level level, const std::string& message) {
       std::lock_guard guard(mutex_);
       lines_.push_back({level, message});
@@ -111,7 +107,6 @@ class LockTest : public ::testing::Test {
   void TearDown() override {
     release_all();
     set_log_tap(nullptr);
-    fs::remove_all(dir_);
   }
 
   std::string doc(const std::string& name) const { return (dir_ / name).string(); }
@@ -132,7 +127,8 @@ class LockTest : public ::testing::Test {
     lines_.clear();
   }
 
-  fs::path dir_;
+  const base::testing::TempFolder folder_{"doc-lock"};
+  const fs::path& dir_ = folder_.path();
 
  private:
   std::mutex mutex_;

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/atomic_file.h"
+#include "base/test_folder.h"
 #include "doc_store/doc_store.h"
 #include "doc_store/document_file.h"
 
@@ -20,13 +21,6 @@ namespace fs = std::filesystem;
 
 class DocumentFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / ("sf9-doc-store-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
 
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   static void put(const std::string& file, const std::string& bytes) {
@@ -34,7 +28,8 @@ class DocumentFileTest : public ::testing::Test {
   }
   static std::string bytes_of(const std::string& file) { return base::read_file(file); }
 
-  fs::path dir_;
+  const base::testing::TempFolder folder_{"doc-store"};
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(DocumentFileTest, WriteThenReadGivesTheNativeText) {

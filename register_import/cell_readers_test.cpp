@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/column_letters.h"
+#include "base/test_folder.h"
 #include "register_import/cell_grid.h"
 #include "register_import/register_import.h"
 #include "register_import/test_zip.h"
@@ -47,24 +48,15 @@ CellGrid grid_of(const std::string& cells, const std::vector<std::string>& strin
   return read_members(members).second;
 }
 
-class TempDir {
+class TempDir : public base::testing::TempFolder {
  public:
-  TempDir() : path_(fs::temp_directory_path() / ("sf9-register-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
+  TempDir() : TempFolder("register") {}
   fs::path write(const std::string& name, const std::string& bytes) const {
-    const fs::path p = path_ / name;
+    const fs::path p = path() / name;
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << bytes;
     return p;
   }
-  const fs::path& path() const { return path_; }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
 };
 
 std::string minimal_package() {

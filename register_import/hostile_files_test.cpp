@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "base/column_letters.h"
+#include "base/test_folder.h"
 #include "register_import/register_import.h"
 #include "register_import/register_parts.h"
 #include "register_import/test_zip.h"
@@ -277,8 +278,7 @@ TEST(HostileFiles, DefaultBoundsLeaveRoomForLargeRegisters) {
 }
 
 TEST(HostileFiles, DamagedPackagesThroughRead) {
-  const fs::path dir = fs::temp_directory_path() / ("sf9-register-hostile-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const base::testing::TempFolder dir("register-hostile");
   const std::string good = make_zip({{kSheet, kOpen + kLearner + kClose}, {"xl/workbook.xml", "<workbook/>"}});
   const auto write = [&](const std::string& name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include "base/test_folder.h"
 #include "register_import/grid_builder.h"
 #include "register_import/register_import.h"
 #include "register_import/register_parts.h"
@@ -198,8 +199,7 @@ TEST(ReadRegister, XlsFixtures) {
 }
 
 TEST(ReadRegister, SentencesThroughRead) {
-  const fs::path dir = fs::temp_directory_path() / ("sf9-register-read-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const base::testing::TempFolder dir("register-read");
   const auto write = [&](const std::string& name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
     return (dir / name).string();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test_folder.h"
 #include "register_import/cell_grid.h"
 #include "register_import/register_import.h"
 #include "register_import/xls_read.h"
@@ -25,13 +26,6 @@ using namespace sf9::xls_test;
 const std::string kMissing =
     "The .xls reader is missing from this build. Save the register as .xlsx in Excel and try again.";
 const std::string kCannotOpen = "That file could not be opened as a spreadsheet: ";
-
-fs::path fresh_dir(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("sf9-xls-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
 
 fs::path write(const fs::path& dir, const std::string& name, const Bytes& bytes) {
   const fs::path path = dir / name;
@@ -85,7 +79,7 @@ TEST(ReadXls, FixturesGiveTheirExpectedGrids) {
 }
 
 TEST(ReadXls, CellValuesBecomeGridText) {
-  const fs::path dir = fresh_dir("values");
+  const base::testing::TempFolder dir("xls-values");
   const unsigned kIso = 0, kPlain = 1;  // XF indexes: a date format and General
   Bytes globals = format_rec(164, "yyyy-mm-dd");
   append(globals, xf_rec(164));
@@ -140,33 +134,30 @@ TEST(ReadXls, CellValuesBecomeGridText) {
     ASSERT_EQ(grid.size(), 1u);
     EXPECT_EQ(entries(grid)[0], (GridCell{1, 0, *c.text}));
   }
-  fs::remove_all(dir);
 }
 
 TEST(ReadXls, DatesFollowTheWorkbooksDateMode) {
-  const fs::path dir = fresh_dir("mode");
+  const base::testing::TempFolder dir("xls-mode");
   Bytes globals = record(0x0022, {1, 0});  // DATEMODE: days count from 1904
   append(globals, xf_rec(14));
   Bytes cells = number(0, 0, 30, 0);
   append(cells, number(0, 1, 38779, 0));
   const auto [sheet, grid] = _read_xls(write(dir, "m.xls", compound(workbook({{"S", cells}}, globals))).string());
   EXPECT_EQ(entries(grid), (std::vector<GridCell>{{1, 0, "1904-01-31"}, {1, 1, "2010-03-04"}}));
-  fs::remove_all(dir);
 }
 
 TEST(ReadXls, GridIsInRowOrderWhateverTheRecordOrder) {
-  const fs::path dir = fresh_dir("order");
+  const base::testing::TempFolder dir("xls-order");
   Bytes cells = label(4, 2, ustr("c"));
   append(cells, label(0, 7, ustr("b")));
   append(cells, label(0, 1, ustr("a")));
   append(cells, label(4, 0, ustr("d")));
   const auto [sheet, grid] = _read_xls(write(dir, "o.xls", compound(workbook({{"S", cells}}))).string());
   EXPECT_EQ(entries(grid), (std::vector<GridCell>{{1, 1, "a"}, {1, 7, "b"}, {5, 0, "d"}, {5, 2, "c"}}));
-  fs::remove_all(dir);
 }
 
 TEST(ReadXls, FilesThatCannotBeOpenedGiveTheOpenSentence) {
-  const fs::path dir = fresh_dir("open");
+  const base::testing::TempFolder dir("xls-open");
   Bytes zip = {'P', 'K', 3, 4};
   zip.resize(2048, 0);
   const Bytes good = compound(workbook({{"S", number(0, 0, 1)}}));
@@ -194,29 +185,26 @@ TEST(ReadXls, FilesThatCannotBeOpenedGiveTheOpenSentence) {
     EXPECT_EQ(t.what.rfind(kCannotOpen, 0), 0u) << t.what;
     EXPECT_NE(t.what.find(c.reason), std::string::npos) << t.what;
   }
-  fs::remove_all(dir);
 }
 
 TEST(ReadXls, WorkbookWithoutWorksheetsHasNoSheets) {
-  const fs::path dir = fresh_dir("nosheets");
+  const base::testing::TempFolder dir("xls-nosheets");
   for (const auto& sheets : {std::vector<TestSheet>{}, std::vector<TestSheet>{{"Chart1", {}, 2}}}) {
     const Thrown t = failure_of(write(dir, "n.xls", compound(workbook(sheets))));
     EXPECT_TRUE(t.sf1);
     EXPECT_EQ(t.what, "That workbook has no sheets in it.");
   }
-  fs::remove_all(dir);
 }
 
 TEST(ReadXls, DamagedSheetPassesOnAsTheReadersFailure) {
-  const fs::path dir = fresh_dir("damaged");
+  const base::testing::TempFolder dir("xls-damaged");
   const Thrown t = failure_of(write(dir, "d.xls", compound(workbook({{"SF1", label_sst(0, 0, 3)}}))));
   EXPECT_FALSE(t.sf1);
   EXPECT_EQ(t.what, "sheet 'SF1': cell A1 refers to shared string 3, but the table holds 0");
-  fs::remove_all(dir);
 }
 
 TEST(ReadXlsLoader, MissingReaderGivesItsSentenceAndIsLookedForAgain) {
-  const fs::path dir = fresh_dir("loader");
+  const base::testing::TempFolder dir("xls-loader");
   const fs::path book = write(dir, "b.xls", compound(workbook({{"S", number(0, 0, 7)}})));
   const fs::path empty = dir / "empty";
   fs::create_directories(empty);
@@ -235,18 +223,16 @@ TEST(ReadXlsLoader, MissingReaderGivesItsSentenceAndIsLookedForAgain) {
   const auto [sheet, grid] = _read_xls(book.string());
   EXPECT_EQ(entries(grid), (std::vector<GridCell>{{1, 0, "7"}}));
   _set_xls_reader_dir(std::nullopt);
-  fs::remove_all(dir);
 }
 
 TEST(ReadXlsLoader, ReaderIsFoundBesideThisLibrary) {
   // After a missing reader, going back to the default folder finds the real one.
-  const fs::path dir = fresh_dir("beside");
+  const base::testing::TempFolder dir("xls-beside");
   _set_xls_reader_dir((dir / "nothing-here").string());
   const fs::path book = write(dir, "b.xls", compound(workbook({{"S", number(0, 0, 7)}})));
   EXPECT_EQ(failure_of(book).what, kMissing);
   _set_xls_reader_dir(std::nullopt);
   EXPECT_EQ(entries(_read_xls(book.string()).second), (std::vector<GridCell>{{1, 0, "7"}}));
-  fs::remove_all(dir);
 }
 
 }  // namespace
