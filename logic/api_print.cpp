@@ -41,9 +41,12 @@ Json Api::build_output(const Json& kind, const Json& payload) {
       return refusal("unknown_kind", "Cannot print '" + value_text(kind) + "'.");
     _renderer();
     // Both kinds print the same cards: the kind is not passed on.
-    const std::string json = payload.dump();
-    std::string html = renderer_build(json);
-    std::string title = renderer_file_name_for(json);
+    std::string html = renderer_build(payload.dump());
+    // The name is made of the section's class alone: the renderer is handed
+    // the section, not the whole class's cards to read a second time.
+    Json named = Json::object();
+    if (const auto section = payload.find("section"); section != payload.end()) named["section"] = *section;
+    std::string title = renderer_file_name_for(named.dump());
     return _printable(std::move(html), std::move(title));
   } catch (const std::exception& e) {
     logger.exception("build_output(" + value_repr(kind) + ") failed", failure_trace(e));
