@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/files.h"
 #include "base/log.h"
 #include "config/config.h"
 #include "doc_lock/doc_lock.h"
@@ -140,7 +141,7 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
 
 Json Api::load_data_from_path(const Json& filepath) {
   const std::string& path = text_argument(filepath, "the document's path");
-  if (!path_exists(path)) {
+  if (!base::path_exists(path)) {
     Json out = Json::object();
     out["status"] = "not_found";
     out["message"] = "File not found";

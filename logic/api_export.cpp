@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/atomic_file.h"
+#include "base/files.h"
 #include "base/log.h"
 #include "logic/api.h"
 #include "logic/failure_text.h"
@@ -72,7 +73,7 @@ Json Api::export_output(const Json& kind, const Json& fmt, const Json& payload) 
     Json out = Json::object();
     out["ok"] = true;
     out["path"] = path;
-    out["message"] = "Saved " + last_component(path);
+    out["message"] = "Saved " + std::string(base::last_path_component(path));
     return out;
   } catch (const std::exception& e) {
     logger.exception("export_output(" + value_repr(kind) + ", " + value_repr(fmt) + ") failed", failure_trace(e));

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/files.h"
 #include "base/log.h"
 #include "logic/api.h"
 #include "logic/failure_text.h"
@@ -11,7 +12,6 @@
 #include "logic/file_names.h"
 #include "logic/operations.h"
 #include "logic/optional_libraries.h"
-#include "logic/save_path.h"
 
 namespace sf9::logic {
 namespace {
@@ -52,7 +52,7 @@ Json Api::read_sf1(const Json& filepath) {
     const std::string& path = filepath.get_ref<const std::string&>();
     Json out = Json::parse(register_import_read(path));
     out["filepath"] = path;
-    out["filename"] = last_component(path);
+    out["filename"] = std::string(base::last_path_component(path));
     return out;
   } catch (const FaceFailure& failure) {
     if (failure.refused()) return not_read(failure.what());

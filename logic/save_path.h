@@ -10,12 +10,6 @@
 
 namespace sf9::logic {
 
-// The last component of a path; both separators count, as on Windows.
-SF9_EXPORT std::string last_component(const std::string& path);
-
-// Whether anything exists at `path`; a path holding a NUL names nothing.
-SF9_EXPORT bool path_exists(const std::string& path);
-
 // The path a save dialog chose, with `ext` (".psf9", ".xlsx") appended when
 // it does not end in it in any letter case. When the appended name belongs
 // to an existing file, the teacher is asked "Replace File" first. Answers ""
