@@ -115,4 +115,27 @@ void BM_BridgeOverBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_BridgeOverBuild)->Unit(benchmark::kMillisecond);
 
+// The core's operation alone, from the parsed arguments to the answer map:
+// what the bridge adds without the page's JSON text in and out.
+void BM_OperationOverBuild(benchmark::State& state) {
+  const std::string text = payload_text(60);
+  const Json payload = Json::parse(text);
+  const sf9::base::JsonValue p = sf9::base::parse_json(text).value();
+  auto api = std::make_shared<sf9::logic::Api>(bridge().toolkit, bridge().resources);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration alone{}, through{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(sf9::card_render::build(p));
+    const auto t1 = Clock::now();
+    const Json answer = api->build_output("card", payload);
+    const auto t2 = Clock::now();
+    if (answer["ok"] != true) state.SkipWithError("build_output failed");
+    alone += t1 - t0;
+    through += t2 - t1;
+  }
+  state.counters["operation_over_build"] = static_cast<double>(through.count()) / static_cast<double>(alone.count());
+}
+BENCHMARK(BM_OperationOverBuild)->Unit(benchmark::kMillisecond);
+
 }  // namespace
