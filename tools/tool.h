@@ -15,6 +15,12 @@ struct Command {
   Command(std::string name, std::string usage, Run run);
 };
 
+// The bridge command's usage, shared by sf9-tool and the library that runs it.
+inline constexpr const char* BRIDGE_USAGE =
+    "[--dialog PATH]...  (reads one JSON array per line: [\"operation\", args...])";
+// The entry of that library: argv holds the command's arguments; answers the exit code.
+using BridgeEntry = int (*)(int argc, const char* const* argv);
+
 // Reads a whole file or standard input ("-"); exits with a message on failure.
 std::string read_input(const std::string& path);
 // Prints the usage line of `name` on standard error and answers 2.
