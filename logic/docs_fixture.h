@@ -2,15 +2,16 @@
 // Test fixture of the document and recent-file operations: a fresh folder per
 // test holding the home and per-user data folders, a fake window, and one Api.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "base/test_folder.h"
 #include "logic/api.h"
 #include "logic/fake_toolkit.h"
 
@@ -38,23 +39,17 @@ class DocsFixture : public ::testing::Test {
   void TearDown() override {
     api_.reset();
     toolkit_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    home_.reset();
   }
 
   // A new folder, settings file, window and Api (table tests call it per row).
   void fresh() {
     api_.reset();
     toolkit_.reset();
-    static int counter = 0;
-    if (!root_.empty()) fs::remove_all(root_);
-    root_ = fs::temp_directory_path() /
-            ("sf9-docs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(root_ / "home");
-    fs::create_directories(root_ / "local");
+    home_.reset();
+    home_.emplace("docs", base::testing::TempHome::Layout{.home = "home", .local = "local"});
+    root_ = home_->path();
     fs::create_directories(root_ / "docs");
-    ::setenv("HOME", (root_ / "home").c_str(), 1);
-    ::setenv("LOCALAPPDATA", (root_ / "local").c_str(), 1);
     toolkit_ = std::make_unique<FakeToolkit>();
     WindowOptions options;
     options.title = "test";
@@ -76,6 +71,7 @@ class DocsFixture : public ::testing::Test {
     return fs::exists(lock_of(name)) && read_bytes(lock_of(name)) == lock_bytes(::getpid());
   }
 
+  std::optional<base::testing::TempHome> home_;
   fs::path root_;
   CoreResources resources_;
   std::unique_ptr<FakeToolkit> toolkit_;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test_folder.h"
 #include "logic/docs_fixture.h"
 #include "logic/operations.h"
 
@@ -32,8 +33,8 @@ TEST(DocumentOperations, AreRegisteredOnTheBridge) {
 TEST(DocumentOperations, AnswerThroughTheBridgeTool) {
   const fs::path tool = fs::path(SF9_OUT_DIR) / "sf9-tool";
   if (!fs::exists(tool)) GTEST_SKIP() << "sf9-tool is not built";
-  const fs::path root = fs::temp_directory_path() / ("sf9-docs-tool-" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  const base::testing::TempFolder folder("docs-tool");
+  const fs::path& root = folder.path();
   fs::create_directories(root / "docs");
   const std::string saved = (root / "docs" / "Rizal").string();
   const std::string tmpl = (root / "docs" / "Template.psf9").string();
@@ -91,7 +92,6 @@ TEST(DocumentOperations, AnswerThroughTheBridgeTool) {
   EXPECT_TRUE(answers[11].is_null());  // the dialogs' answers are used up: cancelled
   // The tool released the window's lock when it ended.
   EXPECT_FALSE(fs::exists(direct + ".lock"));
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "base/atomic_file.h"
 #include "base/log.h"
+#include "base/test_folder.h"
 
 namespace sf9::logic {
 namespace {
@@ -96,8 +97,6 @@ TEST(ToolkitParser, SecondWideningChangesNothingAndKeepsAnotherParser) {
 class FileFiltersLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sf9-filters-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
     log_ = dir_ / "test.log";
     base::log::configure(log_.string());
     reset_parse_file_type();
@@ -105,10 +104,11 @@ class FileFiltersLog : public ::testing::Test {
   void TearDown() override {
     base::log::reset();
     reset_parse_file_type();
-    fs::remove_all(dir_);
   }
   std::string log_text() { return fs::exists(log_) ? base::read_file(log_) : std::string(); }
-  fs::path dir_, log_;
+  const base::testing::TempFolder folder_{"filters"};
+  const fs::path& dir_ = folder_.path();
+  fs::path log_;
 };
 
 TEST_F(FileFiltersLog, KeepsAcceptedTextsInOrder) {

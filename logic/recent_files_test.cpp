@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/test_folder.h"
+
 namespace sf9::logic {
 namespace {
 
@@ -116,18 +118,13 @@ TEST(SplitWindowsPath, Table) {
 
 class RecentEntriesOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sf9-recent-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string file(const std::string& name, const std::string& bytes) {
     const fs::path p = dir_ / name;
     std::ofstream(p, std::ios::binary) << bytes;
     return p.string();
   }
-  fs::path dir_;
+  const base::testing::TempFolder folder_{"recent"};
+  const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(RecentEntriesOnDisk, ListsMissingFilesFoldersSizesTimesInOrder) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "base/base64.h"
 #include "base/fernet.h"
 #include "base/log.h"
+#include "base/test_folder.h"
 #include "config/config.h"
 #include "logic/api.h"
 #include "logic/fake_toolkit.h"
@@ -41,11 +43,8 @@ inline std::string test_key() {
 class TempHome : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/sf9-logic-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root = pattern;
-    ::setenv("HOME", root.c_str(), 1);
-    ::setenv("LOCALAPPDATA", root.c_str(), 1);
+    home_.emplace("logic");
+    root = home_->path();
     resources.page_key = test_key();
     resources.page_token = base::fernet_encrypt(resources.page_key, "<!DOCTYPE html><html><head></head><body></body></html>");
     resources.base_dir = root.string();
@@ -53,8 +52,7 @@ class TempHome : public ::testing::Test {
   }
   void TearDown() override {
     base::log::reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
+    home_.reset();
   }
 
   std::string config_text() const { return base::read_file(config::config_path()); }
@@ -66,6 +64,7 @@ class TempHome : public ::testing::Test {
   }
   void configure_log() const { base::log::configure(config::log_path()); }
 
+  std::optional<base::testing::TempHome> home_;
   fs::path root;
   CoreResources resources;
   FakeToolkit toolkit;
