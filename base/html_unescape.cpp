@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "base/html_entities.h"
+#include "base/number_scan.h"
 #include "base/utf8.h"
 
 namespace sf9::base {
@@ -21,11 +22,9 @@ bool in_name(char32_t cp) {
 }
 
 int digit_value(char32_t cp, bool hex) {
-  if (cp >= '0' && cp <= '9') return static_cast<int>(cp - '0');
-  if (!hex) return -1;
-  if (cp >= 'a' && cp <= 'f') return static_cast<int>(cp - 'a' + 10);
-  if (cp >= 'A' && cp <= 'F') return static_cast<int>(cp - 'A' + 10);
-  return -1;
+  if (cp >= 0x80) return -1;
+  const int d = hex_digit_value(static_cast<char>(cp));
+  return hex || d < 10 ? d : -1;
 }
 
 // Decodes "&#..." starting at cps[i] == '&'; answers the index after the

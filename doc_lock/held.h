@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/export.h"
-
 namespace sf9::doc_lock::held {
 
 // Sets the entry; an existing entry keeps its place in the order.
@@ -19,6 +17,6 @@ std::optional<std::string> take(const std::string& document);
 // A copy of the document paths, in the order the entries were made.
 std::vector<std::string> documents();
 // A copy of the whole record (for tests).
-SF9_EXPORT std::vector<std::pair<std::string, std::string>> snapshot();
+std::vector<std::pair<std::string, std::string>> snapshot();
 
 }  // namespace sf9::doc_lock::held

@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "base/export.h"
 #include "base/log.h"
 
 namespace sf9::doc_lock {
@@ -13,7 +12,7 @@ void log_line(base::log::Level level, const std::string& message);
 
 // Tests: sees every line, DEBUG included, before the log file's level filter.
 using LogTap = std::function<void(base::log::Level, const std::string&)>;
-SF9_EXPORT void set_log_tap(LogTap tap);
+void set_log_tap(LogTap tap);
 
 // " — ", the dash of the log lines.
 inline constexpr const char* kDash = " \xe2\x80\x94 ";
