@@ -19,7 +19,7 @@ namespace sf9::base {
 namespace {
 namespace fs = std::filesystem;
 
-// Each folder is named after its test: "sf9-base-<name>-<pid>".
+// Each folder is named after its test: "sf9-base-<name>-...".
 struct TempDir : testing::TempFolder {
   explicit TempDir(const std::string& name) : TempFolder("base-" + name) {}
 };

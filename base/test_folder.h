@@ -2,19 +2,20 @@
 // For tests only (header-only, never linked into a library): a folder of the
 // test's own that goes away with it, and a temporary home.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace sf9::base::testing {
 
 class TempFolder {
  public:
-  // Under the system's temporary folder, named after `tag`, this process and
-  // a count, so that no two folders of any running tests are ever one.
+  // Under the system's temporary folder, named after `tag`, a number drawn
+  // once per process and a count, so that no two folders of any running
+  // tests are ever one.
   explicit TempFolder(const std::string& tag) : path_(unique_path(tag)) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
@@ -33,9 +34,10 @@ class TempFolder {
 
  private:
   static std::filesystem::path unique_path(const std::string& tag) {
+    static const unsigned run = std::random_device{}();
     static std::atomic<int> count{0};
     return std::filesystem::temp_directory_path() /
-           ("sf9-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(count++));
+           ("sf9-" + tag + "-" + std::to_string(run) + "-" + std::to_string(count++));
   }
 
   std::filesystem::path path_;
@@ -47,27 +49,30 @@ class ScopedEnv {
   // nullptr unsets the variable.
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
+    put(name, value);
   }
-  ~ScopedEnv() {
-    if (old_)
-      ::setenv(name_.c_str(), old_->c_str(), 1);
-    else
-      ::unsetenv(name_.c_str());
-  }
+  ~ScopedEnv() { put(name_.c_str(), old_ ? old_->c_str() : nullptr); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
+  static void put(const char* name, const char* value) {
+#if defined(_WIN32)
+    ::_putenv_s(name, value ? value : "");  // an empty value removes it there
+#else
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+#endif
+  }
+
   std::string name_;
   std::optional<std::string> old_;
 };
 
-// A temporary folder that is the home (HOME) and the per-user data folder
-// (LOCALAPPDATA) while it lives, so that the settings folder, the logs and
+// A temporary folder that is the home (HOME, and USERPROFILE for Windows) and
+// the per-user data folder (LOCALAPPDATA) while it lives, so that the settings folder, the logs and
 // every document a test writes lie inside it and go away with it.
 class TempHome : public TempFolder {
  public:
@@ -80,8 +85,9 @@ class TempHome : public TempFolder {
       : TempFolder(tag),
         home_(made(layout.home)),
         local_(layout.local ? std::optional(made(layout.local)) : std::nullopt),
-        home_env_("HOME", home_.c_str()),
-        local_env_("LOCALAPPDATA", local_ ? local_->c_str() : nullptr) {}
+        home_env_("HOME", home_.string().c_str()),
+        profile_env_("USERPROFILE", home_.string().c_str()),
+        local_env_("LOCALAPPDATA", local_ ? local_->string().c_str() : nullptr) {}
 
   const std::filesystem::path& home() const { return home_; }
 
@@ -95,6 +101,7 @@ class TempHome : public TempFolder {
   std::filesystem::path home_;
   std::optional<std::filesystem::path> local_;
   ScopedEnv home_env_;
+  ScopedEnv profile_env_;
   ScopedEnv local_env_;
 };
 
