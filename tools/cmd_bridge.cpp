@@ -5,18 +5,12 @@
 // {"rejected": "<text>"} when the call fails. Dialogs are answered from the
 // --dialog paths in order, then cancelled. Every lock is released before the
 // tool exits, as the application does.
-//
-// This command alone needs the application core (and with it the window
-// toolkit's libraries), so it is built into a library of its own,
-// libsf9_tool_bridge, that sf9-tool loads only when the command is asked for
-// (cmd_bridge_loader.cpp): every other command starts without the core.
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "base/export.h"
 #include "base/json_value.h"
 #include "doc_lock/doc_lock.h"
 #include "logic/api.h"
@@ -39,11 +33,10 @@ std::string rejected(const std::string& text) {
 int bridge(const Args& args) {
   std::vector<std::string> dialogs;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != "--dialog" || i + 1 == args.size()) {
-      std::cerr << "usage: sf9-tool bridge " << BRIDGE_USAGE << "\n";
-      return 2;
-    }
-    dialogs.push_back(args[++i]);
+    if (args[i] == "--dialog" && i + 1 < args.size())
+      dialogs.push_back(args[++i]);
+    else
+      return usage_error("bridge");
   }
 
   // The core loads as in the application (log, page); a build without its
@@ -80,6 +73,10 @@ int bridge(const Args& args) {
 }  // namespace
 }  // namespace sf9::tool
 
+// This command alone needs the application core (and with it the window
+// toolkit's libraries), so it is built into a library of its own,
+// libsf9_tool_bridge, that sf9-tool loads only when the command is asked for
+// (cmd_bridge_loader.cpp): every other command starts without the core.
 extern "C" SF9_EXPORT int sf9_tool_bridge(int argc, const char* const* argv) {
   return sf9::tool::bridge(sf9::tool::Args(argv, argv + argc));
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
+
 namespace sf9::tool {
 
 using Args = std::vector<std::string>;
