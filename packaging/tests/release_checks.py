@@ -65,11 +65,17 @@ def make_key(path):
 def refusals(r, args):
     scratch = tempfile.mkdtemp(prefix="sf9-refusals-")
     try:
-        result = run(["cmake", "-S", args.source, "-B", os.path.join(scratch, "tree"), "-DSF9_RELEASE=ON",
-                      "-DSF9_BUILD_TESTS=OFF"], env=clean_env())
-        check(result.returncode != 0 and "A release build needs its own document key" in result.stderr,
-              "a release build without keys stops at configure")
-        check(not os.path.exists(os.path.join(scratch, "tree", "keys")), "and makes no key of its own")
+        key = os.path.join(scratch, "given.key")
+        make_key(key)
+        for given, missing in (([], "document"), (["-DSF9_DOCUMENT_KEY_FILE=" + key], "page"),
+                               (["-DSF9_PAGE_KEY_FILE=" + key], "document")):
+            tree = os.path.join(scratch, "tree-" + missing + str(len(given)))
+            result = run(["cmake", "-S", args.source, "-B", tree, "-DSF9_RELEASE=ON", "-DSF9_BUILD_TESTS=OFF"]
+                         + given, env=clean_env())
+            check(result.returncode != 0 and ("A release build needs its own %s key" % missing) in result.stderr,
+                  "a release build given %s stops at configure for want of the %s key"
+                  % ([g.split("=")[0] for g in given] or "no key", missing))
+            check(not os.path.exists(os.path.join(tree, "keys")), "and makes no key of its own")
         if args.keys_given.upper() in ("TRUE", "ON", "1", "YES"):
             print("skip  the test build was given its keys: it may be packed")
         else:
@@ -201,19 +207,14 @@ def desktop(r, args):
         result = run(["desktop-file-validate", entry])
         check(result.returncode == 0 and not result.stdout.strip(), "desktop-file-validate accepts the entry %s"
               % result.stdout)
-        mime = os.path.join(share, "mime", "packages", "parvela-sf9.xml")
         home = os.path.join(root, "home")
         os.makedirs(home)
-        env = xdg_env(home)
         document = os.path.join(root, "Grade 7 Rizal.psf9")
         with open(document, "wb") as f:
             f.write(b"\x00not read by the desktop\x01")
-        before = run(["xdg-mime", "query", "filetype", document], env=env).stdout.strip()
+        before = run(["xdg-mime", "query", "filetype", document], env=xdg_env(home)).stdout.strip()
         check(before != "application/x-parvela-sf9", "before the install the type is unknown (%s)" % before)
-        result = run(["xdg-mime", "install", "--mode", "user", mime], env=env)
-        check(result.returncode == 0, "xdg-mime installs the document type %s" % result.stderr)
-        result = run(["xdg-desktop-menu", "install", "--mode", "user", "--novendor", entry], env=env)
-        check(result.returncode == 0, "xdg-desktop-menu installs the entry %s" % result.stderr)
+        env, _ = install_desktop_files(tree, home)
         for name in (document, os.path.join(root, "OLD.PSF9")):
             if name != document:
                 shutil.copy(document, name)
@@ -233,67 +234,86 @@ def desktop(r, args):
         shutil.rmtree(root, ignore_errors=True)
 
 
+def install_desktop_files(tree, home):
+    """The package's document type and desktop entry installed for the user
+    of a scratch home, as the desktop tools do: (environment, entry path)."""
+    share = os.path.join(tree, "usr", "share")
+    entry = os.path.join(share, "applications", "parvela-sf9.desktop")
+    env = xdg_env(home)
+    result = run(["xdg-mime", "install", "--mode", "user", os.path.join(share, "mime", "packages", "parvela-sf9.xml")],
+                 env=env)
+    check(result.returncode == 0, "xdg-mime installs the document type %s" % result.stderr)
+    result = run(["xdg-desktop-menu", "install", "--mode", "user", "--novendor", entry], env=env)
+    check(result.returncode == 0, "xdg-desktop-menu installs the entry %s" % result.stderr)
+    return env, entry
+
+
 def run_packaged(r, args):
     sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
     from window_e2e import centre_pixel, is_splash_blue  # noqa: E402
 
     title = "Parvela Automated SF9 %s" % args.version
     root, tree = r.unpacked()
-    keep = False
-    proc = None
-    try:
-        env = dict(os.environ, HOME=root, LOCALAPPDATA=root, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1")
-        # The document is written under the release's document key by the
-        # release tree's own tool.
-        text = os.path.join(root, "section.json")
-        with open(text, "w", encoding="utf-8") as f:
-            f.write('{"section": "Rizal", "parvela_sf9": 1}')
-        document = os.path.join(root, "Grade 7 Rizal.psf9")
-        result = run([os.path.join(r.tree, "out", "sf9-tool"), "doc", "write", text, document], env=env)
-        check(result.returncode == 0, "a document under the release's key %s" % result.stderr)
+    env = dict(xdg_env(root), LOCALAPPDATA=root, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1")
+    # The document is written under the release's document key by the
+    # release tree's own tool.
+    text = os.path.join(root, "section.json")
+    with open(text, "w", encoding="utf-8") as f:
+        f.write('{"section": "Rizal", "parvela_sf9": 1}')
+    document = os.path.join(root, "Grade 7 Rizal.psf9")
+    result = run([os.path.join(r.tree, "out", "sf9-tool"), "doc", "write", text, document], env=env)
+    check(result.returncode == 0, "a document under the release's key %s" % result.stderr)
 
-        out = open(os.path.join(root, "stdout.txt"), "w+")
-        err = open(os.path.join(root, "stderr.txt"), "w+")
-        proc = subprocess.Popen([os.path.join(tree, "usr", "bin", "parvela-sf9"), document], env=env,
-                                stdout=out, stderr=err, start_new_session=True)
+    def xwin(*arguments):
+        return run([args.xwin] + list(arguments), env=env)
 
-        def xwin(*arguments):
-            return run([args.xwin] + list(arguments), env=env)
+    def colour():
+        shot = os.path.join(root, "shot.png")
+        return centre_pixel(shot) if xwin("shot", shot).returncode == 0 else None
 
-        def colour():
-            shot = os.path.join(root, "shot.png")
-            return centre_pixel(shot) if xwin("shot", shot).returncode == 0 else None
-
-        check(xwin("wait", title, "60000").returncode == 0, "the unpacked application opens its window")
-        check(wait_until(lambda: is_splash_blue(colour()), 10, 0.15) is not None, "the splash shows first")
-        page = wait_until(lambda: (lambda c: c is not None and not is_splash_blue(c))(colour()), 60, 0.3)
-        check(page is not None, "the sealed page replaces the splash")
-        check(proc.poll() is None, "the application is running")
-        lock = document + ".lock"
+    def opens(command, road):
+        """Starts the application by `command` and checks that its sealed page
+        shows and the document opened; ends it afterwards."""
+        out = open(os.path.join(root, "stdout-%s.txt" % road), "w+")
+        proc = subprocess.Popen(command, env=env, stdout=out, stderr=out, start_new_session=True)
         try:
-            owner = json.load(open(lock)).get("pid")
-        except (OSError, ValueError):
-            owner = None
-        check(owner == proc.pid, "the command-line document is locked by the application (%r)" % owner)
-        out.flush()
-        out.seek(0)
-        said = out.read()
-        check("Opening file from arguments: " + document in said and "Error loading file from args" not in said,
-              "the command-line document opened: %r" % said)
-        log = os.path.join(root, "ParvelaSF9", "updater.log")
-        check(os.path.exists(log), "the packaged run writes its log in the per-user folder")
-    except BaseException:
-        keep = True
-        raise
-    finally:
-        if proc is not None and proc.poll() is None:
-            os.killpg(proc.pid, signal.SIGTERM)
+            check(xwin("wait", title, "60000").returncode == 0, "%s: the unpacked application opens its window" % road)
+            check(wait_until(lambda: is_splash_blue(colour()), 10, 0.15) is not None, "%s: the splash shows first" % road)
+            page = wait_until(lambda: (lambda c: c is not None and not is_splash_blue(c))(colour()), 60, 0.3)
+            check(page is not None, "%s: the sealed page replaces the splash" % road)
             try:
-                proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                os.killpg(proc.pid, signal.SIGKILL)
-                proc.wait()
-        if failures or keep:
+                owner = json.load(open(document + ".lock")).get("pid")
+                started_here = os.getpgid(owner) == proc.pid
+            except (OSError, ValueError, TypeError):
+                owner, started_here = None, False
+            check(started_here, "%s: the document is locked by the application (%r)" % (road, owner))
+            out.flush()
+            out.seek(0)
+            said = out.read()
+            check("Opening file from arguments: " + document in said and "Error loading file from args" not in said,
+                  "%s: the document opened: %r" % (road, said))
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGTERM)
+                try:
+                    proc.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    os.killpg(proc.pid, signal.SIGKILL)
+                    proc.wait()
+            xwin("gone", title, "10000")
+
+    try:
+        opens([os.path.join(tree, "usr", "bin", "parvela-sf9"), document], "command line")
+        check(os.path.exists(os.path.join(root, "ParvelaSF9", "updater.log")),
+              "the packaged run writes its log in the per-user folder")
+        # A double-click: the desktop finds the application by the document's
+        # type and starts the entry's command with the document.
+        env, _ = install_desktop_files(tree, root)
+        env.update(LOCALAPPDATA=root, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1",
+                   PATH=os.path.join(tree, "usr", "bin") + os.pathsep + os.environ.get("PATH", ""))
+        opens(["xdg-open", document], "double-click")
+    finally:
+        if failures:
             print("files kept in", root)
         else:
             shutil.rmtree(root, ignore_errors=True)
