@@ -30,6 +30,11 @@ def run(command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, **kwargs)
 
 
+def said(result):
+    """What a command wrote, on one line (CMake wraps its messages)."""
+    return " ".join((result.stdout + result.stderr).split())
+
+
 def clean_env(**extra):
     env = {k: v for k, v in os.environ.items() if k not in KEY_SETTINGS}
     env.update(extra)
@@ -72,16 +77,23 @@ def refusals(r, args):
             tree = os.path.join(scratch, "tree-" + missing + str(len(given)))
             result = run(["cmake", "-S", args.source, "-B", tree, "-DSF9_RELEASE=ON", "-DSF9_BUILD_TESTS=OFF"]
                          + given, env=clean_env())
-            check(result.returncode != 0 and ("A release build needs its own %s key" % missing) in result.stderr,
+            check(result.returncode != 0 and ("A release build needs its own %s key" % missing) in said(result),
                   "a release build given %s stops at configure for want of the %s key"
                   % ([g.split("=")[0] for g in given] or "no key", missing))
             check(not os.path.exists(os.path.join(tree, "keys")), "and makes no key of its own")
+        made_for_tree = os.path.join(args.build, "keys", "document.key")
+        if os.path.exists(made_for_tree):
+            result = run(["cmake", "-S", args.source, "-B", os.path.join(scratch, "tree-made"), "-DSF9_RELEASE=ON",
+                          "-DSF9_BUILD_TESTS=OFF", "-DSF9_DOCUMENT_KEY_FILE=" + made_for_tree,
+                          "-DSF9_PAGE_KEY_FILE=" + key], env=clean_env())
+            check(result.returncode != 0 and "is the document key made for the build tree" in said(result),
+                  "a release build refuses the key another build tree made")
         if args.keys_given.upper() in ("TRUE", "ON", "1", "YES"):
             print("skip  the test build was given its keys: it may be packed")
         else:
             result = run(["cpack", "-G", "DEB", "--config", os.path.join(args.build, "CPackConfig.cmake"),
                           "-B", os.path.join(scratch, "out")], cwd=scratch)
-            check(result.returncode != 0 and "made its own document or page key" in result.stdout + result.stderr,
+            check(result.returncode != 0 and "made its own document or page key" in said(result),
                   "CPack refuses a tree whose keys were made for it")
             made = [n for _, _, names in os.walk(scratch) for n in names if n.endswith(".deb")]
             check(not made, "and leaves no package behind")
@@ -289,9 +301,9 @@ def run_packaged(r, args):
             check(started_here, "%s: the document is locked by the application (%r)" % (road, owner))
             out.flush()
             out.seek(0)
-            said = out.read()
-            check("Opening file from arguments: " + document in said and "Error loading file from args" not in said,
-                  "%s: the document opened: %r" % (road, said))
+            printed = out.read()
+            check("Opening file from arguments: " + document in printed and "Error loading file from args" not in printed,
+                  "%s: the document opened: %r" % (road, printed))
         finally:
             if proc.poll() is None:
                 os.killpg(proc.pid, signal.SIGTERM)
