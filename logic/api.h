@@ -83,9 +83,10 @@ class SF9_EXPORT Api {
   void set_current_locked_path(std::optional<std::string> path);
   std::unique_lock<std::recursive_mutex> lock_document() const;
 
-  // Serialises every read-change-write of the settings file. The settings
-  // operations take it themselves; an operation that reads and writes through
-  // several of them (the recent files) holds it across the whole sequence.
+  // The settings file's one lock (config::lock_settings), shared with the
+  // updater. The settings operations take it themselves; an operation that
+  // reads and writes through several of them (the recent files) holds it
+  // across the whole sequence.
   std::unique_lock<std::recursive_mutex> lock_settings() const;
 
   Toolkit& toolkit() const { return toolkit_; }
@@ -100,7 +101,6 @@ class SF9_EXPORT Api {
   const CoreResources& resources_;
   ProcessHooks hooks_;
   mutable std::recursive_mutex document_mutex_;
-  mutable std::recursive_mutex settings_mutex_;
   std::optional<std::string> _current_locked_path;
 };
 

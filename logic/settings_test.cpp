@@ -159,9 +159,18 @@ TEST_F(SettingsTest, PatchConfigMergesInOrderAndAnswersWhatItWrote) {
   EXPECT_THROW(api().patch_config(Json::array({1})), std::invalid_argument);
 }
 
-TEST_F(SettingsTest, SaveConfigFileWritesAnyValue) {
-  EXPECT_TRUE(api().save_config_file(Json::array({"x"})).is_null());
-  EXPECT_EQ(config_text(), "[\n    \"x\"\n]");
+TEST_F(SettingsTest, SaveConfigFileWritesAMapAndRefusesEverythingElse) {
+  EXPECT_TRUE(api().save_config_file(Json::object({{"paper", "a4"}})).is_null());
+  EXPECT_EQ(config_text(), "{\n    \"paper\": \"a4\"\n}");
+  for (const Json& value : {Json::array({"x"}), Json("text"), Json(), Json(3), Json(false)}) {
+    try {
+      api().save_config_file(value);
+      ADD_FAILURE() << value.dump() << " was written";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find("takes a map"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(config_text(), "{\n    \"paper\": \"a4\"\n}") << value.dump();
+  }
 }
 
 TEST_F(SettingsTest, AFailedWriteIsPrintedAndOtherwiseIgnored) {
