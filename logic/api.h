@@ -13,6 +13,8 @@
 //   api_init_state.cpp  get_init_state
 //   api_documents.cpp   save_file_as_dialog ... load_data_from_path
 //   api_recent.cpp      update_recent_files ... forget_recent_file
+//   api_resources.cpp   get_system_font, get_art, get_help_file_path, open_in_default_browser
+//   api_updates.cpp     the five update requests, relayed to the updater
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,6 +52,12 @@ class SF9_EXPORT Api {
   Json force_close();
   Json get_app_version();
   Json set_window_title(const Json& filename, const Json& dirty);
+
+  // ---- Fonts, art and help -------------------------------------------------
+  Json get_system_font(const Json& name);
+  Json get_art(const Json& name);
+  Json get_help_file_path();
+  Json open_in_default_browser();
 
   // ---- Start state ---------------------------------------------------------
   Json get_init_state();
