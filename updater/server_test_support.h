@@ -164,6 +164,8 @@ class ServerTest : public ::testing::Test {
     return out;
   }
 
+  // Public: the cases of a table arrange the server through them.
+ public:
   fs::path root;
   TestAuthority authority{"Test Release Authority"};
   TlsServer server{authority};
