@@ -79,8 +79,8 @@ std::shared_ptr<Api> run_app_with(const RunServices& services, const std::vector
   window->on_closing([closing] { return closing->on_closing(); });
   // The window owns its handlers: a weak reference keeps it from owning itself.
   if (services.start_updater)
-    window->on_loaded([start = services.start_updater, weak = std::weak_ptr<Window>(window)] {
-      if (!weak.expired()) start(updater_window(weak));
+    window->on_loaded([start = services.start_updater, weak = std::weak_ptr<Window>(window), &flags = services.flags] {
+      if (!weak.expired()) start(updater_window(weak, flags));
     });
 
   EventLoopOptions loop;

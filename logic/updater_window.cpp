@@ -2,17 +2,16 @@
 
 #include <stdexcept>
 
-#include "logic/logic.h"
 
 namespace sf9::logic {
 namespace {
 
 class UpdaterWindow : public updater::AppWindow {
  public:
-  explicit UpdaterWindow(std::weak_ptr<Window> window) : window_(std::move(window)) {}
+  UpdaterWindow(std::weak_ptr<Window> window, ClosingFlags& flags) : window_(std::move(window)), flags_(flags) {}
 
   void run_script(const std::string& script) override { open()->evaluate_js(script); }
-  void allow_close_without_prompt() override { logic::allow_close_without_prompt(); }
+  void allow_close_without_prompt() override { flags_.updater_installing = true; }
   void destroy() override { open()->destroy(); }
 
  private:
@@ -23,12 +22,13 @@ class UpdaterWindow : public updater::AppWindow {
   }
 
   std::weak_ptr<Window> window_;
+  ClosingFlags& flags_;
 };
 
 }  // namespace
 
-std::shared_ptr<updater::AppWindow> updater_window(std::weak_ptr<Window> window) {
-  return std::make_shared<UpdaterWindow>(std::move(window));
+std::shared_ptr<updater::AppWindow> updater_window(std::weak_ptr<Window> window, ClosingFlags& flags) {
+  return std::make_shared<UpdaterWindow>(std::move(window), flags);
 }
 
 }  // namespace sf9::logic
