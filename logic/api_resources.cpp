@@ -10,7 +10,7 @@
 #include "logic/failure_text.h"
 #include "logic/file_uri.h"
 #include "logic/operations.h"
-#include "logic/renderer_art.h"
+#include "logic/optional_libraries.h"
 #include "logic/settings_text.h"
 
 namespace sf9::logic {
@@ -41,8 +41,10 @@ Json Api::get_system_font(const Json& name) {
 }
 
 Json Api::get_art(const Json& name) {
+  // The renderer's own lookup answers "" for every failure, a missing
+  // renderer included; the name's conversion is all that is left to guard.
   try {
-    return renderer_art(name_text(name));
+    return renderer_art_data_uri(name_text(name));
   } catch (...) {
     return "";
   }

@@ -3,6 +3,7 @@
 #include "base/base64.h"
 #include "logic/file_uri.h"
 #include "logic/operations.h"
+#include "logic/optional_libraries.h"
 #include "logic/testing_support.h"
 #include "updater/updater.h"
 
@@ -52,9 +53,15 @@ TEST_F(ResourcesTest, SystemFontFromTheUsersFontFolder) {
   EXPECT_EQ(api->get_system_font("oldenglish").dump(), R"({"status":"not_found"})");
 }
 
-TEST_F(ResourcesTest, ArtWithoutTheRendererIsEmpty) {
-  for (const Json& name : {Json(), Json(""), Json(false), Json("deped"), Json("unknown")})
+TEST_F(ResourcesTest, ArtIsADataUriOrEmpty) {
+  EXPECT_TRUE(api->get_art("deped").get<std::string>().starts_with("data:image/webp;base64,"));
+  EXPECT_TRUE(call_operation(*api, "get_art", {"deped"}).get<std::string>().starts_with("data:image/webp;base64,"));
+  for (const Json& name : {Json(), Json(""), Json(false), Json(0), Json("unknown")})
     EXPECT_EQ(api->get_art(name), "") << name.dump();
+  // Without the renderer: empty, and nothing in the log.
+  _use_library_dir(root);
+  EXPECT_EQ(api->get_art("deped"), "");
+  _use_library_dir(std::nullopt);
   EXPECT_EQ(log_text(), "");
 }
 
