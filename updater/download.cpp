@@ -3,7 +3,8 @@
 #include <openssl/evp.h>
 
 #include <chrono>
-#include <cstdio>
+#include <cerrno>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -88,20 +89,20 @@ long long content_length(const std::string& text) {
   return value[0] == '-' ? -n : n;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // Streams the installer to `path` and through `digest`; throws on any failure.
+// The folder is new and only this user's, so the file is made there as is.
 void transfer(const std::string& link, const fs::path& path, long long size, Sha256& digest) {
-  std::unique_ptr<std::FILE, FileCloser> file;
+  std::ofstream file;
   long long expected = 0, received = 0;
   std::optional<std::chrono::steady_clock::time_point> last_push;
+  auto check_file = [&](const char* what) {
+    if (!file) throw std::system_error(errno, std::generic_category(), std::string(what) + " " + path.string());
+  };
   http_get(
       link, DOWNLOAD_TIMEOUT,
       [&](const HttpAnswer& answer) {
-        file.reset(std::fopen(path.c_str(), "wbx"));
-        if (!file) throw std::system_error(errno, std::generic_category(), "cannot create " + path.string());
+        file.open(path, std::ios::binary | std::ios::trunc);
+        check_file("cannot create");
         expected = answer.content_length && !answer.content_length->empty() ? content_length(*answer.content_length) : 0;
         if (expected == 0) expected = size;
       },
@@ -109,8 +110,8 @@ void transfer(const std::string& link, const fs::path& path, long long size, Sha
         received += static_cast<long long>(block.size());
         if (received > MAX_INSTALLER_BYTES || (expected > 0 && received > expected))
           throw std::runtime_error("the installer is larger than announced");
-        if (std::fwrite(block.data(), 1, block.size(), file.get()) != block.size())
-          throw std::system_error(errno, std::generic_category(), "cannot write " + path.string());
+        file.write(block.data(), static_cast<std::streamsize>(block.size()));
+        check_file("cannot write");
         digest.update(block);
         const auto now = std::chrono::steady_clock::now();
         if (!last_push || now - *last_push > PUSH_EVERY) {
@@ -119,9 +120,8 @@ void transfer(const std::string& link, const fs::path& path, long long size, Sha
         }
         return true;
       });
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get()))
-    throw std::system_error(errno, std::generic_category(), "cannot write " + path.string());
-  if (std::fclose(file.release()) != 0) throw std::system_error(errno, std::generic_category(), "cannot close " + path.string());
+  file.close();
+  check_file("cannot write");
 }
 
 void fail(const std::string& sentence) { set_state({{"status", "error"}, {"error", sentence}}); }

@@ -104,6 +104,15 @@ TEST_F(Download, EveryFailureEndsWithItsSentence) {
          t.server.route("/dl/SHA256SUMS.txt", r);
        },
        "This update is not listed in its own checksum file."},
+      {"listed only after the first MiB",
+       [](ServerTest& t) {
+         Route r;
+         std::string filler = sha256_hex("other") + "  other.deb\n";
+         while (filler.size() < 1048576) filler += "# not a digest line\n";
+         r.body = filler + sha256_hex(t.installer) + "  setup.deb\n";
+         t.server.route("/dl/SHA256SUMS.txt", r);
+       },
+       "This update is not listed in its own checksum file."},
       {"redirect to http",
        [](ServerTest& t) {
          Route r;
