@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include "base/base64.h"
 #include "logic/file_uri.h"
 #include "logic/operations.h"
