@@ -14,6 +14,7 @@
 #include "config/config.h"
 #include "updater/download_folders.h"
 #include "updater/http.h"
+#include "updater/platform.h"
 #include "updater/release_check.h"
 #include "updater/state.h"
 
@@ -34,19 +35,11 @@ const base::log::Logger& log() {
   return *logger;
 }
 
-bool windows_names() {
-#ifdef _WIN32
-  return true;
-#else
-  return false;
-#endif
-}
-
 // A name that could leave the download folder, or is not a file name at all,
 // is never written.
 bool is_plain_file_name(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(windows_names() ? std::string("/\\:\0", 4) : std::string("/\0", 2)) == std::string::npos;
+  return name.find_first_of(platform::windows_names() ? std::string("/\\:\0", 4) : std::string("/\0", 2)) == std::string::npos;
 }
 
 class Sha256 {
@@ -138,7 +131,7 @@ ChecksumTable fetch_checksums(const Json& assets) {
     body.append(block.substr(0, MAX_CHECKSUM_BYTES - body.size()));
     return body.size() < MAX_CHECKSUM_BYTES;
   });
-  ChecksumTable table = parse_checksums(body, windows_names());
+  ChecksumTable table = parse_checksums(body, platform::windows_names());
   if (table.empty()) throw UpdateRefused("This update has an unreadable checksum file.");
   return table;
 }

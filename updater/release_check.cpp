@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <memory>
 
 #include "base/log.h"
@@ -9,6 +10,7 @@
 #include "base/utf8.h"
 #include "config/config.h"
 #include "updater/http.h"
+#include "updater/platform.h"
 #include "updater/service.h"
 #include "updater/state.h"
 #include "updater/version.h"
@@ -28,28 +30,30 @@ const base::log::Logger& log() {
   return *logger;
 }
 
+const char* const SCHEME_CHARACTERS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.";
+
 struct UrlParts {
   std::string scheme;  // lower case
   std::string host;    // lower case, without user part and port
 };
 
-// The scheme and host name of a link, read as the standard URL splitting of
-// the release tooling does: scheme up to the first ":", the authority between
-// "//" and the next "/", "?" or "#".
+// The scheme and host name of a link, split as URLs commonly are: the scheme
+// up to the first ":", the authority between "//" and the next "/", "?" or
+// "#", the host without the user part and the port.
 UrlParts split_url(const std::string& url) {
   UrlParts parts;
   std::string rest = url;
   const auto colon = url.find(':');
-  if (colon != std::string::npos && colon > 0 &&
-      std::isalpha(static_cast<unsigned char>(url[0])) &&
-      url.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.", 0) == colon) {
+  const bool has_scheme = colon != std::string::npos && colon > 0 &&
+                          std::isalpha(static_cast<unsigned char>(url[0])) &&
+                          url.find_first_not_of(SCHEME_CHARACTERS) == colon;
+  if (has_scheme) {
     parts.scheme = base::py_lower(url.substr(0, colon));
     rest = url.substr(colon + 1);
   }
   if (rest.rfind("//", 0) != 0) return parts;
-  std::string authority = rest.substr(2, rest.find_first_of("/?#", 2) == std::string::npos
-                                             ? std::string::npos
-                                             : rest.find_first_of("/?#", 2) - 2);
+  const auto end = rest.find_first_of("/?#", 2);
+  std::string authority = rest.substr(2, end == std::string::npos ? std::string::npos : end - 2);
   const auto at = authority.rfind('@');
   if (at != std::string::npos) authority.erase(0, at + 1);
   if (!authority.empty() && authority[0] == '[') {
@@ -172,16 +176,7 @@ void check() {
 
 }  // namespace
 
-const std::vector<std::string>& ASSET_PATTERNS() {
-#if defined(_WIN32)
-  static const std::vector<std::string> patterns{".exe"};
-#elif defined(__APPLE__)
-  static const std::vector<std::string> patterns{".dmg", ".pkg"};
-#else
-  static const std::vector<std::string> patterns{".AppImage", ".deb"};
-#endif
-  return patterns;
-}
+const std::vector<std::string>& ASSET_PATTERNS() { return platform::asset_patterns(); }
 
 void check_asset_url(const std::string& url) {
   const UrlParts parts = split_url(url);

@@ -6,25 +6,20 @@
 
 namespace sf9::logic {
 
+// "C:\a b\help.html" gives "file:///C:/a%20b/help.html".
 std::string file_uri(const std::string& path) {
-  if (!std::filesystem::path(path).is_absolute())
+  if (!std::filesystem::u8path(path).is_absolute())
     throw std::invalid_argument("relative path can't be expressed as a file URI");
-  std::string slashed = path;
-  std::string prefix = "file://";
-#ifdef _WIN32
-  for (char& c : slashed)
+  std::string rest = path;
+  for (char& c : rest)
     if (c == '\\') c = '/';
-  prefix = "file:///";
-  std::string drive;
-  if (slashed.size() >= 2 && slashed[1] == ':') {
-    drive = slashed.substr(0, 2);
-    slashed.erase(0, 2);
+  std::string out = "file:///";
+  if (rest.size() >= 2 && rest[1] == ':') {
+    out += rest.substr(0, 2);
+    rest.erase(0, 2);
   }
-  prefix += drive;
-#endif
   static const char* const HEX = "0123456789ABCDEF";
-  std::string out = prefix;
-  for (unsigned char c : slashed) {
+  for (unsigned char c : rest) {
     if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
       out += static_cast<char>(c);
     } else {
