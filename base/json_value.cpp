@@ -167,6 +167,12 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
   bool open(JsonValue v) {
+    // Refused before the value grows: the parser itself does not recurse,
+    // but everything that later walks the value does.
+    if (stack_.size() >= kMaxJsonDepth) {
+      error = "the JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+      return false;
+    }
     stack_.push_back(std::move(v));
     return true;
   }
