@@ -305,14 +305,10 @@ TEST(Values, TolerantReaders) {
 }
 
 TEST(Values, DeepListsFlattenWithoutRecursion) {
-  std::string json;
-  const int depth = 100000;
-  for (int i = 0; i < depth; ++i) json += '[';
-  json += "7";
-  for (int i = 0; i < depth; ++i) json += ']';
-  auto parsed = base::parse_json(json);
-  if (!parsed) GTEST_SKIP() << "the parser refuses this depth: " << parsed.error();
-  EXPECT_EQ(_js_str(parsed.value()), "7");
+  // Built directly: JSON text this deep is refused before it becomes a value.
+  JsonValue deep = JsonValue::integer(7);
+  for (int i = 0; i < 100000; ++i) deep = JsonValue::array({deep});
+  EXPECT_EQ(_js_str(deep), "7");
   EXPECT_EQ(_js_str(J("[[], 1, [[]], [2, [3, []]]]")), ",1,,2,3,");
 }
 
