@@ -20,7 +20,6 @@ import time
 import urllib.request
 
 from e2e_checks import check, failures, lay_out_app, wait_until
-from window_e2e import answer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TITLE = "Parvela Automated SF9 1.0.6"
@@ -136,11 +135,17 @@ def main():
         check(seen.get("data_image_width") == 1, "a data: image still loads")
 
         check(xwin("wait", "Print", "30000").returncode == 0, "printing asks where to print")
-        # The one printer here prints to a PDF file in HOME; it is chosen first.
-        time.sleep(1.0)
-        xwin("key", "Print", "Down")
-        time.sleep(0.5)
-        answer(type("S", (), {"xwin": staticmethod(xwin)})(), "Print", "Return", proc)
+        # The one printer here prints to a PDF file in HOME. The dialog fills its
+        # list of printers a moment after it shows, so the test chooses and
+        # presses Print until the dialog goes, as a teacher would.
+        for _ in range(10):
+            time.sleep(1.0)
+            xwin("key", "Print", "Down")
+            time.sleep(0.3)
+            xwin("key", "Print", "Return")
+            if xwin("gone", "Print", "3000").returncode == 0:
+                break
+        check(xwin("gone", "Print", "1000").returncode == 0, "the print dialog printed and went")
         printed = wait_until(lambda: (report() or {}).get("printed"), 60)
         check(printed is True, "the page printed")
         pdf = wait_until(lambda: glob.glob(os.path.join(root, "**", "*.pdf"), recursive=True), 30)
