@@ -2,7 +2,7 @@
 #include <string>
 
 #include "base/atomic_file.h"
-#include "base/json_value.h"
+#include "base/outside_json.h"
 #include "base/utf8.h"
 #include "config/config.h"
 #include "config/platform.h"
@@ -61,7 +61,7 @@ UserConfig read_settings_file() {
   if (!base::is_valid_utf8(text)) throw std::runtime_error("the settings file is not UTF-8 text");
   // nlohmann would skip a byte-order mark silently; the file must not have one.
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) throw std::runtime_error("Unexpected UTF-8 BOM at the start of the settings file");
-  return UserConfig::parse(base::repair_lone_surrogates(text));
+  return base::parse_outside_json(text, base::kMaxSettingsFileDepth);
 }
 
 void write_settings_file(const UserConfig& value) {

@@ -54,8 +54,7 @@ Json Api::read_config() {
 }
 
 Json Api::save_config_file(const Json& data) {
-  // Refused before anything is written: the page learns of it, and the file
-  // keeps the recent files and settings it holds.
+  // Anything but a map would lock every later start out of its settings.
   if (!data.is_object()) throw std::invalid_argument("save_config_file() takes a map, not " + kind_name(data));
   auto lock = lock_settings();
   try {

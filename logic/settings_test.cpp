@@ -65,6 +65,7 @@ TEST_F(SettingsTest, FilesThatDoNotReadAsOneJsonDocument) {
       {"text after the document", "{} {}"},
       {"byte-order mark", "\xEF\xBB\xBF{}"},
       {"not UTF-8", "{\"a\": \"\xFF\"}"},
+      {"nested deeper than any setting", "{\"settings\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
   };
   for (const auto& [name, text] : cases) {
     write_config(text);
@@ -159,18 +160,27 @@ TEST_F(SettingsTest, PatchConfigMergesInOrderAndAnswersWhatItWrote) {
   EXPECT_THROW(api().patch_config(Json::array({1})), std::invalid_argument);
 }
 
-TEST_F(SettingsTest, SaveConfigFileWritesAMapAndRefusesEverythingElse) {
-  EXPECT_TRUE(api().save_config_file(Json::object({{"paper", "a4"}})).is_null());
-  EXPECT_EQ(config_text(), "{\n    \"paper\": \"a4\"\n}");
-  for (const Json& value : {Json::array({"x"}), Json("text"), Json(), Json(3), Json(false)}) {
+TEST_F(SettingsTest, SaveConfigFileWritesAMapAndRefusesAnythingElse) {
+  EXPECT_TRUE(api().save_config_file(Json::parse(R"({"x": [1]})")).is_null());
+  EXPECT_EQ(config_text(), "{\n    \"x\": [\n        1\n    ]\n}");
+
+  api().set_setting("paper", "a4");
+  const std::string before = config_text();
+  const std::vector<std::pair<Json, std::string>> cases = {
+      {"hello", "a text"}, {Json::array({"x"}), "a list"}, {3, "a number"}, {nullptr, "null"}, {true, "a boolean"},
+  };
+  for (const auto& [value, kind] : cases) {
     try {
       api().save_config_file(value);
-      ADD_FAILURE() << value.dump() << " was written";
+      ADD_FAILURE() << value.dump() << " was saved";
     } catch (const std::invalid_argument& e) {
-      EXPECT_NE(std::string(e.what()).find("takes a map"), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()), "save_config_file() takes a map, not " + kind);
     }
-    EXPECT_EQ(config_text(), "{\n    \"paper\": \"a4\"\n}") << value.dump();
+    EXPECT_EQ(config_text(), before) << value.dump();
   }
+  // The next start still has its settings.
+  api_.reset();
+  EXPECT_EQ(api().get_settings().dump(), R"({"paper":"a4"})");
 }
 
 TEST_F(SettingsTest, AFailedWriteIsPrintedAndOtherwiseIgnored) {
