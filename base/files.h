@@ -10,10 +10,17 @@
 
 namespace sf9::base {
 
-// The text after the path's last separator, or the whole path when it has
-// none. On Linux only "/" separates: a backslash is an ordinary letter of a
-// file name there. On Windows "/" and "\" both separate, and a drive prefix
-// ("C:") ends too, so "C:report.xlsx" names "report.xlsx".
+// How a system splits a path. Posix: only "/" separates; a backslash is an
+// ordinary letter of a file name. Windows: "/" and "\" both separate, and a
+// drive prefix ("C:") ends too, so "C:report.xlsx" names "report.xlsx".
+enum class PathRules { Posix, Windows };
+
+// The text after the path's last separator under `rules`, or the whole path
+// when it has none. For names that come from another system (a release's
+// checksum file names Windows files too).
+SF9_EXPORT std::string_view last_path_component(std::string_view path, PathRules rules);
+
+// The same under this system's rules.
 SF9_EXPORT std::string_view last_path_component(std::string_view path);
 
 // What the file system says of an existing path.

@@ -12,8 +12,9 @@ namespace sf9::base {
 namespace {
 namespace fs = std::filesystem;
 
-// One table for both systems: a backslash is a letter of a Linux file name,
-// while Windows splits at either slash and after a drive prefix.
+// One table for both rules: a backslash is a letter of a Linux file name,
+// while Windows splits at either slash and after a drive prefix. This system's
+// own answer follows its rules.
 TEST(LastPathComponent, FollowsThisSystemsSeparators) {
   const struct {
     const char* path;
@@ -34,6 +35,8 @@ TEST(LastPathComponent, FollowsThisSystemsSeparators) {
       {"dir/a:b", "a:b", "a:b"},
   };
   for (const auto& c : cases) {
+    EXPECT_EQ(last_path_component(c.path, PathRules::Posix), c.on_linux) << c.path;
+    EXPECT_EQ(last_path_component(c.path, PathRules::Windows), c.on_windows) << c.path;
 #ifdef _WIN32
     EXPECT_EQ(last_path_component(c.path), c.on_windows) << c.path;
 #else

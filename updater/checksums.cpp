@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "base/files.h"
 #include "base/pytext.h"
 #include "base/utf8.h"
 
@@ -51,10 +52,8 @@ std::vector<std::u32string> fields_of(const std::u32string& line) {
 std::string checksum_name(std::string_view field, bool windows_names) {
   std::string name(field);
   name.erase(0, name.find_first_not_of('*') == std::string::npos ? name.size() : name.find_first_not_of('*'));
-  if (windows_names && name.size() >= 2 && name[1] == ':') name.erase(0, 2);
-  const auto cut = name.find_last_of(windows_names ? "/\\" : "/");
-  if (cut != std::string::npos) name.erase(0, cut + 1);
-  return base::py_lower(name);
+  return base::py_lower(
+      base::last_path_component(name, windows_names ? base::PathRules::Windows : base::PathRules::Posix));
 }
 
 ChecksumTable parse_checksums(std::string_view bytes, bool windows_names) {

@@ -4,10 +4,7 @@
 
 namespace sf9::base {
 
-std::string_view last_path_component(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
+std::string_view last_path_component(std::string_view path) { return last_path_component(path, PathRules::Posix); }
 
 std::optional<FileFacts> file_facts(const std::string& path) {
   if (path.find('\0') != std::string::npos) return std::nullopt;

@@ -5,12 +5,7 @@
 
 namespace sf9::base {
 
-std::string_view last_path_component(std::string_view path) {
-  std::size_t start = path.size() >= 2 && path[1] == ':' ? 2 : 0;
-  const std::size_t sep = path.find_last_of("/\\");
-  if (sep != std::string_view::npos && sep + 1 > start) start = sep + 1;
-  return path.substr(start);
-}
+std::string_view last_path_component(std::string_view path) { return last_path_component(path, PathRules::Windows); }
 
 std::optional<FileFacts> file_facts(const std::string& path) {
   if (path.find('\0') != std::string::npos) return std::nullopt;
