@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 
 #include "base/atomic_file.h"
 #include "base/log.h"
+#include "base/test_folder.h"
 #include "config/config.h"
 #include "updater/service.h"
 #include "updater/state.h"
@@ -71,11 +73,8 @@ class ServerTest : public ::testing::Test {
  protected:
   // A folder name with blanks and shell characters: every path of the test lies under it.
   void SetUp() override {
-    char pattern[] = "/tmp/sf9 upd $x;&`(-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root = pattern;
-    ::setenv("HOME", root.c_str(), 1);
-    ::setenv("LOCALAPPDATA", root.c_str(), 1);
+    home_.emplace("upd $x;&`(");
+    root = home_->path();
     base::log::configure((root / "updater.log").string());
     authority.write_pem((root / "ca.pem").string());
     use_service({server.url("/repos/"), {"127.0.0.1"}, (root / "ca.pem").string(), ""});
@@ -85,7 +84,7 @@ class ServerTest : public ::testing::Test {
   void TearDown() override {
     wait_for_workers();
     base::log::reset();
-    fs::remove_all(root);
+    home_.reset();
   }
 
   static void wait_for_workers() {
@@ -166,6 +165,7 @@ class ServerTest : public ::testing::Test {
 
   // Public: the cases of a table arrange the server through them.
  public:
+  std::optional<base::testing::TempHome> home_;
   fs::path root;
   TestAuthority authority{"Test Release Authority"};
   TlsServer server{authority};
