@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <regex>
 #include <stdexcept>
 #include <thread>
@@ -130,6 +131,36 @@ TEST(JsonString, EscapesAsPythonsJsonDumps) {
     append_json_string(ascii, c.text, JsonAscii::Escape);
     EXPECT_EQ(kept, c.kept) << c.text;
     EXPECT_EQ(ascii, c.ascii) << c.text;
+  }
+}
+
+TEST(JsonValue, TruthInJavaScriptAndInPython) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    JsonValue value;
+    bool js;
+    bool py;
+  } cases[] = {
+      {JsonValue(), false, false},
+      {JsonValue::boolean(false), false, false},
+      {JsonValue::boolean(true), true, true},
+      {JsonValue::integer(0), false, false},
+      {JsonValue::integer(-3), true, true},
+      {JsonValue::big_integer("123456789012345678901234567890"), true, true},
+      {JsonValue::number(0.0), false, false},
+      {JsonValue::number(-0.0), false, false},
+      {JsonValue::number(0.5), true, true},
+      {JsonValue::number(nan), false, true},  // the languages part here
+      {JsonValue::string(""), false, false},
+      {JsonValue::string("0"), true, true},
+      {JsonValue::array(), true, false},  // and here
+      {JsonValue::array({JsonValue()}), true, true},
+      {JsonValue::object(), true, false},
+      {JsonValue::object({{"a", JsonValue()}}), true, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(is_truthy(c.value, Truthiness::JavaScript), c.js) << to_json(c.value);
+    EXPECT_EQ(is_truthy(c.value, Truthiness::Python), c.py) << to_json(c.value);
   }
 }
 

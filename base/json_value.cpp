@@ -308,6 +308,21 @@ void append_json_string(std::string& out, std::string_view s, JsonAscii ascii) {
   out += '"';
 }
 
+bool is_truthy(const JsonValue& v, Truthiness rule) {
+  const bool js = rule == Truthiness::JavaScript;
+  switch (v.kind()) {
+    case JsonValue::Kind::Null: return false;
+    case JsonValue::Kind::Bool: return v.as_bool();
+    case JsonValue::Kind::Int: return v.as_int() != 0;
+    case JsonValue::Kind::BigInt: return true;  // beyond 64 bits, never zero
+    case JsonValue::Kind::Float: return v.as_float() != 0 && !(js && std::isnan(v.as_float()));
+    case JsonValue::Kind::String: return !v.as_string().empty();
+    case JsonValue::Kind::Array: return js || !v.as_array().empty();
+    case JsonValue::Kind::Object: return js || !v.as_object().empty();
+  }
+  return false;
+}
+
 std::string to_json(const JsonValue& value, JsonAscii ascii) {
   std::string out;
   write_value(out, value, ascii);

@@ -86,6 +86,13 @@ SF9_EXPORT Result<JsonValue> parse_json(std::string_view text);
 // inside JSON strings by \uFFFD; the rest of the text is left as it is.
 SF9_EXPORT std::string repair_lone_surrogates(std::string_view text);
 
+// The truth of a value in the language that reads it. Both: null, false, 0,
+// 0.0 and "" are false, and an integer beyond 64 bits is true. JavaScript:
+// NaN is false, every list and map is true. Python: NaN is true, an empty
+// list or map is false.
+enum class Truthiness { JavaScript, Python };
+SF9_EXPORT bool is_truthy(const JsonValue& value, Truthiness rule);
+
 enum class JsonAscii { Keep, Escape };
 // A JSON string literal of UTF-8 text as Python's json.dumps writes it: the
 // two-character escapes, \u escapes for other controls and, with

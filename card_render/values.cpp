@@ -272,19 +272,7 @@ JsonValue _num(const JsonValue& v) {
   return JsonValue::number(kNaN);
 }
 
-bool _truthy(const JsonValue& v) {
-  switch (v.kind()) {
-    case JsonValue::Kind::Null: return false;
-    case JsonValue::Kind::Bool: return v.as_bool();
-    case JsonValue::Kind::Int: return v.as_int() != 0;
-    case JsonValue::Kind::BigInt: return true;  // beyond 64 bits, never zero
-    case JsonValue::Kind::Float: return v.as_float() != 0 && !std::isnan(v.as_float());
-    case JsonValue::Kind::String: return !v.as_string().empty();
-    case JsonValue::Kind::Array:
-    case JsonValue::Kind::Object: return true;
-  }
-  return false;
-}
+bool _truthy(const JsonValue& v) { return base::is_truthy(v, base::Truthiness::JavaScript); }
 
 const JsonValue& _nz(const JsonValue& v) {
   static const JsonValue empty_text = JsonValue::string("");

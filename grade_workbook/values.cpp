@@ -71,19 +71,7 @@ std::string number_text(double d) {
   return base::py_float_str(d);
 }
 
-bool is_set(const JsonValue& v) {
-  switch (v.kind()) {
-    case JsonValue::Kind::Null: return false;
-    case JsonValue::Kind::Bool: return v.as_bool();
-    case JsonValue::Kind::Int: return v.as_int() != 0;
-    case JsonValue::Kind::BigInt: return true;
-    case JsonValue::Kind::Float: return v.as_float() != 0;
-    case JsonValue::Kind::String: return !v.as_string().empty();
-    case JsonValue::Kind::Array: return !v.as_array().empty();
-    case JsonValue::Kind::Object: return !v.as_object().empty();
-  }
-  return false;
-}
+bool is_set(const JsonValue& v) { return base::is_truthy(v, base::Truthiness::Python); }
 
 const JsonValue& _g(const JsonValue& d, std::string_view key, const JsonValue& def) {
   const JsonValue* found = d.find(key);
