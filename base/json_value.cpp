@@ -261,41 +261,36 @@ void write_value(std::string& out, const JsonValue& v, JsonAscii ascii) {
 }  // namespace
 
 std::string repair_lone_surrogates(std::string_view text) {
+  // Only a "\\u" escape can be a surrogate.
+  if (text.find("\\u") == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
+  std::size_t kept = 0;  // text[kept, i) is copied as it is
   bool in_string = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (!in_string) {
-      if (c == '"') in_string = true;
-      out += c;
-      continue;
-    }
     if (c == '"') {
-      in_string = false;
-      out += c;
+      in_string = !in_string;
       continue;
     }
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
+    if (!in_string || c != '\\') continue;
     const long unit = escape_at(text, i);
     if (unit < 0xD800 || unit > 0xDFFF) {
-      // Any other escape: copy the backslash and the escaped character together.
-      out += c;
-      if (i + 1 < text.size()) out += text[++i];
+      // Any other escape: the escaped character is passed over with its backslash.
+      ++i;
       continue;
     }
     const long next = escape_at(text, i + 6);
     if (unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
-      out.append(text.substr(i, 12));
       i += 11;
       continue;
     }
+    out.append(text.substr(kept, i - kept));
     out += "\\uFFFD";
     i += 5;
+    kept = i + 1;
   }
+  out.append(text.substr(kept));
   return out;
 }
 
