@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 #include "base/json_scan.h"
 #include "base/utf8.h"
@@ -30,41 +29,7 @@ constexpr std::array<char, 0x20> kControlLetters = [] {
   return letters;
 }();
 
-std::size_t control_growth(unsigned char c) { return kControlLetters[c] != 0 ? 1 : 5; }
-
 std::size_t mark_index(std::uint64_t marks) { return static_cast<std::size_t>(std::countr_zero(marks)) / 8; }
-
-// How much longer s grows by its escapes, or nothing when it is not UTF-8.
-// Eight bytes at a time: a printable page holds a quote every dozen bytes.
-std::optional<std::size_t> escaped_growth(const std::string& s) {
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const std::size_t n = s.size();
-  std::size_t growth = 0;
-  std::size_t i = 0;
-  while (i < n) {
-    if (i + 8 <= n) {
-      const std::uint64_t w = json_scan::word_at(p + i);
-      if ((w & json_scan::kHighs) == 0) {
-        growth += json_scan::mark_count(json_scan::quote_bytes(w));
-        for (std::uint64_t marks = json_scan::control_bytes(w); marks != 0; marks &= marks - 1)
-          growth += control_growth(p[i + mark_index(marks)]);
-        i += 8;
-        continue;
-      }
-    }
-    const unsigned char c = p[i];
-    if (c >= 0x80) {
-      const std::size_t len = utf8_sequence_length(s, i);
-      if (len == 0) return std::nullopt;
-      i += len;
-      continue;
-    }
-    if (c == '"' || c == '\\') growth += 1;
-    else if (c < 0x20) growth += control_growth(c);
-    ++i;
-  }
-  return growth;
-}
 
 char* write_escape(char* d, unsigned char c) {
   static constexpr char hex[] = "0123456789abcdef";
@@ -82,56 +47,63 @@ char* write_escape(char* d, unsigned char c) {
   return d + 1 + sizeof unit;
 }
 
-// Measured first, then written in place, eight bytes at a time: a word's
-// bytes go out whole and each escape is written over the tail after it
-// (the tail is written again from the next byte on).
+// Written in place eight bytes at a time (a printable page holds a quote
+// every dozen bytes): a word's bytes go out whole and each escape is written
+// over the tail after it, which is then written again from the next byte on.
 void write_string(std::string& out, const std::string& s, BadUtf8 bad) {
-  const std::optional<std::size_t> growth = escaped_growth(s);
-  if (!growth) {
-    // Not UTF-8: dump() itself says what becomes of it.
-    out += Json(s).dump(-1, ' ', false, handler(bad));
-    return;
-  }
+  constexpr std::size_t kSlack = 64;  // one word's worst: eight "\u00XX" and a tail
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const std::size_t n = s.size();
   const std::size_t at = out.size();
-  const std::size_t length = n + *growth + 2;
-  out.resize(at + length + 8);  // room for the last word's whole store
+  out.resize(at + n + n / 8 + kSlack);  // room for the usual share of escapes, grown on demand
   char* d = out.data() + at;
   *d++ = '"';
-  std::size_t i = 0;
-  if (*growth != 0) {
-    // Bytes of multi-byte characters are never escaped: only the marks count.
-    for (; i + 8 <= n; i += 8) {
+  for (std::size_t i = 0; i < n;) {
+    if (static_cast<std::size_t>(out.data() + out.size() - d) < kSlack) {
+      const std::size_t used = static_cast<std::size_t>(d - out.data());
+      out.resize(out.size() + (n - i) + kSlack);
+      d = out.data() + used;
+    }
+    if (i + 8 <= n) {
       const std::uint64_t w = json_scan::word_at(p + i);
-      std::memcpy(d, &w, 8);
-      std::uint64_t marks = json_scan::quote_bytes(w) | json_scan::control_bytes(w);
-      if (marks == 0) {
-        d += 8;
+      if ((w & json_scan::kHighs) == 0) {
+        std::memcpy(d, &w, 8);
+        std::size_t kept = 0;  // bytes of w already out
+        for (std::uint64_t marks = json_scan::quote_bytes(w) | json_scan::control_bytes(w); marks != 0;
+             marks &= marks - 1) {
+          const std::size_t k = mark_index(marks);
+          d = write_escape(d + (k - kept), p[i + k]);
+          kept = k + 1;
+          if (kept < 8) {
+            const std::uint64_t tail = w >> (8 * kept);
+            std::memcpy(d, &tail, 8);
+          }
+        }
+        d += 8 - kept;
+        i += 8;
         continue;
       }
-      std::size_t kept = 0;  // bytes of w already out
-      for (; marks != 0; marks &= marks - 1) {
-        const std::size_t k = mark_index(marks);
-        d = write_escape(d + (k - kept), p[i + k]);
-        kept = k + 1;
-        if (kept < 8) {
-          const std::uint64_t tail = w >> (8 * kept);
-          std::memcpy(d, &tail, 8);
-        }
+    }
+    const unsigned char c = p[i];
+    if (c >= 0x80) {
+      const std::size_t len = utf8_sequence_length(s, i);
+      if (len == 0) {
+        // Not UTF-8: dump() itself says what becomes of it.
+        out.resize(at);
+        out += Json(s).dump(-1, ' ', false, handler(bad));
+        return;
       }
-      d += 8 - kept;
+      std::memcpy(d, p + i, len);
+      d += len;
+      i += len;
+      continue;
     }
-    for (; i < n; ++i) {
-      const unsigned char c = p[i];
-      if (c < 0x20 || c == '"' || c == '\\') d = write_escape(d, c);
-      else *d++ = static_cast<char>(c);
-    }
+    if (c < 0x20 || c == '"' || c == '\\') d = write_escape(d, c);
+    else *d++ = static_cast<char>(c);
+    ++i;
   }
-  std::memcpy(d, p + i, n - i);
-  d += n - i;
-  *d = '"';
-  out.resize(at + length);
+  *d++ = '"';
+  out.resize(static_cast<std::size_t>(d - out.data()));
 }
 
 template <typename Int>

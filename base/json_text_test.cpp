@@ -31,6 +31,7 @@ const std::vector<std::string> kTexts = {
     "\xed\x9f\xbf \xee\x80\x80 \xf4\x8f\xbf\xbf",
     "\"\"\"\"\"\"\"\"\\\\\n\n\x01\x02\"",
     "caf\xc3\xa9 \"ni\xc3\xb1o\"\t\xe2\x80\x94\"",
+    repeated("\"\x01\\\n", 300),  // grows past any room made beforehand
     repeated("Learning Area 7 <td style=\"x\">90</td>\n", 40),
 };
 
