@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "base/outside_json.h"
 #include "base/pytext.h"
 #include "base/utf8.h"
 
@@ -170,7 +171,7 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
     // Refused before the value grows: the parser itself does not recurse,
     // but everything that later walks the value does.
     if (stack_.size() >= kMaxJsonDepth) {
-      error = "the JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+      error = JsonTooDeep(kMaxJsonDepth).what();
       return false;
     }
     stack_.push_back(std::move(v));

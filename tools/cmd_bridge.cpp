@@ -50,6 +50,11 @@ int bridge(const Args& args) {
       return usage_error("bridge");
   }
 
+  // From here on the core's own lines (a settings file it cannot write at
+  // start, say) go to standard error.
+  std::ostream answers(std::cout.rdbuf());
+  std::streambuf* const out = std::cout.rdbuf(std::cerr.rdbuf());
+
   // The core loads as in the application (log, page); a build without its
   // page still answers every operation but load_main_html.
   logic::CoreResources resources;
@@ -65,8 +70,6 @@ int bridge(const Args& args) {
   auto api = std::make_shared<logic::Api>(toolkit, resources);
   logic::ApiBridge bridge(api);
 
-  std::ostream answers(std::cout.rdbuf());
-  std::streambuf* const out = std::cout.rdbuf(std::cerr.rdbuf());
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;

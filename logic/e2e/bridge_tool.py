@@ -102,7 +102,14 @@ def hostile_lines(tool):
     ok = run.returncode == 0 and len(lines) == len(calls) and [json_or_text(line) for line in lines] == expected
     ok = ok and run.stderr.count("Error reading config: ") == 4 and run.stderr.count("Error saving config: ") == 1
     ok = ok and open(config["config_path"], encoding="utf-8").read() == "{broken"
+
+    # With no settings file and none writable, the start's own line goes to
+    # standard error as well.
+    os.remove(config["config_path"])
+    start = subprocess.run([tool, "bridge"], input='["get_app_version"]\n', env=env, capture_output=True, text=True)
+    ok = ok and start.stdout == '"1.0.6"\n' and start.stderr.count("Error saving config: ") == 1
     if not ok:
+        print("start", "stdout:", start.stdout[:2000], "\nstderr:", start.stderr[:2000], sep="\n")
         print("hostile lines", "stdout:", run.stdout[:2000], "\nstderr:", run.stderr[:2000], sep="\n")
         return 1
     shutil.rmtree(root, ignore_errors=True)
