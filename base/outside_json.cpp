@@ -1,11 +1,9 @@
 #include "base/outside_json.h"
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
-#include "base/json_scan.h"
+#include "base/json_plain_reader.h"
 #include "base/json_value.h"
 #include "base/utf8.h"
 
@@ -51,205 +49,34 @@ class BoundedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
   std::size_t depth_ = 0;
 };
 
-// The JSON texts the page writes (JSON.stringify: no lone surrogates, no
-// integer past 18 digits) read in one pass, to exactly the value nlohmann
-// reads. Anything else, bad text included, answers nothing and is read by
-// nlohmann itself, which also says what is wrong with it.
-class PlainReader {
- public:
-  PlainReader(std::string_view text, std::size_t max_depth)
-      : p_(text.data()), end_(text.data() + text.size()), max_depth_(max_depth) {}
-
-  std::optional<Json> read() {
-    Json root;
-    std::vector<Json*> open;  // each is the last member of the one below: none moves while open
-    Json* slot = &root;
-    for (;;) {
-      skip_blanks();
-      if (p_ == end_) return std::nullopt;
-      if (*p_ == '{' || *p_ == '[') {
-        if (open.size() >= max_depth_) return std::nullopt;
-        const char closer = *p_ == '{' ? '}' : ']';
-        *slot = closer == '}' ? Json::object() : Json::array();
-        ++p_;
-        skip_blanks();
-        if (p_ != end_ && *p_ == closer) {
-          ++p_;
-        } else {
-          open.push_back(slot);
-          if (!(slot = next_slot(*slot))) return std::nullopt;
-          continue;
-        }
-      } else if (!scalar(*slot)) {
-        return std::nullopt;
-      }
-      // After a value: close what ends here, then on to the next member.
-      for (;;) {
-        skip_blanks();
-        if (open.empty()) return p_ == end_ ? std::optional<Json>(std::move(root)) : std::nullopt;
-        if (p_ == end_) return std::nullopt;
-        if (*p_ == (open.back()->is_object() ? '}' : ']')) {
-          ++p_;
-          open.pop_back();
-          continue;
-        }
-        if (*p_ != ',') return std::nullopt;
-        ++p_;
-        break;
-      }
-      if (!(slot = next_slot(*open.back()))) return std::nullopt;
-    }
+// nlohmann's values as the plain reader builds them.
+struct NlohmannTree {
+  using Value = Json;
+  static void object(Json& v) { v = Json::object(); }
+  static void array(Json& v) { v = Json::array(); }
+  static bool is_object(const Json& v) { return v.is_object(); }
+  static Json* item(Json& array) {
+    auto& items = array.get_ref<Json::array_t&>();
+    items.emplace_back();
+    return &items.back();
   }
-
- private:
-  void skip_blanks() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  // A repeated key keeps its first place and takes the last value.
+  static Json* member(Json& object, std::string key) { return &object[std::move(key)]; }
+  static void string(Json& v, std::string s) { v = std::move(s); }
+  static void boolean(Json& v, bool b) { v = b; }
+  static void null(Json& v) { v = nullptr; }
+  // nlohmann keeps integers unsigned unless negative.
+  static void integer(Json& v, bool negative, std::uint64_t magnitude) {
+    if (negative) v = -static_cast<std::int64_t>(magnitude);
+    else v = magnitude;
   }
-
-  // Where the next member's value goes: a new item, or the key's value (a
-  // repeated key keeps its first place and takes the last value, as in
-  // nlohmann's reading).
-  Json* next_slot(Json& container) {
-    if (container.is_array()) {
-      auto& items = container.get_ref<Json::array_t&>();
-      items.emplace_back();
-      return &items.back();
-    }
-    skip_blanks();
-    std::string key;
-    if (p_ == end_ || *p_ != '"' || !string(key)) return nullptr;
-    skip_blanks();
-    if (p_ == end_ || *p_ != ':') return nullptr;
-    ++p_;
-    return &container[std::move(key)];
-  }
-
-  bool scalar(Json& into) {
-    switch (*p_) {
-      case '"': {
-        std::string text;
-        if (!string(text)) return false;
-        into = std::move(text);
-        return true;
-      }
-      case 't': return word("true") && (into = true, true);
-      case 'f': return word("false") && (into = false, true);
-      case 'n': return word("null") && (into = nullptr, true);
-      default: return number(into);
-    }
-  }
-
-  bool word(std::string_view w) {
-    if (static_cast<std::size_t>(end_ - p_) < w.size() || std::string_view(p_, w.size()) != w) return false;
-    p_ += w.size();
-    return true;
-  }
-
-  // At the opening quote.
-  bool string(std::string& out) {
-    ++p_;
-    const char* run = p_;
-    for (;;) {
-      while (end_ - p_ >= 8 && json_scan::plain(json_scan::word_at(p_))) p_ += 8;
-      if (p_ == end_) return false;
-      const auto c = static_cast<unsigned char>(*p_);
-      if (c == '"') {
-        out.append(run, p_);
-        ++p_;
-        return true;
-      }
-      if (c < 0x20) return false;
-      if (c >= 0x80) {
-        const std::size_t len = utf8_sequence_length(std::string_view(p_, end_ - p_), 0);
-        if (len == 0) return false;
-        p_ += len;
-        continue;
-      }
-      if (c != '\\') {
-        ++p_;
-        continue;
-      }
-      out.append(run, p_);
-      if (++p_ == end_) return false;
-      switch (*p_) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
-        case 'u': {
-          unsigned unit = 0;
-          if (end_ - p_ < 5) return false;
-          for (int k = 1; k <= 4; ++k) {
-            const char h = p_[k];
-            const int v = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
-            if (v < 0) return false;
-            unit = unit * 16 + static_cast<unsigned>(v);
-          }
-          if (unit >= 0xD800 && unit <= 0xDFFF) return false;  // pairs and lone halves: nlohmann's way
-          append_utf8(out, unit);
-          p_ += 4;
-          break;
-        }
-        default: return false;
-      }
-      run = ++p_;
-    }
-  }
-
-  // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?: integers as nlohmann
-  // keeps them (unsigned unless negative), other numbers as strtod reads them.
-  bool number(Json& into) {
-    const char* start = p_;
-    const bool negative = *p_ == '-';
-    if (negative) ++p_;
-    const char* digits = p_;
-    if (p_ == end_ || !is_digit(*p_)) return false;
-    if (*p_ == '0') ++p_;
-    else
-      while (p_ != end_ && is_digit(*p_)) ++p_;
-    const std::size_t int_digits = static_cast<std::size_t>(p_ - digits);
-    bool whole = true;
-    if (p_ != end_ && *p_ == '.') {
-      whole = false;
-      if (++p_ == end_ || !is_digit(*p_)) return false;
-      while (p_ != end_ && is_digit(*p_)) ++p_;
-    }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
-      whole = false;
-      if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      if (p_ == end_ || !is_digit(*p_)) return false;
-      while (p_ != end_ && is_digit(*p_)) ++p_;
-    }
-    if (whole) {
-      if (int_digits > 18) return false;
-      std::uint64_t v = 0;
-      for (const char* d = digits; d != p_; ++d) v = v * 10 + static_cast<unsigned>(*d - '0');
-      if (negative) into = -static_cast<std::int64_t>(v);
-      else into = v;
-      return true;
-    }
-    double d = 0;
-    const auto [end, error] = std::from_chars(start, p_, d);
-    if (error != std::errc() || end != p_) return false;  // out of range: nlohmann's reading
-    into = d;
-    return true;
-  }
-
-  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-  const char* p_;
-  const char* end_;
-  std::size_t max_depth_;
+  static void number(Json& v, double d) { v = d; }
 };
 
 }  // namespace
 
 nlohmann::ordered_json parse_outside_json(std::string_view text, std::size_t max_depth) {
-  if (std::optional<Json> value = PlainReader(text, max_depth).read()) return std::move(*value);
+  if (std::optional<Json> value = PlainJsonReader<NlohmannTree>(text, max_depth).read()) return std::move(*value);
   Json result;
   BoundedBuilder builder(result, max_depth);
   Json::sax_parse(repair_lone_surrogates(text), &builder);

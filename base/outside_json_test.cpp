@@ -31,10 +31,9 @@ void expect_same(const Json& got, const Json& want, const std::string& text) {
   }
 }
 
-// Whatever the text, the value is the one nlohmann reads from it (lone
-// surrogates repaired), kinds of numbers and order of keys included.
-TEST(OutsideJson, ReadsWhatNlohmannReads) {
-  const std::vector<std::string> texts = {
+// Texts nlohmann reads, kinds of numbers and escapes of every sort among them.
+const std::vector<std::string>& valid_texts() {
+  static const std::vector<std::string> texts = {
       "0", "-0", "7", "-7", "999999999999999999", "-999999999999999999", "1000000000000000000",
       "18446744073709551615", "18446744073709551616", "-9223372036854775808", "-9223372036854775809",
       "123456789012345678901234567890", "0.5", "-0.0", "1e2", "1E+2", "1e-2", "2.5E-3", "87.17", "86.50",
@@ -48,7 +47,13 @@ TEST(OutsideJson, ReadsWhatNlohmannReads) {
       "{\"\xc3\xb1\": \"<p class=\\\"x\\\">a&amp;b</p>\"}",
       "[\"card\", {\"learners\": [{\"id\": 1, \"terms\": [85, 86.5, 90, 88], \"component\": false}]}]",
   };
-  for (const std::string& text : texts) {
+  return texts;
+}
+
+// Whatever the text, the value is the one nlohmann reads from it (lone
+// surrogates repaired), kinds of numbers and order of keys included.
+TEST(OutsideJson, ReadsWhatNlohmannReads) {
+  for (const std::string& text : valid_texts()) {
     const Json want = Json::parse(repair_lone_surrogates(text));
     expect_same(parse_outside_json(text), want, text);
   }
@@ -79,6 +84,23 @@ TEST(OutsideJson, FailsAsNlohmannFails) {
       got = e.what();
     }
     EXPECT_EQ(got, want) << text;
+  }
+}
+
+// A byte order mark sends the text down nlohmann's road: both roads give the
+// same value, of the same kinds, and fail alike.
+TEST(OutsideJson, JsonValueIsTheSameOnBothRoads) {
+  std::vector<std::string> texts = valid_texts();
+  texts.insert(texts.end(), {"123456789012345678901234567890", "[1e400]", "[1,]", "\"\\ud800\"", "{\"a\": 1, \"a\": [2]}"});
+  for (const std::string& text : texts) {
+    if (text.starts_with("\xef\xbb\xbf")) continue;  // a second mark is not skipped
+    const Result<JsonValue> plain = parse_json(text);
+    const Result<JsonValue> nlohmann = parse_json("\xef\xbb\xbf" + text);
+    ASSERT_EQ(static_cast<bool>(plain), static_cast<bool>(nlohmann)) << text;
+    if (plain) {
+      EXPECT_TRUE(plain.value() == nlohmann.value()) << text;
+      EXPECT_EQ(to_json(plain.value()), to_json(nlohmann.value())) << text;
+    }
   }
 }
 
