@@ -52,7 +52,12 @@ class BoundedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
 // nlohmann's values as the plain reader builds them.
 struct NlohmannTree {
   using Value = Json;
-  static void object(Json& v) { v = Json::object(); }
+  // A map's members hold their keys const, so growing it copies every value
+  // already read, whole: room for the members of any map the page sends.
+  static void object(Json& v) {
+    v = Json::object();
+    v.get_ref<Json::object_t&>().reserve(16);
+  }
   static void array(Json& v) { v = Json::array(); }
   static bool is_object(const Json& v) { return v.is_object(); }
   static Json* item(Json& array) {
