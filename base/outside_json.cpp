@@ -5,7 +5,6 @@
 
 #include "base/json_plain_reader.h"
 #include "base/json_value.h"
-#include "base/utf8.h"
 
 namespace sf9::base {
 
@@ -19,7 +18,7 @@ using Json = nlohmann::ordered_json;
 
 // nlohmann's own value builder, stopped at the first container past the
 // bound (counting the containers already open). A parse callback would do
-// the same at a third of the reading's speed.
+// the same with a call for every value, half as slow again.
 class BoundedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
  public:
   BoundedBuilder(Json& result, std::size_t max_depth) : json_sax_dom_parser(result, true), max_depth_(max_depth) {}
