@@ -1,8 +1,6 @@
 #include "register_import/number_text.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -31,12 +29,31 @@ std::optional<std::string> without_underscores(std::string_view text) {
 }
 
 // The value of a decimal text that std::from_chars found out of range: zero
-// when it is too small, infinity when too large. strtod tells them apart; the C
-// locale keeps it from reading the decimal point the window toolkit's way.
+// when it is too small, infinity when too large. Which of the two is told by
+// where the first significant digit stands, so no locale-bound strtod is needed.
 double out_of_range_value(std::string_view number) {
-  static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-  const std::string text(number);
-  return strtod_l(text.c_str(), nullptr, c_locale);
+  const bool negative = !number.empty() && number[0] == '-';
+  if (!number.empty() && (number[0] == '-' || number[0] == '+')) number.remove_prefix(1);
+  const std::size_t e = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view exp = number.substr(e + 1);
+    const bool exp_negative = !exp.empty() && exp[0] == '-';
+    if (!exp.empty() && (exp[0] == '-' || exp[0] == '+')) exp.remove_prefix(1);
+    for (const char c : exp) exponent = std::min(exponent * 10 + (c - '0'), 1000000000LL);  // saturates
+    if (exp_negative) exponent = -exponent;
+  }
+  // The power of ten just above the first significant digit.
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  long long magnitude = 0;
+  for (std::size_t i = 0; i < mantissa.size(); ++i) {
+    if (mantissa[i] == '.' || mantissa[i] == '0') continue;
+    magnitude = i < point ? static_cast<long long>(point - i) : -static_cast<long long>(i - point - 1);
+    break;
+  }
+  const double value = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  return negative ? -value : value;
 }
 
 }  // namespace

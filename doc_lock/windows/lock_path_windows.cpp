@@ -4,9 +4,11 @@
 #include <system_error>
 
 #include "doc_lock/lock_path.h"
-#include "doc_lock/windows/wide_text.h"
+#include "base/windows/wide_text.h"
 
 namespace sf9::doc_lock {
+using base::narrow;
+using base::widen;
 
 // GetFullPathNameW makes the path absolute against the current folder of its
 // drive, turns "/" into "\" and resolves "." , ".." and doubled separators,
