@@ -1,13 +1,12 @@
 #include "card_render/art.h"
 
-#include <openssl/evp.h>
-
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
 
 #include "base/atomic_file.h"
+#include "base/base64.h"
 #include "card_render/library_dir.h"
 
 namespace sf9::card_render {
@@ -33,15 +32,6 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   }
 }
 
-std::string base64(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  if (bytes.empty()) return out;
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<std::size_t>(n));
-  return out;
-}
-
 // The answer for a name, read from its file: the data URI, or "" when there is none.
 std::string load(std::string_view name) {
   std::string_view file_name;
@@ -53,7 +43,7 @@ std::string load(std::string_view name) {
   std::string uri = "data:";
   uri += art_media_type(file_name);
   uri += ";base64,";
-  uri += base64(*bytes);
+  uri += base::base64_encode(*bytes);
   return uri;
 }
 

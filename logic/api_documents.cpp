@@ -8,12 +8,11 @@
 // the window's own document keeps that document locked. The recent files are
 // updated after success as a best effort: a settings file they cannot be
 // written to never turns a saved or opened document into an error.
-#include <sys/stat.h>
-
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "base/files.h"
 #include "base/log.h"
 #include "base/pytext.h"
 #include "config/config.h"
@@ -47,17 +46,6 @@ const std::string& text_argument(const Json& value, const char* what) {
   return value.get_ref<const std::string&>();
 }
 
-bool path_exists(const std::string& path) {
-  if (path.find('\0') != std::string::npos) return false;
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-std::string last_component(const std::string& path) {
-  const std::size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 // The path the save dialog chose, with ".psf9" appended when it lacks it.
 // When the appended name belongs to another existing file, the dialog's own
 // overwrite question never covered it, so the teacher is asked here. Answers
@@ -65,8 +53,8 @@ std::string last_component(const std::string& path) {
 std::string document_path_from_dialog(Window& window, std::string path) {
   if (base::py_lower(path).ends_with(config::FILE_EXT)) return path;
   path += config::FILE_EXT;
-  if (!path_exists(path)) return path;
-  const std::string question = "\"" + last_component(path) +
+  if (!base::path_exists(path)) return path;
+  const std::string question = "\"" + std::string(base::last_path_component(path)) +
                                "\" already exists.\n\nDo you want to replace it?";
   return window.confirm(REPLACE_TITLE, question) ? path : std::string();
 }
@@ -167,7 +155,7 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
 
 Json Api::load_data_from_path(const Json& filepath) {
   const std::string& path = text_argument(filepath, "the document's path");
-  if (!path_exists(path)) {
+  if (!base::path_exists(path)) {
     Json out = Json::object();
     out["status"] = "not_found";
     out["message"] = "File not found";

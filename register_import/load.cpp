@@ -1,9 +1,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/files.h"
 #include "base/pytext.h"
 #include "register_import/cell_grid.h"
-#include "register_import/file_name.h"
 #include "register_import/register_import.h"
 
 namespace sf9::register_import {
@@ -12,7 +12,7 @@ namespace {
 // The file name's extension from its last dot, lower-cased; a name whose
 // characters before that dot are all dots (".xls") has none.
 std::string extension_of(std::string_view path) {
-  const std::string_view name = _file_name(path);
+  const std::string_view name = base::last_path_component(path);
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos) return {};
   if (name.substr(0, dot).find_first_not_of('.') == std::string_view::npos) return {};

@@ -11,7 +11,7 @@
 #include "base/windows/wide_text.h"
 
 namespace sf9::doc_lock {
-using base::narrow;
+
 using base::widen;
 namespace {
 

@@ -10,6 +10,9 @@ namespace sf9::doc_lock {
 using base::narrow;
 using base::widen;
 
+using base::narrow;
+using base::widen;
+
 // GetFullPathNameW makes the path absolute against the current folder of its
 // drive, turns "/" into "\" and resolves "." , ".." and doubled separators,
 // without touching the disk and without changing letter case.
@@ -28,11 +31,6 @@ std::string normalise(const std::string& filepath) {
     }
     size = n;
   }
-}
-
-std::string file_name_of(const std::string& normalised) {
-  const std::size_t sep = normalised.find_last_of("\\/:");
-  return sep == std::string::npos ? normalised : normalised.substr(sep + 1);
 }
 
 }  // namespace sf9::doc_lock
