@@ -3,7 +3,16 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
+#if defined(_WIN32)
+#include <windows.h>
+#include <tlhelp32.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +51,60 @@ inline bool make_symlink(const std::filesystem::path& target, const std::filesys
   std::error_code error;
   std::filesystem::create_symlink(target, link, error);
   return !error;
+}
+
+// The id of another process that runs while the test does: the parent on
+// POSIX; on Windows, where a parent may be gone, the first other process that
+// the system lets us open.
+inline long live_other_pid() {
+#if defined(_WIN32)
+  const HANDLE all = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (all == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  long found = 0;
+  for (BOOL more = ::Process32FirstW(all, &entry); more && found == 0; more = ::Process32NextW(all, &entry)) {
+    if (entry.th32ProcessID == 0 || entry.th32ProcessID == ::GetCurrentProcessId()) continue;
+    if (const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+      ::CloseHandle(process);
+      found = static_cast<long>(entry.th32ProcessID);
+    }
+  }
+  ::CloseHandle(all);
+  return found;
+#else
+  return static_cast<long>(::getppid());
+#endif
+}
+
+// Sets a file's modification time to `seconds` since 1970, fraction included
+// (Windows' C library would keep whole seconds only).
+inline bool set_modified(const std::filesystem::path& file, double seconds) {
+#if defined(_WIN32)
+  const HANDLE handle = ::CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const auto ticks = static_cast<unsigned long long>(std::llround(seconds * 1e7)) + 116444736000000000ULL;
+  FILETIME time{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
+  const bool done = ::SetFileTime(handle, nullptr, &time, &time);
+  ::CloseHandle(handle);
+  return done;
+#else
+  const double whole = std::floor(seconds);
+  const struct timespec times[2] = {{static_cast<time_t>(whole), static_cast<long>(std::llround((seconds - whole) * 1e9))},
+                                    {static_cast<time_t>(whole), static_cast<long>(std::llround((seconds - whole) * 1e9))}};
+  return ::utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
+#endif
+}
+
+// Windows has one settings folder for the whole machine, outside any test's
+// home: a test that needs no settings left by another empties it. Elsewhere
+// the settings live in the test's own home and nothing is done.
+inline void forget_machine_settings() {
+#if defined(_WIN32)
+  std::error_code ignored;
+  std::filesystem::remove_all("C:\\Users\\Public\\ParvelaSF9", ignored);
+#endif
 }
 
 // The null device for a command's redirections.

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include "base/test_env.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"
 #include "logic/run_app.h"
@@ -74,7 +75,7 @@ TEST_F(CommandLineTest, ADocumentAnotherWindowHoldsIsNotOpened) {
   const std::string document = path("held.psf9");
   doc_store::write_document(document, "{}");
   // A live process that is not this one owns the lock.
-  const std::string lock_text = "{\"pid\": " + std::to_string(::getppid()) + "}";
+  const std::string lock_text = "{\"pid\": " + std::to_string(base::testing::live_other_pid()) + "}";
   testing::write_text(document + ".lock", lock_text);
 
   EXPECT_EQ(open({document}), "");
@@ -84,7 +85,7 @@ TEST_F(CommandLineTest, ADocumentAnotherWindowHoldsIsNotOpened) {
   const auto& [title, message] = boxes[0];
   EXPECT_EQ(title, "File In Use");
   EXPECT_EQ(message, "\"held.psf9\" is already open in another window of Parvela Automated SF9 (PID " +
-                         std::to_string(::getppid()) + ").\n\nThe file will not be opened.");
+                         std::to_string(base::testing::live_other_pid()) + ").\n\nThe file will not be opened.");
   EXPECT_EQ(base::read_file(document + ".lock"), lock_text);
 }
 

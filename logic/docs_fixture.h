@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/test_env.h"
 #include "logic/api.h"
 #include "logic/fake_toolkit.h"
 
@@ -53,8 +54,10 @@ class DocsFixture : public ::testing::Test {
     fs::create_directories(root_ / "home");
     fs::create_directories(root_ / "local");
     fs::create_directories(root_ / "docs");
-    ::setenv("HOME", (root_ / "home").c_str(), 1);
-    ::setenv("LOCALAPPDATA", (root_ / "local").c_str(), 1);
+    base::testing::set_env("HOME", (root_ / "home").string());
+    base::testing::set_env("USERPROFILE", (root_ / "home").string());
+    base::testing::set_env("LOCALAPPDATA", (root_ / "local").string());
+    base::testing::forget_machine_settings();
     toolkit_ = std::make_unique<FakeToolkit>();
     WindowOptions options;
     options.title = "test";
@@ -70,8 +73,8 @@ class DocsFixture : public ::testing::Test {
   fs::path settings_file() const { return fs::path(api_->config_path); }
   Json settings() { return Json::parse(read_bytes(settings_file())); }
 
-  // A lock file of another running process: the test's parent.
-  void lock_by_other(const std::string& name) { write_bytes(lock_of(name), lock_bytes(::getppid())); }
+  // A lock file of another running process.
+  void lock_by_other(const std::string& name) { write_bytes(lock_of(name), lock_bytes(base::testing::live_other_pid())); }
   bool locked_by_us(const std::string& name) const {
     return fs::exists(lock_of(name)) && read_bytes(lock_of(name)) == lock_bytes(::getpid());
   }

@@ -19,6 +19,7 @@
 #include "base/base64.h"
 #include "base/fernet.h"
 #include "base/log.h"
+#include "base/test_env.h"
 #include "config/config.h"
 #include "logic/api.h"
 #include "logic/fake_toolkit.h"
@@ -41,11 +42,14 @@ inline std::string test_key() {
 class TempHome : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/sf9-logic-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    root = pattern;
-    ::setenv("HOME", root.c_str(), 1);
-    ::setenv("LOCALAPPDATA", root.c_str(), 1);
+    static int counter = 0;
+    root = fs::temp_directory_path() / ("sf9-logic-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::remove_all(root);
+    ASSERT_TRUE(fs::create_directories(root));
+    base::testing::set_env("HOME", root.string());
+    base::testing::set_env("USERPROFILE", root.string());
+    base::testing::set_env("LOCALAPPDATA", root.string());
+    base::testing::forget_machine_settings();
     resources.page_key = test_key();
     resources.page_token = base::fernet_encrypt(resources.page_key, "<!DOCTYPE html><html><head></head><body></body></html>");
     resources.base_dir = root.string();

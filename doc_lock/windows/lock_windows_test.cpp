@@ -39,7 +39,8 @@ class Sleeper {
   Sleeper& operator=(const Sleeper&) = delete;
 
   DWORD pid() const { return info_.dwProcessId; }
-  // Ends it and waits until the system has let it go.
+  // Ends it and waits until the system no longer opens it: Wine forgets an
+  // ended process a moment after its handles are closed, Windows at once.
   void end() {
     if (info_.hProcess == nullptr) return;
     ::TerminateProcess(info_.hProcess, 1);
@@ -47,6 +48,12 @@ class Sleeper {
     ::CloseHandle(info_.hThread);
     ::CloseHandle(info_.hProcess);
     info_.hProcess = nullptr;
+    for (int i = 0; i < 500; ++i) {
+      const HANDLE again = ::OpenProcess(SYNCHRONIZE, FALSE, info_.dwProcessId);
+      if (again == nullptr) return;
+      ::CloseHandle(again);
+      ::Sleep(10);
+    }
   }
 
  private:
