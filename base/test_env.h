@@ -107,6 +107,18 @@ inline void forget_machine_settings() {
 #endif
 }
 
+// `text` with the platform's line ending in place of each "\n": what a file
+// written as text holds (settings files, the log).
+inline std::string platform_lines(const std::string& text) {
+#if defined(_WIN32)
+  std::string out;
+  for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+#else
+  return text;
+#endif
+}
+
 // The null device for a command's redirections.
 #if defined(_WIN32)
 inline constexpr const char* kNullDevice = "NUL";

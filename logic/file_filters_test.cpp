@@ -8,6 +8,7 @@
 
 #include "base/atomic_file.h"
 #include "base/log.h"
+#include "base/test_env.h"
 
 namespace sf9::logic {
 namespace {
@@ -121,8 +122,12 @@ TEST_F(FileFiltersLog, DropsRejectedTextsWithOneWarningEach) {
   const auto kept = _file_filters({"Excel (*.xls; *.xlsx)", "Cards (*.psf9)", "it's: bad"});
   EXPECT_EQ(kept, std::vector<std::string>{"Cards (*.psf9)"});
   const std::string log = log_text();
-  EXPECT_NE(log.find(" WARNING sf9: dropped unusable file filter 'Excel (*.xls; *.xlsx)'\n"), std::string::npos) << log;
-  EXPECT_NE(log.find(" WARNING sf9: dropped unusable file filter \"it's: bad\"\n"), std::string::npos) << log;
+  using base::testing::platform_lines;
+  EXPECT_NE(log.find(platform_lines(" WARNING sf9: dropped unusable file filter 'Excel (*.xls; *.xlsx)'\n")),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find(platform_lines(" WARNING sf9: dropped unusable file filter \"it's: bad\"\n")), std::string::npos)
+      << log;
 }
 
 TEST_F(FileFiltersLog, AllRejectedGivesAllFilesAlone) {
