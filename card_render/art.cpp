@@ -7,7 +7,7 @@
 
 #include "base/atomic_file.h"
 #include "base/base64.h"
-#include "card_render/library_dir.h"
+#include "base/library.h"
 
 namespace sf9::card_render {
 namespace {
@@ -50,7 +50,7 @@ std::string load(std::string_view name) {
 }  // namespace
 
 const std::filesystem::path& art_dir() {
-  static const std::filesystem::path dir = library_dir() / "art";
+  static const std::filesystem::path dir = base::library_dir_of(reinterpret_cast<const void*>(&art_dir)) / "art";
   return dir;
 }
 

@@ -14,7 +14,6 @@
 
 #include "base/files.h"
 #include "base/log.h"
-#include "base/pytext.h"
 #include "config/config.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"
@@ -24,6 +23,7 @@
 #include "logic/file_filters.h"
 #include "logic/file_names.h"
 #include "logic/operations.h"
+#include "logic/save_path.h"
 
 namespace sf9::logic {
 namespace {
@@ -32,7 +32,6 @@ using doc_lock::LockResult;
 
 const char* const OWN_DOCUMENT_AS_TEMPLATE =
     "That is the section you have open. Save the template under a different name.";
-const char* const REPLACE_TITLE = "Replace File";
 
 Json status_answer(const char* status, const std::string& message) {
   Json out = Json::object();
@@ -46,19 +45,6 @@ const std::string& text_argument(const Json& value, const char* what) {
   return value.get_ref<const std::string&>();
 }
 
-// The path the save dialog chose, with ".psf9" appended when it lacks it.
-// When the appended name belongs to another existing file, the dialog's own
-// overwrite question never covered it, so the teacher is asked here. Answers
-// "" when the teacher keeps the existing file.
-std::string document_path_from_dialog(Window& window, std::string path) {
-  if (base::py_lower(path).ends_with(config::FILE_EXT)) return path;
-  path += config::FILE_EXT;
-  if (!base::path_exists(path)) return path;
-  const std::string question = "\"" + std::string(base::last_path_component(path)) +
-                               "\" already exists.\n\nDo you want to replace it?";
-  return window.confirm(REPLACE_TITLE, question) ? path : std::string();
-}
-
 // The save dialog for a document; "" when cancelled.
 std::string ask_save_path(Api& api, const Json& suggested_name, const char* fallback) {
   FileDialogRequest request;
@@ -68,7 +54,7 @@ std::string ask_save_path(Api& api, const Json& suggested_name, const char* fall
   const auto window = api.app_window();
   const std::vector<std::string> chosen = window->file_dialog(request);
   if (chosen.empty() || chosen.front().empty()) return {};
-  return document_path_from_dialog(*window, chosen.front());
+  return path_with_extension(*window, chosen.front(), config::FILE_EXT);
 }
 
 // What the recent files say after a successful save or open. A settings file

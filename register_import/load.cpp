@@ -24,6 +24,9 @@ std::string extension_of(std::string_view path) {
 // Only the name decides: a ZIP package named ".xls" goes to the BIFF reader
 // and fails there.
 SheetRead _load(const std::string& path) {
+  // Cut short at the NUL, the path would name another file: none by this name exists.
+  if (path.find('\0') != std::string::npos)
+    throw Sf1Error("That file could not be opened as a spreadsheet: No such file");
   const std::string ext = extension_of(path);
   if (ext == ".xls") return _read_xls(path);
   if (ext == ".xlsx" || ext == ".xlsm") return _read_xlsx(path);

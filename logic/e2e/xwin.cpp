@@ -7,10 +7,13 @@
 //   sf9-xwin gone <title> <timeout-ms>      exits 0 once no window has it
 //   sf9-xwin close <title>
 //   sf9-xwin key <title> <keysym>           e.g. Return, Escape
+//   sf9-xwin type <title> <text>            printable ASCII, e.g. a path
 //   sf9-xwin shot <out.png>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <zlib.h>
 
@@ -92,13 +95,11 @@ int close_window(Display* d, const std::string& title) {
   return 0;
 }
 
-int press_key(Display* d, const std::string& title, const std::string& keysym) {
+// Without a window manager the focus is ours to give; waits until the server
+// says the window has it.
+bool focus_window(Display* d, const std::string& title) {
   const auto found = find(d, title);
-  if (found.empty()) return 1;
-  const KeySym sym = XStringToKeysym(keysym.c_str());
-  if (sym == NoSymbol) return 2;
-  // Without a window manager the focus is ours to give; wait until the
-  // server says the window has it.
+  if (found.empty()) return false;
   XRaiseWindow(d, found.front());
   for (int i = 0; i < 40; ++i) {
     XSetInputFocus(d, found.front(), RevertToPointerRoot, CurrentTime);
@@ -110,13 +111,40 @@ int press_key(Display* d, const std::string& title, const std::string& keysym) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return true;
+}
+
+// One key stroke, with Shift held when the keysym is the key's second level.
+void stroke(Display* d, KeySym sym) {
   const KeyCode code = XKeysymToKeycode(d, sym);
+  const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
+  const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+  if (shifted) XTestFakeKeyEvent(d, shift, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  if (shifted) XTestFakeKeyEvent(d, shift, False, CurrentTime);
+  XFlush(d);
+}
+
+int press_key(Display* d, const std::string& title, const std::string& keysym) {
+  const KeySym sym = XStringToKeysym(keysym.c_str());
+  if (sym == NoSymbol) return 2;
+  if (!focus_window(d, title)) return 1;
   // A loaded machine can stall the server between press and release long
   // enough for a repeat; a stray repeat would answer the next dialog too.
   XAutoRepeatOff(d);
-  XTestFakeKeyEvent(d, code, True, CurrentTime);
-  XTestFakeKeyEvent(d, code, False, CurrentTime);
-  XFlush(d);
+  stroke(d, sym);
+  return 0;
+}
+
+// Types printable ASCII text; its keysyms are the characters' own codes.
+int type_text(Display* d, const std::string& title, const std::string& text) {
+  if (!focus_window(d, title)) return 1;
+  XAutoRepeatOff(d);
+  for (const char c : text) {
+    stroke(d, static_cast<KeySym>(static_cast<unsigned char>(c)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   return 0;
 }
 
@@ -187,7 +215,8 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "gone") return wait_for(d, args[1], std::stol(args[2]), false) ? 0 : 1;
   if (args.size() == 2 && args[0] == "close") return close_window(d, args[1]);
   if (args.size() == 3 && args[0] == "key") return press_key(d, args[1], args[2]);
+  if (args.size() == 3 && args[0] == "type") return type_text(d, args[1], args[2]);
   if (args.size() == 2 && args[0] == "shot") return screenshot(d, args[1]);
-  std::fprintf(stderr, "usage: sf9-xwin titles | wait|gone <title> <ms> | close <title> | key <title> <keysym> | shot <png>\n");
+  std::fprintf(stderr, "usage: sf9-xwin titles | wait|gone <title> <ms> | close <title> | key <title> <keysym> | type <title> <text> | shot <png>\n");
   return 2;
 }
