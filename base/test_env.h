@@ -119,6 +119,16 @@ inline std::string platform_lines(const std::string& text) {
 #endif
 }
 
+// `text` with each "\r\n" turned back into "\n": a log file read the same way
+// on every platform (Windows writes its lines with "\r\n").
+inline std::string unix_lines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
 // The null device for a command's redirections.
 #if defined(_WIN32)
 inline constexpr const char* kNullDevice = "NUL";

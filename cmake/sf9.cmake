@@ -53,9 +53,9 @@ function(sf9_tests folder)
   target_link_libraries(${folder}_tests PRIVATE sf9_${folder} ${ARG_LINKS} GTest::gtest_main GTest::gmock)
   target_include_directories(${folder}_tests PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${folder}_tests PRIVATE
-    SF9_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
-    SF9_OUT_DIR="${SF9_OUT}"
-    SF9_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    SF9_TEST_DATA="${SF9_TEST_PATH_PREFIX}${CMAKE_CURRENT_SOURCE_DIR}/testdata"
+    SF9_OUT_DIR="${SF9_TEST_PATH_PREFIX}${SF9_OUT}"
+    SF9_SOURCE_DIR="${SF9_TEST_PATH_PREFIX}${PROJECT_SOURCE_DIR}"
     SF9_EXE_SUFFIX="${CMAKE_EXECUTABLE_SUFFIX}"
     SF9_DLL_PREFIX="${CMAKE_SHARED_LIBRARY_PREFIX}"
     SF9_DLL_SUFFIX="${CMAKE_SHARED_LIBRARY_SUFFIX}")

@@ -115,8 +115,7 @@ TEST_F(CommandLineTest, AFolderNamedLikeADocumentIsLoggedAndSkipped) {
   EXPECT_EQ(printed.rfind("Error loading file from args: ", 0), 0u) << printed;
   expect_no_document();
   EXPECT_TRUE(toolkit.error_boxes().empty());
-  EXPECT_NE(log_text().find(base::testing::platform_lines("ERROR sf9: opening " + base::py_repr(folder) +
-                                                          " from the command line failed\nTraceback: ")),
+  EXPECT_NE(log_text().find("ERROR sf9: opening " + base::py_repr(folder) + " from the command line failed\nTraceback: "),
             std::string::npos)
       << log_text();
   // The lock taken before the read failed stays until the process exits.

@@ -48,7 +48,9 @@ class DocsFixture : public ::testing::Test {
     api_.reset();
     toolkit_.reset();
     static int counter = 0;
-    if (!root_.empty()) fs::remove_all(root_);
+    // Windows keeps a file that is open (a test's log) and so its folder: that one stays behind.
+    std::error_code kept;
+    if (!root_.empty()) fs::remove_all(root_, kept);
     root_ = fs::temp_directory_path() /
             ("sf9-docs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     fs::create_directories(root_ / "home");

@@ -108,7 +108,7 @@ class FileFiltersLog : public ::testing::Test {
     reset_parse_file_type();
     fs::remove_all(dir_);
   }
-  std::string log_text() { return fs::exists(log_) ? base::read_file(log_) : std::string(); }
+  std::string log_text() { return fs::exists(log_) ? base::testing::unix_lines(base::read_file(log_)) : std::string(); }
   fs::path dir_, log_;
 };
 
@@ -122,12 +122,8 @@ TEST_F(FileFiltersLog, DropsRejectedTextsWithOneWarningEach) {
   const auto kept = _file_filters({"Excel (*.xls; *.xlsx)", "Cards (*.psf9)", "it's: bad"});
   EXPECT_EQ(kept, std::vector<std::string>{"Cards (*.psf9)"});
   const std::string log = log_text();
-  using base::testing::platform_lines;
-  EXPECT_NE(log.find(platform_lines(" WARNING sf9: dropped unusable file filter 'Excel (*.xls; *.xlsx)'\n")),
-            std::string::npos)
-      << log;
-  EXPECT_NE(log.find(platform_lines(" WARNING sf9: dropped unusable file filter \"it's: bad\"\n")), std::string::npos)
-      << log;
+  EXPECT_NE(log.find(" WARNING sf9: dropped unusable file filter 'Excel (*.xls; *.xlsx)'\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" WARNING sf9: dropped unusable file filter \"it's: bad\"\n"), std::string::npos) << log;
 }
 
 TEST_F(FileFiltersLog, AllRejectedGivesAllFilesAlone) {

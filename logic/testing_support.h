@@ -66,7 +66,7 @@ class TempHome : public ::testing::Test {
   std::string log_text() const {
     std::error_code ec;
     if (!fs::exists(config::log_path(), ec)) return {};
-    return base::read_file(config::log_path());
+    return base::testing::unix_lines(base::read_file(config::log_path()));
   }
   void configure_log() const { base::log::configure(config::log_path()); }
 

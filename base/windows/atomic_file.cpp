@@ -13,9 +13,15 @@ bool is_folder(const std::filesystem::path& path) {
   return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-[[noreturn]] void throw_last_error(const std::string& what) {
-  throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), what);
+// The system's error as the C library names it where it can ("No such file
+// or directory"), as Python does on Windows, so messages read alike everywhere.
+std::error_code portable(DWORD err) {
+  const std::error_condition generic = std::system_category().default_error_condition(static_cast<int>(err));
+  if (generic.category() == std::generic_category()) return {generic.value(), std::generic_category()};
+  return {static_cast<int>(err), std::system_category()};
 }
+
+[[noreturn]] void throw_last_error(const std::string& what) { throw std::system_error(portable(::GetLastError()), what); }
 
 class TempFile {
  public:
@@ -104,7 +110,7 @@ std::string read_file(const std::filesystem::path& path) {
     if (!::ReadFile(file, buf, sizeof buf, &got, nullptr)) {
       const DWORD err = ::GetLastError();
       ::CloseHandle(file);
-      throw std::system_error(static_cast<int>(err), std::system_category(), "cannot read '" + path.string() + "'");
+      throw std::system_error(portable(err), "cannot read '" + path.string() + "'");
     }
     if (got == 0) break;
     out.append(buf, got);

@@ -17,6 +17,9 @@ foreach(dir ${win_dirs})
   string(REPLACE "/" "\\" dos "Z:${dir}")
   string(APPEND SF9_WINE_PATH "${dos};")
 endforeach()
+# Tests name the build's folders by their Wine drive, so they are absolute there.
+set(SF9_TEST_PATH_PREFIX "Z:")
+
 set(SF9_WINE_RUN ${CMAKE_BINARY_DIR}/wine-run)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${SF9_WINE_RUN} @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
