@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Windows dependencies of the cross build, static, into one
-# prefix: OpenSSL's libcrypto, expat, PCRE2 and libzip from Debian's own
+# prefix: OpenSSL's libcrypto, expat, PCRE2, libzip and curl from Debian's own
 # source packages, GoogleTest from /usr/src/googletest, nlohmann-json's
 # headers. zlib is Debian's libz-mingw-w64-dev. A finished prefix carries a
 # stamp of this script and is not built again.
@@ -91,6 +91,14 @@ src=$(fetch libzip)
 cmake_dep "$src" libzip -DENABLE_BZIP2=OFF -DENABLE_LZMA=OFF -DENABLE_ZSTD=OFF -DENABLE_OPENSSL=OFF \
   -DENABLE_GNUTLS=OFF -DENABLE_MBEDTLS=OFF -DENABLE_COMMONCRYPTO=OFF -DENABLE_WINDOWS_CRYPTO=ON \
   -DBUILD_TOOLS=OFF -DBUILD_REGRESS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_DOC=OFF -DBUILD_OSSFUZZ=OFF
+
+say "curl"
+src=$(fetch curl)
+# Windows' own TLS (Schannel): certificates are checked against the
+# system's store, as every other Windows program checks them.
+cmake_dep "$src" curl -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DHTTP_ONLY=ON -DCURL_DISABLE_LDAP=ON \
+  -DCURL_ZLIB=OFF -DUSE_LIBIDN2=OFF -DCURL_USE_LIBPSL=OFF -DCURL_USE_LIBSSH2=OFF -DENABLE_UNIX_SOCKETS=OFF \
+  -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF -DENABLE_MANUAL=OFF -DCURL_STATICLIB=ON
 
 say "GoogleTest"
 cmake_dep /usr/src/googletest googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON
