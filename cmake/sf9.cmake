@@ -29,7 +29,7 @@ function(sf9_library folder)
     # (libcrypto above all) must not add their symbols to that.
     target_link_options(sf9_${folder} PRIVATE -Wl,--exclude-libs,ALL)
   endif()
-  install(TARGETS sf9_${folder} LIBRARY DESTINATION . RUNTIME DESTINATION .)
+  install(TARGETS sf9_${folder} LIBRARY DESTINATION ${SF9_APP_DIR} RUNTIME DESTINATION ${SF9_APP_DIR})
 endfunction()
 
 # sf9_tests(<folder> [LINKS targets...])
