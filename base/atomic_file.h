@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,5 +30,9 @@ SF9_EXPORT void write_file_atomically(const std::filesystem::path& target, std::
 // Reads a whole file as bytes; throws std::system_error on failure (a folder
 // included, so a folder is never mistaken for an empty file).
 SF9_EXPORT std::string read_file(const std::filesystem::path& path);
+
+// fopen(path, "rb") for a UTF-8 path on every platform; nullptr with errno set
+// on failure (EISDIR for a folder, also where the system would say less).
+SF9_EXPORT std::FILE* open_for_reading(const std::string& path);
 
 }  // namespace sf9::base

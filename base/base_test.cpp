@@ -13,6 +13,7 @@
 #include "base/json_value.h"
 #include "base/log.h"
 #include "base/pytext.h"
+#include "base/test_env.h"
 #include "base/test_folder.h"
 #include "base/utf8.h"
 
@@ -217,7 +218,7 @@ TEST(AtomicWrite, FailureAtAnyStepKeepsOldFile) {
 TEST(AtomicWrite, TemporaryFileIsNotFollowedThroughALink) {
   const TempDir dir("atomic-link");
   std::ofstream(dir / "victim") << "keep";
-  fs::create_symlink(dir / "victim", dir / "doc.tmp");
+  if (!testing::make_symlink(dir / "victim", dir / "doc.tmp")) GTEST_SKIP() << "this system makes no symbolic links";
   EXPECT_THROW(write_file_atomically(dir / "doc", "x"), std::system_error);
   EXPECT_EQ(read_file(dir / "victim"), "keep");
 }
@@ -228,8 +229,7 @@ TEST(ReadFile, FolderIsAnError) {
 }
 
 TEST(Log, LineFormatLikePythonLogging) {
-  setenv("TZ", "UTC", 1);
-  tzset();
+  sf9::base::testing::use_utc();
   const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1797269208123));
   EXPECT_EQ(log::format_line(when, log::Level::Info, "doc_lock", "acquired 'x'"),
             "2026-12-14 17:26:48,123 INFO doc_lock: acquired 'x'");

@@ -55,8 +55,10 @@ TEST(FileFacts, SizeAndTimeOfWhatIsThere) {
   const auto facts = file_facts(file.string());
   ASSERT_TRUE(facts.has_value());
   EXPECT_EQ(facts->size, 5u);
-  const double expected =
-      std::chrono::duration<double>(std::chrono::file_clock::to_sys(stamp).time_since_epoch()).count();
+  // The time as the file keeps it: Windows' C library sets whole seconds only.
+  const double expected = std::chrono::duration<double>(
+                              std::chrono::file_clock::to_sys(fs::last_write_time(file)).time_since_epoch())
+                              .count();
   EXPECT_NEAR(facts->modified, expected, 1e-6);
   EXPECT_TRUE(path_exists(file.string()));
   EXPECT_TRUE(path_exists(dir.string()));  // a folder is there too

@@ -4,6 +4,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "base/local_time.h"
+
 namespace sf9::base::log {
 namespace {
 
@@ -56,8 +58,7 @@ std::string format_line(std::chrono::system_clock::time_point when, Level level,
   using namespace std::chrono;
   const std::time_t secs = system_clock::to_time_t(when);
   const auto millis = duration_cast<milliseconds>(when.time_since_epoch()).count() % 1000;
-  std::tm local{};
-  localtime_r(&secs, &local);
+  const std::tm local = local_time(secs);
   char stamp[40];
   std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d,%03d", local.tm_year + 1900,
                 local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,

@@ -1,12 +1,11 @@
 #include "base/py_upper.h"
 
-#include <locale.h>
-#include <wctype.h>
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 
+#include "base/case_map.h"
 #include "base/utf8.h"
 
 namespace sf9::base {
@@ -128,9 +127,6 @@ constexpr Expansion kExpansions[] = {
 }  // namespace
 
 std::string py_upper(std::string_view text) {
-  // C.UTF-8 is built into glibc and carries the full Unicode case table,
-  // whatever locale the window toolkit has set for the process.
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   std::u32string out;
   out.reserve(text.size());
   for (char32_t cp : decode_utf8(text)) {
@@ -146,7 +142,7 @@ std::string py_upper(std::string_view text) {
       }
       continue;
     }
-    out.push_back(utf8 ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), utf8)) : cp);
+    out.push_back(simple_upper(cp));
   }
   return encode_utf8(out);
 }

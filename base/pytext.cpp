@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cwctype>
-#include <locale.h>
-#include <wctype.h>
 
+#include "base/case_map.h"
 #include "base/py_char_classes.h"
 #include "base/utf8.h"
 
@@ -112,9 +111,6 @@ std::string py_repr(std::string_view text) {
 }
 
 std::string py_lower(std::string_view text) {
-  // C.UTF-8 is built into glibc and carries the full Unicode case table,
-  // whatever locale the window toolkit has set for the process.
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   std::u32string cps;
   for (char32_t cp : decode_utf8(text)) {
     if (cp < 0x80) {
@@ -124,8 +120,8 @@ std::string py_lower(std::string_view text) {
       // combining dot above, so "OLDENGLİSH" is not "oldenglish".
       cps += U"i\u0307";
       continue;
-    } else if (utf8) {
-      cp = static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), utf8));
+    } else {
+      cp = simple_lower(cp);
     }
     cps += cp;
   }

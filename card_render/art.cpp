@@ -1,11 +1,11 @@
 #include "card_render/art.h"
 
-#include <cstdio>
-#include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <unordered_map>
 
+#include "base/atomic_file.h"
 #include "base/base64.h"
 #include "base/library.h"
 
@@ -25,18 +25,11 @@ ArtCache& cache() {
 }
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) return std::nullopt;
-  std::string bytes;
-  char buf[1 << 15];
-  while (true) {
-    const std::size_t got = std::fread(buf, 1, sizeof buf, f.get());
-    bytes.append(buf, got);
-    if (got < sizeof buf) break;
+  try {
+    return base::read_file(path);  // a folder in the file's place fails too
+  } catch (const std::system_error&) {
+    return std::nullopt;
   }
-  // A folder in the file's place opens but cannot be read.
-  if (std::ferror(f.get())) return std::nullopt;
-  return bytes;
 }
 
 // The answer for a name, read from its file: the data URI, or "" when there is none.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/test_env.h"
 #include "base/test_folder.h"
 #include "card_render/art.h"
 
@@ -16,11 +17,11 @@ namespace fs = std::filesystem;
 // Runs the probe with its steps and answers what it printed.
 std::string run_probe(const fs::path& probe, const std::string& steps) {
   std::string out;
-  FILE* p = ::popen(("'" + probe.string() + "' " + steps).c_str(), "r");
+  FILE* p = base::testing::open_command(base::testing::shell_quoted(probe.string()) + " " + steps);
   if (!p) return "cannot start the probe";
   char buf[4096];
   for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  const int status = ::pclose(p);
+  const int status = base::testing::close_command(p);
   if (status != 0) out += "[exit " + std::to_string(status) + "]";
   return out;
 }
@@ -32,7 +33,8 @@ std::string run_probe(const fs::path& probe, const std::string& steps) {
 class ArtProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* file : {"card_render_art_probe", "libsf9_card_render.so", "libsf9_base.so"})
+    for (const char* file : {"card_render_art_probe" SF9_EXE_SUFFIX, SF9_DLL_PREFIX "sf9_card_render" SF9_DLL_SUFFIX,
+                             SF9_DLL_PREFIX "sf9_base" SF9_DLL_SUFFIX})
       fs::copy_file(fs::path(SF9_OUT_DIR) / file, dir_ / file);
   }
 
@@ -41,7 +43,7 @@ class ArtProcess : public ::testing::Test {
     std::ofstream(dir_ / "art" / "deped-seal.webp", std::ios::binary) << bytes;
   }
 
-  std::string probe(const std::string& steps) { return run_probe(dir_ / "card_render_art_probe", steps); }
+  std::string probe(const std::string& steps) { return run_probe(dir_ / ("card_render_art_probe" SF9_EXE_SUFFIX), steps); }
 
   const base::testing::TempFolder folder_{"art"};
   const fs::path& dir_ = folder_.path();
@@ -84,7 +86,7 @@ TEST(Art, ShippedSealBesideTheLibrary) {
   // The build copies the seal into the output folder beside the library.
   const fs::path seal = fs::path(SF9_OUT_DIR) / "art" / "deped-seal.webp";
   ASSERT_TRUE(fs::exists(seal));
-  const std::string out = run_probe(fs::path(SF9_OUT_DIR) / "card_render_art_probe", "get:deped");
+  const std::string out = run_probe(fs::path(SF9_OUT_DIR) / ("card_render_art_probe" SF9_EXE_SUFFIX), "get:deped");
   const std::string prefix = "deped=data:image/webp;base64,UklGR";  // "RIFF"
   ASSERT_EQ(out.compare(0, prefix.size(), prefix), 0) << out.substr(0, 80);
   const std::size_t size = fs::file_size(seal);

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "base/test_env.h"
 #include "card_render/card_render.h"
 #include "card_render/values.h"
 
@@ -31,15 +32,15 @@ std::string read_text(const fs::path& path) {
   return s.str();
 }
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path& path) { return base::testing::shell_quoted(path.string()); }
 
 std::string output_of(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = base::testing::open_command(command);
   if (!pipe) return {};
   std::string out;
   char buf[512];
   while (std::fgets(buf, sizeof buf, pipe)) out += buf;
-  pclose(pipe);
+  base::testing::close_command(pipe);
   return out;
 }
 
@@ -60,7 +61,7 @@ int pdf_pages(const fs::path& pdf) {
   return std::atoi(out.c_str() + at + 6);
 }
 
-fs::path tool_path() { return fs::path(SF9_OUT_DIR) / "sf9-tool"; }
+fs::path tool_path() { return fs::path(SF9_OUT_DIR) / ("sf9-tool" SF9_EXE_SUFFIX); }
 
 TEST(RenderTool, RawIsBuildAndStandaloneWrapsIt) {
   const fs::path tool = tool_path();
@@ -79,8 +80,9 @@ TEST(RenderTool, RawIsBuildAndStandaloneWrapsIt) {
   EXPECT_NE(page.find("@page { size: 215.9mm 355.6mm; margin: 0; }"), std::string::npos);
   EXPECT_NE(page.find("<body data-paper=\"legal\">\n" + html + "\n</body>"), std::string::npos);
 
-  EXPECT_NE(std::system((quoted(tool) + " render --paper a5 " + quoted(payload) + " >/dev/null 2>&1").c_str()), 0);
-  EXPECT_NE(std::system((quoted(tool) + " render >/dev/null 2>&1").c_str()), 0);
+  const std::string quiet = std::string(" >") + base::testing::kNullDevice + " 2>&1";
+  EXPECT_NE(base::testing::run_command(quoted(tool) + " render --paper a5 " + quoted(payload) + quiet), 0);
+  EXPECT_NE(base::testing::run_command(quoted(tool) + " render" + quiet), 0);
 }
 
 class PrintToPdf : public ::testing::TestWithParam<const char*> {};

@@ -1,3 +1,9 @@
+# The command that runs sf9-tool, for tests that a host script drives (the
+# cross build replaces it with its Wine wrapper).
+if(NOT SF9_TOOL)
+  set(SF9_TOOL $<TARGET_FILE:sf9-tool>)
+endif()
+
 # Helpers shared by every subsystem folder. Sources are globbed so that a new
 # file in a folder needs no edit of its CMakeLists.txt.
 
@@ -17,6 +23,7 @@ function(sf9_library folder)
   else()
     file(GLOB plat CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/posix/*.cpp)
   endif()
+  list(FILTER plat EXCLUDE REGEX "_test\\.cpp$")
   if(ARG_INTERNAL_OBJECTS)
     set(objects sf9_${folder}_objects)
     add_library(${objects} OBJECT ${srcs} ${plat})
@@ -31,6 +38,11 @@ function(sf9_library folder)
   target_include_directories(sf9_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(sf9_${folder} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   target_compile_options(sf9_${folder} PRIVATE -Wall -Wextra)
+  if(WIN32)
+    # A DLL exports what it is told to; the static libraries linked into it
+    # (libcrypto above all) must not add their symbols to that.
+    target_link_options(sf9_${folder} PRIVATE -Wl,--exclude-libs,ALL)
+  endif()
   install(TARGETS sf9_${folder} LIBRARY DESTINATION ${SF9_APP_DIR} RUNTIME DESTINATION ${SF9_APP_DIR})
 endfunction()
 
@@ -41,7 +53,13 @@ function(sf9_tests folder)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  # Tests of one platform's files stand beside them.
+  if(WIN32)
+    set(plat windows)
+  else()
+    set(plat posix)
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${plat}/*_test.cpp)
   if(NOT tests)
     return()
   endif()
@@ -55,11 +73,19 @@ function(sf9_tests folder)
   target_link_libraries(${folder}_tests PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
   target_include_directories(${folder}_tests PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${folder}_tests PRIVATE
-    SF9_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
-    SF9_OUT_DIR="${SF9_OUT}"
-    SF9_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SF9_OUT_DIR=${SF9_OUT}")
+    SF9_TEST_DATA="${SF9_TEST_PATH_PREFIX}${CMAKE_CURRENT_SOURCE_DIR}/testdata"
+    SF9_OUT_DIR="${SF9_TEST_PATH_PREFIX}${SF9_OUT}"
+    SF9_SOURCE_DIR="${SF9_TEST_PATH_PREFIX}${PROJECT_SOURCE_DIR}"
+    SF9_EXE_SUFFIX="${CMAKE_EXECUTABLE_SUFFIX}"
+    SF9_DLL_PREFIX="${CMAKE_SHARED_LIBRARY_PREFIX}"
+    SF9_DLL_SUFFIX="${CMAKE_SHARED_LIBRARY_SUFFIX}")
+  set(props ENVIRONMENT "SF9_OUT_DIR=${SF9_OUT}")
+  if(WIN32 AND folder MATCHES "^(config|logic|updater)$")
+    # Windows has one settings folder for the whole machine (C:\Users\Public):
+    # the cases that may write it take turns.
+    list(APPEND props RESOURCE_LOCK machine_settings)
+  endif()
+  gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
 
 # sf9_fuzzer(<name> <source> LINKS libs...)

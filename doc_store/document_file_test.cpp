@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/atomic_file.h"
+#include "base/test_env.h"
 #include "base/test_folder.h"
 #include "doc_store/doc_store.h"
 #include "doc_store/document_file.h"
@@ -147,7 +148,7 @@ TEST_F(DocumentFileTest, PartFileIsNeverFollowedThroughALink) {
   const std::string victim = path("victim.txt");
   put(victim, "keep me");
   write_document(doc, "old");
-  fs::create_symlink(victim, doc + ".part");
+  if (!base::testing::make_symlink(victim, doc + ".part")) GTEST_SKIP() << "this system makes no symbolic links";
   EXPECT_THROW(write_document(doc, "new"), std::system_error);
   EXPECT_EQ(bytes_of(victim), "keep me");
   EXPECT_EQ(read_document(doc), "old");
@@ -163,7 +164,7 @@ TEST_F(DocumentFileTest, DocumentErrorIsCaughtByTypeInAnotherLibrary) {
   put(empty, "");
   EXPECT_EQ(sf9_probe_read(empty.c_str(), message, sizeof message), 1);
   EXPECT_STREQ(message, "That file is empty.");
-  EXPECT_EQ(sf9_probe_read(dir_.c_str(), message, sizeof message), 2);  // a folder: the system's error
+  EXPECT_EQ(sf9_probe_read(dir_.string().c_str(), message, sizeof message), 2);  // a folder: the system's error
   const std::string good = path("good.psf9");
   write_document(good, "{}");
   EXPECT_EQ(sf9_probe_read(good.c_str(), message, sizeof message), 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test_env.h"
 #include "doc_store/doc_store.h"
 #include "logic/docs_fixture.h"
 
@@ -22,7 +23,7 @@ const char* const DOC_NEW = R"({"section":"new"})";
 
 std::string refusal(const std::string& name) {
   return "\"" + name + "\" is already open in another window of Parvela Automated SF9 (PID " +
-         std::to_string(::getppid()) + ").";
+         std::to_string(base::testing::live_other_pid()) + ").";
 }
 
 // One case of the window's lock moving. Every case starts with the window
@@ -190,7 +191,7 @@ TEST_F(DocsFixture, LockMovesTable) {
     for (const auto& name : c.ours) EXPECT_TRUE(locked_by_us(name)) << name;
     for (const auto& name : c.no_lock) EXPECT_FALSE(fs::exists(lock_of(name))) << name;
     for (const auto& name : c.others)
-      EXPECT_EQ(read_bytes(lock_of(name)), testing::lock_bytes(::getppid())) << name;
+      EXPECT_EQ(read_bytes(lock_of(name)), testing::lock_bytes(base::testing::live_other_pid())) << name;
     EXPECT_EQ(api().current_locked_path(), path(c.current));
     if (c.recent_has_a_only) {
       fs::remove_all(settings_file().string() + ".tmp");

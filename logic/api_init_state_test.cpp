@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test_env.h"
 #include "logic/docs_fixture.h"
 
 namespace sf9::logic {
@@ -75,7 +76,7 @@ TEST_F(DocsFixture, InitStateTable) {
       EXPECT_EQ(read_bytes(settings_file()), settings_before);
       EXPECT_EQ(api().current_locked_path(), current_before);
       if (c.name && !c.name->empty() && c.lock == Lock::None) EXPECT_FALSE(fs::exists(lock_of(*c.name)));
-      if (c.lock == Lock::Other) EXPECT_EQ(read_bytes(lock_of(*c.name)), testing::lock_bytes(::getppid()));
+      if (c.lock == Lock::Other) EXPECT_EQ(read_bytes(lock_of(*c.name)), testing::lock_bytes(base::testing::live_other_pid()));
       continue;
     }
     EXPECT_EQ(keys_of(state), DOCUMENT_KEYS);

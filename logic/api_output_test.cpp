@@ -41,7 +41,7 @@ class OutputTest : public DocsFixture {
   }
   std::string log_text() const {
     std::error_code ec;
-    return fs::exists(root_ / "test.log", ec) ? read_bytes(root_ / "test.log") : std::string();
+    return fs::exists(root_ / "test.log", ec) ? base::testing::unix_lines(read_bytes(root_ / "test.log")) : std::string();
   }
 };
 

@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include "base/pytext.h"
+#include "base/test_env.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"
 #include "logic/run_app.h"
@@ -74,7 +76,7 @@ TEST_F(CommandLineTest, ADocumentAnotherWindowHoldsIsNotOpened) {
   const std::string document = path("held.psf9");
   doc_store::write_document(document, "{}");
   // A live process that is not this one owns the lock.
-  const std::string lock_text = "{\"pid\": " + std::to_string(::getppid()) + "}";
+  const std::string lock_text = "{\"pid\": " + std::to_string(base::testing::live_other_pid()) + "}";
   testing::write_text(document + ".lock", lock_text);
 
   EXPECT_EQ(open({document}), "");
@@ -84,7 +86,7 @@ TEST_F(CommandLineTest, ADocumentAnotherWindowHoldsIsNotOpened) {
   const auto& [title, message] = boxes[0];
   EXPECT_EQ(title, "File In Use");
   EXPECT_EQ(message, "\"held.psf9\" is already open in another window of Parvela Automated SF9 (PID " +
-                         std::to_string(::getppid()) + ").\n\nThe file will not be opened.");
+                         std::to_string(base::testing::live_other_pid()) + ").\n\nThe file will not be opened.");
   EXPECT_EQ(base::read_file(document + ".lock"), lock_text);
 }
 
@@ -113,7 +115,7 @@ TEST_F(CommandLineTest, AFolderNamedLikeADocumentIsLoggedAndSkipped) {
   EXPECT_EQ(printed.rfind("Error loading file from args: ", 0), 0u) << printed;
   expect_no_document();
   EXPECT_TRUE(toolkit.error_boxes().empty());
-  EXPECT_NE(log_text().find("ERROR sf9: opening '" + folder + "' from the command line failed\nTraceback: "),
+  EXPECT_NE(log_text().find("ERROR sf9: opening " + base::py_repr(folder) + " from the command line failed\nTraceback: "),
             std::string::npos)
       << log_text();
   // The lock taken before the read failed stays until the process exits.

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/test_env.h"
 #include "base/test_folder.h"
 #include "logic/api.h"
 #include "logic/fake_toolkit.h"
@@ -48,6 +49,7 @@ class DocsFixture : public ::testing::Test {
     toolkit_.reset();
     home_.reset();
     home_.emplace("docs", base::testing::TempHome::Layout{.home = "home", .local = "local"});
+    base::testing::forget_machine_settings();
     root_ = home_->path();
     fs::create_directories(root_ / "docs");
     toolkit_ = std::make_unique<FakeToolkit>();
@@ -65,8 +67,8 @@ class DocsFixture : public ::testing::Test {
   fs::path settings_file() const { return fs::path(api_->config_path); }
   Json settings() { return Json::parse(read_bytes(settings_file())); }
 
-  // A lock file of another running process: the test's parent.
-  void lock_by_other(const std::string& name) { write_bytes(lock_of(name), lock_bytes(::getppid())); }
+  // A lock file of another running process.
+  void lock_by_other(const std::string& name) { write_bytes(lock_of(name), lock_bytes(base::testing::live_other_pid())); }
   bool locked_by_us(const std::string& name) const {
     return fs::exists(lock_of(name)) && read_bytes(lock_of(name)) == lock_bytes(::getpid());
   }

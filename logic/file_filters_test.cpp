@@ -8,6 +8,7 @@
 
 #include "base/atomic_file.h"
 #include "base/log.h"
+#include "base/test_env.h"
 #include "base/test_folder.h"
 
 namespace sf9::logic {
@@ -105,7 +106,7 @@ class FileFiltersLog : public ::testing::Test {
     base::log::reset();
     reset_parse_file_type();
   }
-  std::string log_text() { return fs::exists(log_) ? base::read_file(log_) : std::string(); }
+  std::string log_text() { return fs::exists(log_) ? base::testing::unix_lines(base::read_file(log_)) : std::string(); }
   const base::testing::TempFolder folder_{"filters"};
   const fs::path& dir_ = folder_.path();
   fs::path log_;

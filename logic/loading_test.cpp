@@ -54,6 +54,9 @@ TEST_F(LoadingTest, PageFilesThatFailTheLoad) {
 
 TEST_F(LoadingTest, LoadingTheCoreOfThisBuild) {
   // The build folder holds ui2.production.html beside the library: an unpackaged run.
+#if defined(_WIN32)
+  GTEST_SKIP() << "the Windows build makes no page: it comes with the window, which is built on Linux only";
+#endif
   const CoreResources& loaded = load();
   EXPECT_EQ(loaded.base_dir, fs::path(SF9_OUT_DIR).lexically_normal().string());
   EXPECT_FALSE(loaded.is_frozen);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "base/test_env.h"
 #include "base/test_folder.h"
 
 namespace sf9::logic {
@@ -133,8 +134,7 @@ TEST_F(RecentEntriesOnDisk, ListsMissingFilesFoldersSizesTimesInOrder) {
   const std::string folder = (dir_ / "sub").string();
   fs::create_directories(folder);
   // A fixed time with a fraction, to see that it comes through as seconds.
-  const struct timespec times[2] = {{1700000000, 250000000}, {1700000000, 250000000}};
-  ASSERT_EQ(::utimensat(AT_FDCWD, present.c_str(), times, 0), 0);
+  ASSERT_TRUE(base::testing::set_modified(present, 1700000000.25));
 
   const Json config{{"recent_files", Json{present, missing, folder}}, {"last_opened", present}};
   const Json listed = recent_list_json(recent_entries(config));

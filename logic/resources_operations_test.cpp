@@ -31,7 +31,11 @@ class ResourcesTest : public TempHome {
 
 TEST_F(ResourcesTest, SystemFontFromTheUsersFontFolder) {
   EXPECT_EQ(api->get_system_font("oldenglish").dump(), R"({"status":"not_found"})");
+#if defined(_WIN32)
+  const fs::path fonts = "C:\\Windows\\Fonts";  // the system's copy, the last candidate there
+#else
   const fs::path fonts = root / ".local/share/fonts";
+#endif
   fs::create_directories(fonts);
   const std::string bytes = std::string("\0\1\2TTF\xff", 7) + std::string(1000, 'f');
   base::write_file_atomically(fonts / "OLDENGL.TTF", bytes);
@@ -49,6 +53,7 @@ TEST_F(ResourcesTest, SystemFontFromTheUsersFontFolder) {
   // A font too large is not offered.
   fs::resize_file(fonts / "OLDENGL.TTF", config::MAX_FONT_BYTES + 1);
   EXPECT_EQ(api->get_system_font("oldenglish").dump(), R"({"status":"not_found"})");
+  fs::remove(fonts / "OLDENGL.TTF");  // on Windows the folder is the machine's own
 }
 
 TEST_F(ResourcesTest, ArtIsADataUriOrEmpty) {
@@ -81,8 +86,14 @@ TEST_F(ResourcesTest, HelpPage) {
 }
 
 TEST(FileUri, PercentEncodesEverythingButUnreservedCharacters) {
+#if defined(_WIN32)
+  EXPECT_EQ(file_uri("C:\\opt\\app\\help.html"), "file:///C:/opt/app/help.html");
+  EXPECT_EQ(file_uri("C:/tmp/a b\\$x;&`(/ma\xC3\xB1" "a~_-.html"), "file:///C:/tmp/a%20b/%24x%3B%26%60%28/ma%C3%B1a~_-.html");
+  EXPECT_THROW(file_uri("\\app\\help.html"), std::invalid_argument);  // no drive: not absolute
+#else
   EXPECT_EQ(file_uri("/opt/app/help.html"), "file:///opt/app/help.html");
   EXPECT_EQ(file_uri("/tmp/a b/$x;&`(/ma\xC3\xB1" "a~_-.html"), "file:///tmp/a%20b/%24x%3B%26%60%28/ma%C3%B1a~_-.html");
+#endif
   EXPECT_THROW(file_uri("help.html"), std::invalid_argument);
 }
 

@@ -30,7 +30,7 @@ class SettingsTest : public TempHome {
 
 TEST_F(SettingsTest, FirstStartWritesTheDefaultFile) {
   api();
-  EXPECT_EQ(config_text(), DEFAULT_TEXT);
+  EXPECT_EQ(config_text(), base::testing::platform_lines(DEFAULT_TEXT));
   EXPECT_EQ(api().config_path, config::config_path());
   EXPECT_EQ(api().config_dir, config::config_dir());
   EXPECT_FALSE(api().init_file_path);
@@ -136,8 +136,8 @@ TEST_F(SettingsTest, SettingsThatAreNotAMapAreReplacedByTheNewKey) {
 TEST_F(SettingsTest, TheFileIsWrittenInItsStandardForm) {
   write_config(R"({"b":{"x":[1,{"y":"ñ \"q\" \\ /"}],"e":[],"m":{}},"a":1.5})");
   api().patch_config(nullptr);
-  EXPECT_EQ(config_text(),
-            "{\n"
+  EXPECT_EQ(config_text(), base::testing::platform_lines(
+                               "{\n"
             "    \"b\": {\n"
             "        \"x\": [\n"
             "            1,\n"
@@ -149,7 +149,7 @@ TEST_F(SettingsTest, TheFileIsWrittenInItsStandardForm) {
             "        \"m\": {}\n"
             "    },\n"
             "    \"a\": 1.5\n"
-            "}");
+            "}"));
 }
 
 TEST_F(SettingsTest, PatchConfigMergesInOrderAndAnswersWhatItWrote) {
@@ -162,7 +162,7 @@ TEST_F(SettingsTest, PatchConfigMergesInOrderAndAnswersWhatItWrote) {
 
 TEST_F(SettingsTest, SaveConfigFileWritesAMapAndRefusesAnythingElse) {
   EXPECT_TRUE(api().save_config_file(Json::parse(R"({"x": [1]})")).is_null());
-  EXPECT_EQ(config_text(), "{\n    \"x\": [\n        1\n    ]\n}");
+  EXPECT_EQ(config_text(), base::testing::platform_lines("{\n    \"x\": [\n        1\n    ]\n}"));
 
   api().set_setting("paper", "a4");
   const std::string before = config_text();
@@ -192,7 +192,7 @@ TEST_F(SettingsTest, AFailedWriteIsPrintedAndOtherwiseIgnored) {
   const std::string printed = stdout_of([&] { answer = api().set_setting("paper", "a4"); });
   EXPECT_EQ(answer.dump(), R"({"ok":true,"settings":{"paper":"a4"}})");
   EXPECT_EQ(printed.rfind("Error saving config: ", 0), 0u) << printed;
-  EXPECT_EQ(config_text(), DEFAULT_TEXT);
+  EXPECT_EQ(config_text(), base::testing::platform_lines(DEFAULT_TEXT));
 }
 
 TEST_F(SettingsTest, ManyThreadsSettingDifferentKeysLoseNone) {

@@ -20,6 +20,7 @@
 #include "base/base64.h"
 #include "base/fernet.h"
 #include "base/log.h"
+#include "base/test_env.h"
 #include "base/test_folder.h"
 #include "config/config.h"
 #include "logic/api.h"
@@ -45,6 +46,7 @@ class TempHome : public ::testing::Test {
   void SetUp() override {
     home_.emplace("logic");
     root = home_->path();
+    base::testing::forget_machine_settings();
     resources.page_key = test_key();
     resources.page_token = base::fernet_encrypt(resources.page_key, "<!DOCTYPE html><html><head></head><body></body></html>");
     resources.base_dir = root.string();
@@ -60,7 +62,7 @@ class TempHome : public ::testing::Test {
   std::string log_text() const {
     std::error_code ec;
     if (!fs::exists(config::log_path(), ec)) return {};
-    return base::read_file(config::log_path());
+    return base::testing::unix_lines(base::read_file(config::log_path()));
   }
   void configure_log() const { base::log::configure(config::log_path()); }
 

@@ -1,11 +1,8 @@
 // Registers made to hurt: ZIP bombs, entity bombs, outside entities, deep
 // nesting and floods. Each is refused with a message, in bounded memory and
-// time; the worst are read in a child process with its address space and CPU
-// time capped, so a reader that let go of its bounds fails the test instead
-// of the machine.
+// time; the worst are read under caps on memory and CPU time (bounded_run.h),
+// so a reader that let go of its bounds fails the test instead of the machine.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +11,7 @@
 
 #include "base/column_letters.h"
 #include "base/test_folder.h"
+#include "register_import/bounded_run.h"
 #include "register_import/register_import.h"
 #include "register_import/register_parts.h"
 #include "register_import/test_zip.h"
@@ -23,6 +21,8 @@ namespace sf9::register_import {
 namespace {
 namespace fs = std::filesystem;
 using testing::bomb_member;
+using testing::in_child;
+using testing::Outcome;
 using testing::raw_zip;
 using testing::stored_member;
 using testing::make_zip;
@@ -33,57 +33,6 @@ const std::string kSheet = "xl/worksheets/sheet1.xml";
 const std::string kOpen = "<worksheet xmlns=\"" + kMain + "\"><sheetData>";
 const std::string kClose = "</sheetData></worksheet>";
 const std::string kLearner = "<c r=\"C7\" t=\"inlineStr\"><is><t>DELA CRUZ, JUAN</t></is></c>";
-
-constexpr rlim_t kAddressSpace = 512ull << 20;
-constexpr rlim_t kCpuSeconds = 60;
-
-struct Outcome {
-  bool refused = false;  // the expected failure, with the expected text
-  std::string detail;
-  long max_rss_kib = 0;
-};
-
-// Runs `body` in a child process under the caps. `body` answers an empty text
-// when the outcome is the one wanted, otherwise what happened instead.
-Outcome in_child(const std::function<std::string()>& body) {
-  int fds[2];
-  if (pipe(fds) != 0) return {false, "pipe failed"};
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    const rlimit as{kAddressSpace, kAddressSpace};
-    const rlimit cpu{kCpuSeconds, kCpuSeconds};
-    setrlimit(RLIMIT_AS, &as);
-    setrlimit(RLIMIT_CPU, &cpu);
-    std::string result;
-    try {
-      result = body();
-    } catch (const std::bad_alloc&) {
-      result = "ran out of memory";
-    } catch (const std::exception& e) {
-      result = std::string("unexpected failure: ") + e.what();
-    }
-    (void)!::write(fds[1], result.data(), result.size());
-    _exit(result.empty() ? 0 : 1);
-  }
-  close(fds[1]);
-  std::string message;
-  char buf[512];
-  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) message.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  Outcome out;
-  out.max_rss_kib = usage.ru_maxrss;
-  if (WIFSIGNALED(status)) {
-    out.detail = "killed by signal " + std::to_string(WTERMSIG(status)) + (WTERMSIG(status) == SIGXCPU ? " (CPU time cap)" : "");
-    return out;
-  }
-  out.refused = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  out.detail = message;
-  return out;
-}
 
 // Reading `bytes` fails with a plain failure (no sentence) whose text holds
 // `expected`.

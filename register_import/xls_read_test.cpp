@@ -213,12 +213,12 @@ TEST(ReadXlsLoader, MissingReaderGivesItsSentenceAndIsLookedForAgain) {
   EXPECT_TRUE(t.sf1);
   EXPECT_EQ(t.what, kMissing);
   // A file of that name that is no library counts as missing too.
-  std::ofstream(empty / "libsf9_xls.so") << "not a library";
+  std::ofstream(empty / SF9_DLL_PREFIX "sf9_xls" SF9_DLL_SUFFIX) << "not a library";
   t = failure_of(book);
   EXPECT_TRUE(t.sf1);
   EXPECT_EQ(t.what, kMissing);
   // Once the reader is there, the next call finds it: a failed load was not remembered.
-  fs::copy_file(fs::path(SF9_OUT_DIR) / "libsf9_xls.so", empty / "libsf9_xls.so",
+  fs::copy_file(fs::path(SF9_OUT_DIR) / SF9_DLL_PREFIX "sf9_xls" SF9_DLL_SUFFIX, empty / SF9_DLL_PREFIX "sf9_xls" SF9_DLL_SUFFIX,
                 fs::copy_options::overwrite_existing);
   const auto [sheet, grid] = _read_xls(book.string());
   EXPECT_EQ(entries(grid), (std::vector<GridCell>{{1, 0, "7"}}));

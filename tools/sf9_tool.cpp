@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/program_io.h"
 #include "tools/tool.h"
 
 namespace sf9::tool {
@@ -54,8 +55,10 @@ int usage_error(const std::string& name) {
 
 int main(int argc, char** argv) {
   using namespace sf9::tool;
-  if (argc < 2) return print_usage();
-  const auto it = registry().find(argv[1]);
+  sf9::base::use_binary_standard_streams();
+  const std::vector<std::string> args = sf9::base::utf8_arguments(argc, argv);
+  if (args.size() < 2) return print_usage();
+  const auto it = registry().find(args[1]);
   if (it == registry().end()) return print_usage();
-  return it->second.run(Args(argv + 2, argv + argc));
+  return it->second.run(Args(args.begin() + 2, args.end()));
 }

@@ -58,7 +58,11 @@ Json named(std::initializer_list<const char*> names) {
 
 TEST(UpdaterRules, AssetChoice) {
   const std::vector<std::string> LINUX{".AppImage", ".deb"}, WINDOWS{".exe"}, MAC{".dmg", ".pkg"};
+#if defined(_WIN32)
+  EXPECT_EQ(ASSET_PATTERNS(), WINDOWS);
+#else
   EXPECT_EQ(ASSET_PATTERNS(), LINUX);
+#endif
   const struct {
     Json assets;
     std::vector<std::string> patterns;

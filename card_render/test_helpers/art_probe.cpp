@@ -11,12 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "base/program_io.h"
 #include "card_render/art.h"
 
 namespace fs = std::filesystem;
 using sf9::card_render::art;
 
 int main(int argc, char** argv) {
+  sf9::base::use_binary_standard_streams();
   const fs::path here = fs::absolute(argv[0]).parent_path();
   for (int k = 1; k < argc; ++k) {
     const std::string step = argv[k];

@@ -7,6 +7,8 @@
 #include "base/windows/wide_text.h"
 
 namespace sf9::doc_lock {
+using base::narrow;
+using base::widen;
 
 using base::narrow;
 using base::widen;

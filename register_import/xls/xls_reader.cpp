@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/atomic_file.h"
 #include "register_import/xls/workbook.h"
 #include "register_import/xls/xls_error.h"
 
@@ -39,7 +40,7 @@ std::string system_error_text(int code, const char* path) {
 }
 
 std::vector<std::uint8_t> read_file(const char* path) {
-  std::FILE* f = std::fopen(path, "rb");
+  std::FILE* f = sf9::base::open_for_reading(path);
   if (f == nullptr) throw sf9::xls::XlsError(system_error_text(errno, path));
   struct Close {
     void operator()(std::FILE* file) const { std::fclose(file); }

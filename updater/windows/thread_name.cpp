@@ -7,8 +7,14 @@
 namespace sf9::updater {
 
 void set_thread_name(const char* name) {
+  // SetThreadDescription came with Windows 10 (1607) and is missing from the
+  // MinGW headers: looked up at run time, and an older system names no thread.
+  using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+  static const auto set_description = reinterpret_cast<SetDescription>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
+  if (set_description == nullptr) return;
   const std::string narrow(name);
-  SetThreadDescription(GetCurrentThread(), std::wstring(narrow.begin(), narrow.end()).c_str());
+  set_description(::GetCurrentThread(), std::wstring(narrow.begin(), narrow.end()).c_str());
 }
 
 }  // namespace sf9::updater

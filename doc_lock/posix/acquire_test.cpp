@@ -1,6 +1,6 @@
 #include <sys/stat.h>
 
-#include "doc_lock/lock_test_support.h"
+#include "doc_lock/posix/lock_test_support.h"
 
 namespace sf9::doc_lock::testing {
 namespace {

@@ -95,4 +95,6 @@ std::string read_file(const std::filesystem::path& path) {
   return out;
 }
 
+std::FILE* open_for_reading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+
 }  // namespace sf9::base

@@ -1,0 +1,218 @@
+// Locks on Windows: process liveness through OpenProcess, and the path forms
+// of Windows (drive letters, both separators, letter case).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/atomic_file.h"
+#include "base/log.h"
+#include "doc_lock/doc_lock.h"
+#include "doc_lock/held.h"
+#include "doc_lock/lock_log.h"
+
+namespace sf9::doc_lock {
+namespace {
+namespace fs = std::filesystem;
+using base::log::Level;
+
+const std::string kEmDash = "\xe2\x80\x94";
+
+// A process of our own that exists but does nothing: sf9-tool, started suspended.
+class Sleeper {
+ public:
+  Sleeper() {
+    std::wstring command = L"\"" + (fs::path(SF9_OUT_DIR) / "sf9-tool.exe").wstring() + L"\"";
+    STARTUPINFOW start{};
+    start.cb = sizeof start;
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                          &start, &info_))
+      throw std::runtime_error("cannot start sf9-tool.exe");
+  }
+  ~Sleeper() { end(); }
+  Sleeper(const Sleeper&) = delete;
+  Sleeper& operator=(const Sleeper&) = delete;
+
+  DWORD pid() const { return info_.dwProcessId; }
+  // Ends it and waits until the system no longer opens it: Wine forgets an
+  // ended process a moment after its handles are closed, Windows at once.
+  void end() {
+    if (info_.hProcess == nullptr) return;
+    ::TerminateProcess(info_.hProcess, 1);
+    ::WaitForSingleObject(info_.hProcess, INFINITE);
+    ::CloseHandle(info_.hThread);
+    ::CloseHandle(info_.hProcess);
+    info_.hProcess = nullptr;
+    for (int i = 0; i < 500; ++i) {
+      const HANDLE again = ::OpenProcess(SYNCHRONIZE, FALSE, info_.dwProcessId);
+      if (again == nullptr) return;
+      ::CloseHandle(again);
+      ::Sleep(10);
+    }
+  }
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+// The log's quoted form of a Windows path: single quotes, backslashes doubled.
+std::string quoted(const std::string& path) {
+  std::string out = "'";
+  for (const char c : path) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return out + "'";
+}
+
+class WindowsLockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("sf9-doc-lock-" + std::string(info->name()) + "-" + std::to_string(::GetCurrentProcessId()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "sub");
+    cwd_ = fs::current_path();
+    set_log_tap([this](Level level, const std::string& message) {
+      std::lock_guard guard(mutex_);
+      lines_.push_back({level, message});
+    });
+  }
+  void TearDown() override {
+    release_all();
+    set_log_tap(nullptr);
+    fs::current_path(cwd_);
+    fs::remove_all(dir_);
+  }
+
+  // A document path in the system's own form (GetFullPathName's), like the locks' keys.
+  std::string doc(const std::string& name) const { return (dir_ / name).make_preferred().string(); }
+  static void put(const std::string& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  static std::string bytes_of(const std::string& file) { return base::read_file(file); }
+  static std::string pid_json(DWORD pid) { return "{\"pid\": " + std::to_string(pid) + "}"; }
+  std::vector<std::pair<Level, std::string>> lines() {
+    std::lock_guard guard(mutex_);
+    return lines_;
+  }
+
+  fs::path dir_, cwd_;
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<Level, std::string>> lines_;
+};
+
+TEST_F(WindowsLockTest, LockOfARunningProcessIsRefusedThenTakenOverOnceItEnds) {
+  const std::string d = doc("7-Rizal.psf9");
+  Sleeper other;
+  put(d + ".lock", pid_json(other.pid()));
+  const std::string sentence = "\"7-Rizal.psf9\" is already open in another window of Parvela Automated SF9 (PID " +
+                               std::to_string(other.pid()) + ").";
+  const LockResult refused = acquire(d);
+  EXPECT_EQ(refused.status, "locked");
+  EXPECT_EQ(refused.message, sentence);
+  EXPECT_EQ(bytes_of(d + ".lock"), pid_json(other.pid()));
+  EXPECT_EQ(who_has(d), "PID " + std::to_string(other.pid()));
+  EXPECT_TRUE(held::snapshot().empty());
+
+  other.end();
+  EXPECT_EQ(who_has(d), std::nullopt);
+  const LockResult taken = acquire(d);
+  EXPECT_EQ(taken.status, "ok");
+  EXPECT_EQ(bytes_of(d + ".lock"), pid_json(::GetCurrentProcessId()));
+  const auto logged = lines();
+  ASSERT_EQ(logged.size(), 3u);
+  EXPECT_EQ(logged[0], std::make_pair(Level::Warning, "acquire(" + quoted(d) + "): LOCKED by pid=" +
+                                                          std::to_string(other.pid())));
+  EXPECT_EQ(logged[1], std::make_pair(Level::Info, "acquire(" + quoted(d) + "): stale lock from dead pid=" +
+                                                       std::to_string(other.pid()) + " " + kEmDash + " removing"));
+  EXPECT_EQ(logged[2], std::make_pair(Level::Info, "acquire(" + quoted(d) + "): lock created at " + quoted(d + ".lock")));
+  release(d);
+  EXPECT_FALSE(fs::exists(d + ".lock"));
+}
+
+TEST_F(WindowsLockTest, OwnAndImpossibleIdsNeedNoProcessQuery) {
+  const std::string d = doc("doc.psf9");
+  const struct {
+    std::string content;
+    const char* status;
+  } cases[] = {
+      {pid_json(::GetCurrentProcessId()), "ok"},  // ours: answered as held
+      {"{\"pid\": 0}", "ok"},                     // 0 and below count as gone
+      {"{\"pid\": -4}", "ok"},
+      {"{\"pid\": 4294967296}", "ok"},  // beyond a DWORD: unreadable, replaced
+  };
+  for (const auto& c : cases) {
+    put(d + ".lock", c.content);
+    EXPECT_EQ(acquire(d).status, c.status) << c.content;
+    EXPECT_EQ(bytes_of(d + ".lock"), pid_json(::GetCurrentProcessId())) << c.content;
+    release(d);
+  }
+}
+
+TEST_F(WindowsLockTest, FormsOfOnePathAreOneLock) {
+  const std::string d = doc("doc.psf9");
+  ASSERT_EQ(d.substr(1, 2), ":\\");
+  std::string forward = d;
+  for (char& c : forward)
+    if (c == '\\') c = '/';
+  ASSERT_EQ(acquire(forward).status, "ok");
+  // The key and the lock file take the backslash form, whatever form came in.
+  EXPECT_EQ(held::snapshot(), (std::vector<std::pair<std::string, std::string>>{{d, d + ".lock"}}));
+  EXPECT_TRUE(fs::exists(d + ".lock"));
+
+  fs::current_path(dir_);
+  const std::string drive = d.substr(0, 2);
+  const std::string forms[] = {
+      d,
+      dir_.string() + "\\sub\\..\\doc.psf9",
+      dir_.string() + "/sub//./../doc.psf9",
+      "doc.psf9",                 // relative to the current folder
+      ".\\sub\\..\\doc.psf9",
+      drive + "doc.psf9",         // relative to the drive's current folder
+      d + "\\",                   // a trailing separator goes
+  };
+  for (const auto& form : forms) {
+    EXPECT_EQ(acquire(form).status, "ok") << form;
+    EXPECT_EQ(held::snapshot().size(), 1u) << form;
+  }
+  release(".\\doc.psf9");
+  EXPECT_TRUE(held::snapshot().empty());
+  EXPECT_FALSE(fs::exists(d + ".lock"));
+}
+
+TEST_F(WindowsLockTest, LetterCaseMakesAnotherKeyForTheSameFile) {
+  const std::string d = doc("Doc.psf9");
+  std::string lower = d;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  ASSERT_NE(lower, d);
+  ASSERT_EQ(acquire(d).status, "ok");
+  // The file system finds our own lock under the other case: held by us, no new entry.
+  EXPECT_EQ(acquire(lower).status, "ok");
+  EXPECT_EQ(held::snapshot(), (std::vector<std::pair<std::string, std::string>>{{d, d + ".lock"}}));
+  // Another process's lock is met under any case.
+  Sleeper other;
+  put(d + ".lock", pid_json(other.pid()));
+  const LockResult refused = acquire(lower);
+  EXPECT_EQ(refused.status, "locked");
+  EXPECT_EQ(refused.message, "\"doc.psf9\" is already open in another window of Parvela Automated SF9 (PID " +
+                                 std::to_string(other.pid()) + ").");
+}
+
+TEST_F(WindowsLockTest, FolderAtTheLockPathIsAnError) {
+  const std::string d = doc("doc.psf9");
+  fs::create_directories(d + ".lock");
+  const LockResult result = acquire(d);
+  EXPECT_EQ(result.status, "error");
+  ASSERT_TRUE(result.message.has_value());
+  EXPECT_NE(result.message->find("[WinError "), std::string::npos) << *result.message;
+  EXPECT_TRUE(held::snapshot().empty());
+}
+
+}  // namespace
+}  // namespace sf9::doc_lock
