@@ -8,9 +8,13 @@
 //   sf9-xwin close <title>
 //   sf9-xwin key <title> <keysym>           e.g. Return, Escape
 //   sf9-xwin shot <out.png>
+//   sf9-xwin resize <title> <width> <height>
+//   sf9-xwin keys <title> <chord>...        e.g. ctrl+s Tab Return shift+Tab
+//   sf9-xwin type <title> <text>            printable ASCII, as typed
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <zlib.h>
 
@@ -92,13 +96,93 @@ int close_window(Display* d, const std::string& title) {
   return 0;
 }
 
+// Without a window manager the focus is ours to give; wait until the server
+// says the window has it.
+void give_focus(Display* d, Window w) {
+  XRaiseWindow(d, w);
+  for (int i = 0; i < 40; ++i) {
+    XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    Window focus;
+    int revert;
+    XGetInputFocus(d, &focus, &revert);
+    if (focus == w) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+void tap(Display* d, const std::vector<KeySym>& modifiers, KeySym sym) {
+  for (KeySym m : modifiers) XTestFakeKeyEvent(d, XKeysymToKeycode(d, m), True, CurrentTime);
+  const KeyCode code = XKeysymToKeycode(d, sym);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, *m), False, CurrentTime);
+  XSync(d, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+}
+
+// "ctrl+shift+s" -> the modifiers and the key.
+bool chord(const std::string& text, std::vector<KeySym>& modifiers, KeySym& sym) {
+  std::string rest = text;
+  for (;;) {
+    const auto plus = rest.find('+');
+    if (plus == std::string::npos || plus + 1 == rest.size()) break;
+    const std::string mod = rest.substr(0, plus);
+    if (mod == "ctrl") modifiers.push_back(XK_Control_L);
+    else if (mod == "shift") modifiers.push_back(XK_Shift_L);
+    else if (mod == "alt") modifiers.push_back(XK_Alt_L);
+    else return false;
+    rest = rest.substr(plus + 1);
+  }
+  sym = XStringToKeysym(rest.c_str());
+  return sym != NoSymbol;
+}
+
+int press_chords(Display* d, const std::string& title, const std::vector<std::string>& chords) {
+  const auto found = find(d, title);
+  if (found.empty()) return 1;
+  give_focus(d, found.front());
+  XAutoRepeatOff(d);
+  for (const auto& c : chords) {
+    std::vector<KeySym> modifiers;
+    KeySym sym;
+    if (!chord(c, modifiers, sym)) return 2;
+    tap(d, modifiers, sym);
+  }
+  return 0;
+}
+
+int type_text(Display* d, const std::string& title, const std::string& text) {
+  const auto found = find(d, title);
+  if (found.empty()) return 1;
+  give_focus(d, found.front());
+  XAutoRepeatOff(d);
+  for (unsigned char c : text) {
+    if (c < 0x20 || c > 0x7e) return 2;
+    const KeySym sym = static_cast<KeySym>(c);  // Latin-1 keysyms equal the characters
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    // A character on the shifted level of its key needs Shift.
+    const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
+    tap(d, shifted ? std::vector<KeySym>{XK_Shift_L} : std::vector<KeySym>{}, sym);
+  }
+  return 0;
+}
+
+int resize(Display* d, const std::string& title, unsigned width, unsigned height) {
+  const auto found = find(d, title);
+  if (found.empty()) return 1;
+  XMoveResizeWindow(d, found.front(), 0, 0, width, height);
+  XSync(d, False);
+  return 0;
+}
+
 int press_key(Display* d, const std::string& title, const std::string& keysym) {
   const auto found = find(d, title);
   if (found.empty()) return 1;
   const KeySym sym = XStringToKeysym(keysym.c_str());
   if (sym == NoSymbol) return 2;
-  // Without a window manager the focus is ours to give; wait until the
-  // server says the window has it.
   XRaiseWindow(d, found.front());
   for (int i = 0; i < 40; ++i) {
     XSetInputFocus(d, found.front(), RevertToPointerRoot, CurrentTime);
@@ -188,6 +272,10 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "close") return close_window(d, args[1]);
   if (args.size() == 3 && args[0] == "key") return press_key(d, args[1], args[2]);
   if (args.size() == 2 && args[0] == "shot") return screenshot(d, args[1]);
-  std::fprintf(stderr, "usage: sf9-xwin titles | wait|gone <title> <ms> | close <title> | key <title> <keysym> | shot <png>\n");
+  if (args.size() == 4 && args[0] == "resize") return resize(d, args[1], std::stoul(args[2]), std::stoul(args[3]));
+  if (args.size() >= 3 && args[0] == "keys") return press_chords(d, args[1], {args.begin() + 2, args.end()});
+  if (args.size() == 3 && args[0] == "type") return type_text(d, args[1], args[2]);
+  std::fprintf(stderr, "usage: sf9-xwin titles | wait|gone <title> <ms> | close <title> | key <title> <keysym> | shot <png>"
+                       " | resize <title> <w> <h> | keys <title> <chord>... | type <title> <text>\n");
   return 2;
 }

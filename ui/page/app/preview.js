@@ -1,0 +1,191 @@
+"use strict";
+// The cards as they will print, edited in place. The renderer marks what can
+// be edited (data-bind) and what the page computes (data-derived); edits go
+// into the document and the computed cells are refilled at once.
+var bridge = require("./bridge");
+var dom = require("./dom");
+var store = require("./state");
+var binds = require("../lib/binds");
+var payload = require("../lib/payload");
+var grid = require("./grid");
+
+var current = null;
+var picked = null;
+var renderSerial = 0;
+var staleSection = false;
+
+function learner() {
+  var doc = store.state.doc;
+  var l = store.learnerById(current);
+  if (!l && doc.learners.length) { l = doc.learners[0]; current = l.id; }
+  return l;
+}
+
+function render() {
+  var paper = dom.$("paper");
+  var l = learner();
+  grid.fillLearnerSelect(dom.$("prevLearner"), current);
+  if (!l) {
+    dom.clear(paper).appendChild(dom.el("p", {class: "hint", style: "text-align:center",
+      text: "Add learners first: their cards show here."}));
+    return Promise.resolve();
+  }
+  var serial = ++renderSerial;
+  staleSection = false;
+  return bridge.call("build_output", "card", payload.buildPayload(store.state.doc, [l.id])).then(function (answer) {
+    if (serial !== renderSerial) return;
+    if (!answer || answer.ok !== true) {
+      dom.clear(paper).appendChild(dom.el("p", {class: "hint", style: "text-align:center",
+        text: String(answer && answer.message || "The card could not be shown.")}));
+      return;
+    }
+    // The renderer's own markup: it escapes every value it prints.
+    paper.innerHTML = answer.html;
+    if (picked) markPicked();
+  }, function (e) {
+    if (serial !== renderSerial) return;
+    dom.clear(paper).appendChild(dom.el("p", {class: "hint", style: "text-align:center", text: e.message}));
+  });
+}
+
+function text(v) {
+  return v === null || v === undefined ? "" : String(v);
+}
+
+// Refills the computed cells of one card from the document.
+function refill(card, l) {
+  var p = payload.learnerOf(store.state.doc.section, l);
+  function put(scope, name, value) {
+    var node = scope.querySelector('[data-derived="' + name + '"]');
+    if (node) node.textContent = text(value);
+  }
+  p.rows.forEach(function (r) {
+    var rows = card.querySelectorAll("tr[data-area]");
+    Array.prototype.forEach.call(rows, function (tr) {
+      if (tr.getAttribute("data-area") !== String(r.key)) return;
+      r.terms.forEach(function (t, i) { put(tr, "term" + i, t); });
+      put(tr, "final", r.final);
+      put(tr, "remark", r.remark);
+    });
+  });
+  put(card, "ga", p.ga);
+  put(card, "ga-remark", p.ga_remark);
+  p.attendance.absent.forEach(function (a, i) { put(card, "absent" + i, a); });
+  put(card, "att-days", p.attendance.totals.days);
+  put(card, "att-present", p.attendance.totals.present);
+  put(card, "att-absent", p.attendance.totals.absent);
+}
+
+function onInput(e) {
+  var node = e.target.closest ? e.target.closest("[data-bind]") : null;
+  if (!node) return;
+  var card = node.closest(".sf9-doc");
+  var l = card ? store.learnerById(card.getAttribute("data-learner")) : null;
+  var value = node.getAttribute("data-rich") === "1" ? node.innerHTML : node.textContent;
+  var done = binds.applyBind(store.state.doc, l, node.getAttribute("data-bind"), value);
+  if (!done.known) return;
+  store.markDirty();
+  if (done.sectionWide) staleSection = true;
+  if (l) refill(card, l);
+}
+
+// Plain cells take plain text; Enter moves on instead of breaking the line.
+function onKey(e) {
+  var node = e.target.closest ? e.target.closest(".sf9-edit") : null;
+  if (!node) return;
+  if (e.key === "Escape") { node.blur(); return; }
+  if (e.key === "Enter" && !(e.shiftKey && node.getAttribute("data-rich") === "1")) {
+    e.preventDefault();
+    var all = Array.prototype.slice.call(dom.$("paper").querySelectorAll(".sf9-edit"));
+    var next = all[all.indexOf(node) + (e.shiftKey ? -1 : 1)];
+    if (next) next.focus();
+  }
+}
+
+function onPaste(e) {
+  var node = e.target.closest ? e.target.closest(".sf9-edit") : null;
+  if (!node || node.getAttribute("data-rich") === "1") return;
+  e.preventDefault();
+  var t = (e.clipboardData || window.clipboardData).getData("text/plain").replace(/\s+/g, " ");
+  document.execCommand("insertText", false, t);
+}
+
+function onFocusOut() {
+  // A school or class detail shows on every card and on the other tabs.
+  if (staleSection) render();
+}
+
+// Formatting: a click on a part of the card picks it for the toolbar.
+function onClick(e) {
+  var part = e.target.closest ? e.target.closest("[data-part]") : null;
+  if (!part || !dom.$("paper").contains(part)) return;
+  picked = part.getAttribute("data-part");
+  markPicked();
+}
+
+function markPicked() {
+  var paper = dom.$("paper");
+  Array.prototype.forEach.call(paper.querySelectorAll(".is-picked"), function (n) { n.classList.remove("is-picked"); });
+  Array.prototype.forEach.call(paper.querySelectorAll("[data-part]"), function (n) {
+    if (n.getAttribute("data-part") === picked) n.classList.add("is-picked");
+  });
+  var s = store.state.doc.section;
+  var style = partStyle(false) || {};
+  dom.$("fmtPart").textContent = picked ? "Part: " + picked : "Click a heading or a table to format it.";
+  dom.$("fmtSize").value = style.size || "";
+  dom.$("fmtBold").setAttribute("aria-pressed", style.bold ? "true" : "false");
+  dom.$("fmtItalic").setAttribute("aria-pressed", style.italic ? "true" : "false");
+  dom.$("fmtHide").checked = !!(s.print.hide && s.print.hide[picked]);
+}
+
+function partStyle(create) {
+  var s = store.state.doc.section;
+  if (!picked) return null;
+  if (!s.style.parts || typeof s.style.parts !== "object") { if (!create) return null; s.style.parts = {}; }
+  if (!s.style.parts[picked] || typeof s.style.parts[picked] !== "object") { if (!create) return null; s.style.parts[picked] = {}; }
+  return s.style.parts[picked];
+}
+
+function format(change) {
+  if (!picked) { dom.status("Click a part of the card first."); return; }
+  change();
+  store.markDirty();
+  render();
+}
+
+function init() {
+  var paper = dom.$("paper");
+  paper.addEventListener("input", onInput);
+  paper.addEventListener("keydown", onKey);
+  paper.addEventListener("paste", onPaste);
+  paper.addEventListener("focusout", onFocusOut);
+  paper.addEventListener("click", onClick);
+  dom.$("prevLearner").addEventListener("change", function () { current = dom.$("prevLearner").value; render(); });
+  function step(by) {
+    var list = store.state.doc.learners, i = list.indexOf(learner()), j = i + by;
+    if (list[j]) { current = list[j].id; render(); }
+  }
+  dom.$("prevPrev").addEventListener("click", function () { step(-1); });
+  dom.$("prevNext").addEventListener("click", function () { step(1); });
+  dom.$("fmtSize").addEventListener("change", function () {
+    var v = Number(dom.$("fmtSize").value);
+    format(function () { var st = partStyle(true); if (v > 0) st.size = v; else delete st.size; });
+  });
+  dom.$("fmtBold").addEventListener("click", function () {
+    format(function () { var st = partStyle(true); st.bold = !st.bold; });
+  });
+  dom.$("fmtItalic").addEventListener("click", function () {
+    format(function () { var st = partStyle(true); st.italic = !st.italic; });
+  });
+  dom.$("fmtHide").addEventListener("change", function () {
+    var on = dom.$("fmtHide").checked;
+    format(function () {
+      var pr = store.state.doc.section.print;
+      if (!pr.hide || typeof pr.hide !== "object") pr.hide = {};
+      if (on) pr.hide[picked] = true; else delete pr.hide[picked];
+    });
+  });
+}
+
+module.exports = {init: init, render: render, show: function (id) { current = id; return render(); },
+                  current: function () { return current; }};
