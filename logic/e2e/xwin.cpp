@@ -1,5 +1,5 @@
 // sf9-xwin: a tiny X client for the window's end-to-end test. It does what a
-// teacher does to the window: looks for it by title, asks it to close (the
+// teacher does to the window: looks for it by title ("~part" matches a part), asks it to close (the
 // window manager's WM_DELETE_WINDOW), presses a key in it, and takes a
 // picture of the screen.
 //   sf9-xwin titles
@@ -62,11 +62,17 @@ void walk(Display* d, Window w, const std::function<void(Window)>& visit) {
   if (children) XFree(children);
 }
 
+// A title that begins with "~" matches every title that holds the rest.
+bool title_matches(const std::string& title, const std::string& wanted) {
+  if (!wanted.empty() && wanted[0] == '~') return title.find(wanted.substr(1)) != std::string::npos;
+  return title == wanted;
+}
+
 std::vector<Window> find(Display* d, const std::string& title) {
   std::vector<Window> found;
   walk(d, DefaultRootWindow(d), [&](Window w) {
     XWindowAttributes a;
-    if (window_title(d, w) == title && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+    if (title_matches(window_title(d, w), title) && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
       found.push_back(w);
   });
   return found;

@@ -35,7 +35,8 @@ function showEditor(which) {
 // The first field of the open tab takes the keyboard.
 function focusPanel() {
   var panel = tab === "cards" ? dom.$("preview") : document.querySelector('[data-panel="' + tab + '"]');
-  var first = panel && panel.querySelector("input, select, button:not([disabled])");
+  var first = tab === "grades" && dom.$("gradeTable").querySelector("input");
+  first = first || (panel && panel.querySelector("input, select, button:not([disabled])"));
   if (first) first.focus();
 }
 
@@ -121,6 +122,7 @@ function onKey(e) {
   if (ctrl && key === "s" && has) { e.preventDefault(); if (e.shiftKey) files.saveAs(); else files.save(); }
   else if (ctrl && key === "o") { e.preventDefault(); files.open(); }
   else if (ctrl && key === "p" && has) { e.preventDefault(); printing.printDialog(); }
+  else if (ctrl && key === "e" && has) { e.preventDefault(); printing.exportGrades(); }
   else if (e.key === "F1") { e.preventDefault(); openHelp(); }
   else if (e.altKey && key === "h") { e.preventDefault(); goHome(); }
   else if (e.altKey && TAB_KEYS[key] && has && !dom.$("editor").hidden) {
