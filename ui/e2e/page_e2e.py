@@ -194,7 +194,7 @@ def print_to_pdf(w, shots, learners):
     w.keys("ctrl+p")
     time.sleep(0.8)
     # The page's print question: the paper chosen in the settings, then Print.
-    w.keys("Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Return")
+    w.keys("Return")
     title = w.dialog_title(20)
     if not check(title is not None, "the print window opens"):
         return

@@ -66,6 +66,11 @@ function dialog(title, body, actions) {
     }
     function onKey(e) {
       if (e.key === "Escape") { e.preventDefault(); e.stopPropagation(); finish(null); }
+      else if (e.key === "Enter" && /^(INPUT|SELECT)$/.test(e.target.tagName)) {
+        // Enter in a field answers with the dialog's main button.
+        var main = actionsNode.querySelector(".primary");
+        if (main) { e.preventDefault(); main.click(); }
+      }
       else if (e.key === "Tab") {
         var items = modal.querySelectorAll("button, input, select, textarea, a[href]");
         items = Array.prototype.filter.call(items, function (n) { return !n.disabled && n.offsetParent !== null; });

@@ -109,8 +109,8 @@ function settingsDialog() {
 function goHome() {
   files.leaveCurrent("Go home and close it anyway?").then(function (go) {
     if (!go) return;
-    if (store.state.doc && store.state.dirty) store.setDocument(null, null);
-    showHome();
+    if (store.state.doc) store.setDocument(null, null);
+    else showHome();
   });
 }
 
