@@ -95,7 +95,9 @@ def main():
     docs = os.path.join(w.root, "Documents")
     os.makedirs(docs)
     section = os.path.join(docs, "Grade 4 - Sampaguita.psf9")
-    w.write_config({"recent_files": [], "settings": {"welcomed": True, "paper": "letter"}})
+    # The print window prints on its own paper (A4 here, with no printer
+    # set up): the teacher picks the same paper in the page.
+    w.write_config({"recent_files": [], "settings": {"welcomed": True, "paper": "a4"}})
     print("working in", w.root, flush=True)
     try:
         if not check(started(w), "the window opens on the page"):
@@ -190,7 +192,9 @@ print(json.dumps({name: [[c for c in row] for row in book[name].iter_rows(values
 
 def print_to_pdf(w, shots, learners):
     """Prints every card through the print window to a PDF file."""
-    pdf = os.path.join(w.root, "cards.pdf")
+    pdf = os.path.join(w.root, "output.pdf")
+    w.keys("alt+4")  # away from the cards, Print offers every learner
+    time.sleep(0.8)
     w.keys("ctrl+p")
     time.sleep(0.8)
     # The page's print question: the paper chosen in the settings, then Print.
@@ -201,7 +205,7 @@ def print_to_pdf(w, shots, learners):
     time.sleep(1.5)
     w.shot(os.path.join(shots, "6-print-window.png"))
     print_dialog_to_file(w, title, pdf)
-    done = wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0 and pages(pdf), 60)
+    done = wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0 and pages(pdf), 150, 1)
     got = pages(pdf) if done else None
     check(got == 2 * learners, "the PDF holds two pages per learner (%r for %d learners)" % (got, learners))
     if got:
@@ -209,10 +213,12 @@ def print_to_pdf(w, shots, learners):
 
 
 def print_dialog_to_file(w, title, pdf):
-    """GTK's print window, by keys: the Print to File printer, its file name
-    typed into the Output file field, then Print."""
-    w.keys("alt+p", title=title) if False else None
-    w.type("", title=title)
+    """GTK's print window, by keys: the first printer of the list (on a
+    machine without printers, Print to File, which writes output.pdf in the
+    working folder), then Print."""
+    w.keys("Down", title=title)
+    time.sleep(1)
+    w.keys("Return", title=title)
 
 
 def pages(pdf):

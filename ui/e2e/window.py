@@ -47,8 +47,9 @@ class Window:
 
     def start(self, *args):
         self.log = open(os.path.join(self.root, "app-output.txt"), "a")
+        # The print window's "Print to File" writes output.pdf in the working folder.
         self.proc = subprocess.Popen([os.path.join(self.app, "parvela-sf9")] + list(args), env=self.env,
-                                     stdout=self.log, stderr=self.log)
+                                     stdout=self.log, stderr=self.log, cwd=self.root)
         return self.proc
 
     def x(self, *args, timeout=60):
@@ -80,13 +81,17 @@ class Window:
         return self.x("shot", path).returncode == 0
 
     def dialog_title(self, seconds=15):
-        """The title of a window that is not the application's (a file dialog)."""
-        def other():
+        """The title of a dialog of the application: the print window has its
+        own, a file dialog without one is named after the program."""
+        def shown():
+            if self.x("wait", "parvela-sf9", 100).returncode == 0:
+                return "parvela-sf9"
             for t in self.titles():
                 if t and "Parvela Automated SF9" not in t and t not in ("parvela-sf9", "WebKitWebProcess"):
-                    return t
+                    if self.x("wait", t, 100).returncode == 0:
+                        return t
             return None
-        return wait_until(other, seconds, 0.2)
+        return wait_until(shown, seconds, 0.2)
 
     def choose_file(self, path, seconds=15):
         """Answers the open or save dialog with a path, typed as a teacher types it."""
@@ -94,13 +99,16 @@ class Window:
         if not title:
             return False
         time.sleep(0.8)
+        # Without a window manager the dialog may open partly off the screen.
+        self.x("resize", title, 900, 560)
+        time.sleep(0.5)
         self.keys("ctrl+l", title=title)
         time.sleep(0.3)
         self.keys("ctrl+a", title=title)
-        self.type(path, title=title)
+        self.type(os.path.abspath(path), title=title)
         time.sleep(0.4)
         self.keys("Return", title=title)
-        return wait_until(lambda: title not in self.titles(), seconds, 0.2) is not None
+        return self.x("gone", title, seconds * 1000, timeout=seconds + 10).returncode == 0
 
     def stop(self):
         if self.proc and self.proc.poll() is None:

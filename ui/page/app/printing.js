@@ -66,19 +66,23 @@ function prepare(ids, name) {
 function printNow(ids, name) {
   return prepare(ids, name).then(function (title) {
     if (title === null) return false;
+    // The print window may print after window.print() has returned, so the
+    // set stays in place: "printing-set" changes nothing on the screen. The
+    // document's title names the file a PDF printer proposes.
     var before = document.title;
     document.title = title;
     document.body.classList.add("printing-set");
     function done() {
-      document.body.classList.remove("printing-set");
       document.title = before;
       window.removeEventListener("afterprint", done);
+      document.removeEventListener("mousedown", done, true);
+      document.removeEventListener("keydown", done, true);
     }
     window.addEventListener("afterprint", done);
+    document.addEventListener("mousedown", done, true);
+    document.addEventListener("keydown", done, true);
     dom.status("");
     window.print();
-    // Browsers that print without an afterprint event still get their page back.
-    setTimeout(done, 1500);
     return true;
   });
 }
