@@ -153,8 +153,136 @@ function format(change) {
   render();
 }
 
+// Dragging on the card: a seal moves (its place in millimetres), a cell's
+// right edge sets the column widths of its table (in percent), its bottom
+// edge the height of its row (in millimetres). Nothing is added to the
+// card's markup: the edges are the stylesheet's own handles.
+var PX_MM = 25.4 / 96;
+var EDGE_PX = 5;
+
+function round(x, step) {
+  return Number((Math.round(x / step) * step).toFixed(2));
+}
+
+function mmOf(style, name, fallback) {
+  var m = new RegExp("(?:^|;)\\s*" + name + "\\s*:\\s*(-?[\\d.]+)mm").exec(style || "");
+  return m ? Number(m[1]) : fallback;
+}
+
+function dragSeal(e, img) {
+  var name = img.getAttribute("data-seal");
+  var right = img.classList.contains("sf9-seal-r");
+  var style = img.getAttribute("style");
+  var x0 = mmOf(style, right ? "right" : "left", 4), y0 = mmOf(style, "top", 0), w = mmOf(style, "width", 22);
+  var pos = {x: x0, y: y0, w: w};
+  return {
+    move: function (dx, dy) {
+      pos.x = round(x0 + (right ? -dx : dx) * PX_MM, 0.5);
+      pos.y = round(y0 + dy * PX_MM, 0.5);
+      img.style[right ? "right" : "left"] = pos.x + "mm";
+      img.style.top = pos.y + "mm";
+    },
+    end: function () {
+      var school = store.state.doc.section.school;
+      if (!school.logo_pos || typeof school.logo_pos !== "object") school.logo_pos = {};
+      school.logo_pos[name] = {x: pos.x, y: pos.y, w: pos.w};
+      return true;
+    },
+  };
+}
+
+function tableStyle(table) {
+  var st = store.state.doc.section.style;
+  if (!st.table || typeof st.table !== "object") st.table = {};
+  if (!st.table[table] || typeof st.table[table] !== "object") st.table[table] = {};
+  return st.table[table];
+}
+
+function dragColumn(cell, address) {
+  var table = cell.closest("table");
+  var count = table.querySelectorAll("colgroup col").length;
+  var row = Array.prototype.filter.call(table.rows, function (r) { return r.cells.length === count; })[0];
+  if (!row || address.col >= count - 1) return null;
+  var total = table.getBoundingClientRect().width;
+  var widths = Array.prototype.map.call(row.cells, function (c) { return c.getBoundingClientRect().width / total * 100; });
+  var cols = table.querySelectorAll("colgroup col");
+  var i = address.col, a = widths[i], b = widths[i + 1];
+  document.body.classList.add("is-dragging-col");
+  return {
+    move: function (dx) {
+      var d = Math.max(-a + 2, Math.min(b - 2, dx / total * 100));
+      widths[i] = a + d;
+      widths[i + 1] = b - d;
+      cols[i].style.width = widths[i] + "%";
+      cols[i + 1].style.width = widths[i + 1] + "%";
+    },
+    end: function () {
+      tableStyle(address.table).cols = widths.map(function (w) { return round(w, 0.1); });
+      return true;
+    },
+  };
+}
+
+function dragRow(cell, address) {
+  var tr = cell.closest("tr") || cell;
+  var h0 = tr.getBoundingClientRect().height * PX_MM;
+  var h = h0;
+  document.body.classList.add("is-dragging-row");
+  return {
+    move: function (dx, dy) {
+      h = Math.max(3, round(h0 + dy * PX_MM, 0.5));
+      tr.style.height = h + "mm";
+    },
+    end: function () {
+      var t = tableStyle(address.table);
+      if (!t.rows || typeof t.rows !== "object") t.rows = {};
+      t.rows[address.row] = h;
+      return true;
+    },
+  };
+}
+
+function cellAddress(node) {
+  var parts = String(node.getAttribute("data-cell")).split(":");
+  if (parts.length < 3) return null;
+  return {table: parts[0], row: parts.slice(1, -1).join(":"), col: Number(parts[parts.length - 1])};
+}
+
+function onMouseDown(e) {
+  if (e.button !== 0) return;
+  var drag = null;
+  var seal = e.target.closest ? e.target.closest(".sf9-seal") : null;
+  var cell = e.target.closest ? e.target.closest("[data-cell]") : null;
+  if (seal) drag = dragSeal(e, seal);
+  else if (cell && !cell.classList.contains("is-off")) {
+    var r = cell.getBoundingClientRect(), address = cellAddress(cell);
+    if (!address) return;
+    if (e.clientX > r.right - EDGE_PX && address.table !== "cmt") drag = dragColumn(cell, address);
+    else if (e.clientY > r.bottom - EDGE_PX) drag = dragRow(cell, address);
+  }
+  if (!drag) return;
+  e.preventDefault();
+  var x0 = e.clientX, y0 = e.clientY, moved = false;
+  function move(ev) {
+    moved = true;
+    drag.move(ev.clientX - x0, ev.clientY - y0);
+  }
+  function up() {
+    document.removeEventListener("mousemove", move);
+    document.removeEventListener("mouseup", up);
+    document.body.classList.remove("is-dragging-col", "is-dragging-row");
+    if (moved && drag.end()) {
+      store.markDirty();
+      render();
+    }
+  }
+  document.addEventListener("mousemove", move);
+  document.addEventListener("mouseup", up);
+}
+
 function init() {
   var paper = dom.$("paper");
+  paper.addEventListener("mousedown", onMouseDown);
   paper.addEventListener("input", onInput);
   paper.addEventListener("keydown", onKey);
   paper.addEventListener("paste", onPaste);

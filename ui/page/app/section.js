@@ -25,6 +25,35 @@ var CLASS_FIELDS = [
   {part: "school", key: "adviser", label: "Adviser"},
 ];
 
+var MAX_LOGO_BYTES = 1024 * 1024;
+
+// The school's own seal, printed at the right of the masthead: an image file
+// read into the section as a data URI (the cards take no file paths).
+function logoField(s) {
+  var note = el("span", {class: "hint", text: s.school.logo_school ? "A logo is set." : "No logo: the right seal stays empty."});
+  var pick = el("input", {type: "file", accept: "image/png,image/jpeg,image/webp,image/gif", "aria-label": "School logo"});
+  pick.addEventListener("change", function () {
+    var file = pick.files && pick.files[0];
+    if (!file) return;
+    if (file.size > MAX_LOGO_BYTES) { dom.tell("Logo not used", "That picture is larger than 1 MB. Choose a smaller one."); return; }
+    var reader = new FileReader();
+    reader.onload = function () {
+      var uri = String(reader.result || "");
+      if (!/^data:image\/(png|jpeg|webp|gif);base64,/.test(uri)) {
+        dom.tell("Logo not used", "That file is not a picture the cards can show (PNG, JPEG, WebP or GIF).");
+        return;
+      }
+      s.school.logo_school = uri;
+      store.markDirty();
+      renderClass();
+    };
+    reader.readAsDataURL(file);
+  });
+  var remove = el("button", {type: "button", class: "link", text: "Remove the logo", disabled: !s.school.logo_school,
+    on: {click: function () { s.school.logo_school = ""; store.markDirty(); renderClass(); }}});
+  return el("div", {class: "field"}, ["School logo", pick, el("span", {class: "row"}, [note, remove])]);
+}
+
 function renderClass() {
   var form = dom.clear(dom.$("classForm"));
   var s = store.state.doc.section;
@@ -33,6 +62,7 @@ function renderClass() {
     var input = el("input", {type: "text", value: String(s[f.part][f.key] || ""), placeholder: f.placeholder || "",
       on: {input: function () { s[f.part][f.key] = input.value; store.markDirty(); }}});
     form.appendChild(el("label", {class: "field"}, [f.label, input]));
+    if (f.key === "school_head") form.appendChild(logoField(s));
   });
 }
 
