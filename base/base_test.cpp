@@ -12,29 +12,16 @@
 #include "base/json_value.h"
 #include "base/log.h"
 #include "base/pytext.h"
+#include "base/test_folder.h"
 #include "base/utf8.h"
 
 namespace sf9::base {
 namespace {
 namespace fs = std::filesystem;
 
-// A folder of the test's own that goes away with it.
-class TempDir {
- public:
-  explicit TempDir(const std::string& name)
-      : path_(fs::temp_directory_path() / ("sf9-base-" + name + "-" + std::to_string(::getpid()))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  operator const fs::path&() const { return path_; }  // NOLINT: reads like a path at the call sites
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-  std::string string() const { return path_.string(); }
-
- private:
-  fs::path path_;
+// Each folder is named after its test: "sf9-base-<name>-<pid>".
+struct TempDir : testing::TempFolder {
+  explicit TempDir(const std::string& name) : TempFolder("base-" + name) {}
 };
 
 TEST(PyFloatStr, MatchesPythonRepr) {

@@ -21,6 +21,11 @@ SF9_EXPORT std::optional<char32_t> html_charref_replacement(char32_t number);
 // non-characters).
 SF9_EXPORT bool is_html_invalid_codepoint(char32_t cp);
 
+// Appends what a numeric reference to `number` stands for: the replacement
+// above, U+FFFD for a surrogate or a number past U+10FFFF, nothing for an
+// invalid code point, else the character itself.
+SF9_EXPORT void append_html_numeric_ref(std::string& out, char32_t number);
+
 // Decodes every character reference in UTF-8 text as Python's html.unescape:
 // "&name;" and the legacy names without ";" (longest known prefix wins),
 // "&#123;" and "&#x7B;" with or without ";", invalid numbers replaced as the

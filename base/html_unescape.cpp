@@ -28,21 +28,6 @@ int digit_value(char32_t cp, bool hex) {
   return -1;
 }
 
-void append_numeric(std::string& out, char32_t number, bool too_big) {
-  if (!too_big) {
-    if (const auto replacement = html_charref_replacement(number)) {
-      append_utf8(out, *replacement);
-      return;
-    }
-  }
-  if (too_big || (number >= 0xD800 && number <= 0xDFFF)) {
-    append_utf8(out, 0xFFFD);
-    return;
-  }
-  if (is_html_invalid_codepoint(number)) return;
-  append_utf8(out, number);
-}
-
 // Decodes "&#..." starting at cps[i] == '&'; answers the index after the
 // reference, or i when there is none (the "&" then stays literal).
 std::size_t numeric_at(const std::u32string& cps, std::size_t i, std::string& out) {
@@ -62,7 +47,7 @@ std::size_t numeric_at(const std::u32string& cps, std::size_t i, std::string& ou
   }
   if (k == first_digit) return i;
   if (k < cps.size() && cps[k] == ';') ++k;
-  append_numeric(out, number, too_big);
+  append_html_numeric_ref(out, too_big ? MAX_CODE_POINT + 1 : number);
   return k;
 }
 
@@ -92,6 +77,19 @@ std::size_t named_at(const std::u32string& cps, std::size_t i, std::string& out)
 }
 
 }  // namespace
+
+void append_html_numeric_ref(std::string& out, char32_t number) {
+  if (const auto replacement = html_charref_replacement(number)) {
+    append_utf8(out, *replacement);
+    return;
+  }
+  if (number > MAX_CODE_POINT || (number >= 0xD800 && number <= 0xDFFF)) {
+    append_utf8(out, 0xFFFD);
+    return;
+  }
+  if (is_html_invalid_codepoint(number)) return;
+  append_utf8(out, number);
+}
 
 std::string html_unescape(std::string_view text) {
   if (text.find('&') == std::string_view::npos) return std::string(text);

@@ -1,14 +1,13 @@
 #include "card_render/art.h"
 
-#include <openssl/evp.h>
-
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
 
-#include "card_render/library_dir.h"
+#include "base/base64.h"
+#include "base/library.h"
 
 namespace sf9::card_render {
 namespace {
@@ -40,15 +39,6 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   return bytes;
 }
 
-std::string base64(std::string_view bytes) {
-  std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-  if (bytes.empty()) return out;
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-  out.resize(static_cast<std::size_t>(n));
-  return out;
-}
-
 // The answer for a name, read from its file: the data URI, or "" when there is none.
 std::string load(std::string_view name) {
   std::string_view file_name;
@@ -60,14 +50,14 @@ std::string load(std::string_view name) {
   std::string uri = "data:";
   uri += art_media_type(file_name);
   uri += ";base64,";
-  uri += base64(*bytes);
+  uri += base::base64_encode(*bytes);
   return uri;
 }
 
 }  // namespace
 
 const std::filesystem::path& art_dir() {
-  static const std::filesystem::path dir = library_dir() / "art";
+  static const std::filesystem::path dir = base::library_dir_of(reinterpret_cast<const void*>(&art_dir)) / "art";
   return dir;
 }
 

@@ -2,6 +2,7 @@
 // The report card renderer: a print payload in, the printable HTML of the
 // report cards out. Nothing in a payload makes these operations fail: values
 // of the wrong kind print blank or fall back to their defaults.
+#include <cstddef>
 #include <string>
 
 #include "base/export.h"
@@ -27,3 +28,17 @@ SF9_EXPORT std::string cards(const base::JsonValue& payload);
 SF9_EXPORT std::string file_name_for(const base::JsonValue& payload);
 
 }  // namespace sf9::card_render
+
+// The face the application core reaches after loading this library at run
+// time (the convention of base/c_face.h). The payload is the page's JSON
+// text; build and file_name_for answer the HTML or the name, art answers the
+// data URI or "" (never a failure for an unknown name).
+extern "C" {
+SF9_EXPORT int sf9_card_render_face_version(void);
+SF9_EXPORT int sf9_card_render_build(const char* payload_json, std::size_t payload_len, char** out,
+                                     std::size_t* out_len);
+SF9_EXPORT int sf9_card_render_file_name_for(const char* payload_json, std::size_t payload_len, char** out,
+                                             std::size_t* out_len);
+SF9_EXPORT int sf9_card_render_art(const char* name, std::size_t name_len, char** out, std::size_t* out_len);
+SF9_EXPORT void sf9_card_render_free(char* p);
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/html_entities.h"
+#include "base/number_scan.h"
 #include "base/utf8.h"
 #include "card_render/text_scan.h"
 
@@ -12,34 +13,11 @@ namespace sf9::card_render {
 namespace {
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_digit(char c) { return base::is_ascii_digit(c); }
+bool is_hex(char c) { return base::hex_digit_value(c) >= 0; }
 bool is_alnum(char c) { return is_alpha(c) || is_digit(c); }
 
 constexpr std::size_t npos = std::string_view::npos;
-
-// Numbers that name no character HTML wants in text: controls and
-// non-characters. They are dropped.
-bool is_dropped_code_point(std::uint32_t n) {
-  if ((n >= 0x1 && n <= 0x8) || n == 0xB || (n >= 0xE && n <= 0x1F) || (n >= 0x7F && n <= 0x9F)) return true;
-  if (n >= 0xFDD0 && n <= 0xFDEF) return true;
-  return (n & 0xFFFE) == 0xFFFE;  // U+xFFFE and U+xFFFF of every plane
-}
-
-// What a numeric reference stands for; 0x80-0x9F are read as Windows-1252,
-// as browsers do, where that code page has a character.
-void append_numeric_ref(std::string& out, std::uint32_t n) {
-  static constexpr char16_t kWindows1252[32] = {
-      0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-  if (n == 0) return base::append_utf8(out, 0xFFFD);
-  if (n == 0x0D) return base::append_utf8(out, '\r');
-  if (n >= 0x80 && n <= 0x9F) return base::append_utf8(out, kWindows1252[n - 0x80]);
-  if ((n >= 0xD800 && n <= 0xDFFF) || n > 0x10FFFF) return base::append_utf8(out, 0xFFFD);
-  if (is_dropped_code_point(n)) return;
-  base::append_utf8(out, n);
-}
 
 // Characters that end a reference name.
 bool ends_ref_name(char c) {
@@ -62,12 +40,11 @@ std::size_t decode_one_ref(std::string_view text, std::size_t amp, std::string& 
     }
     std::uint32_t value = 0;
     for (; q < n && (base == 16 ? is_hex(text[q]) : is_digit(text[q])); ++q) {
-      const char c = text[q];
-      const std::uint32_t d = is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+      const auto d = static_cast<std::uint32_t>(base::hex_digit_value(text[q]));
       value = value > 0x10FFFF ? value : value * base + d;  // saturates past the last code point
     }
     if (q < n && text[q] == ';') ++q;
-    append_numeric_ref(out, value);
+    base::append_html_numeric_ref(out, value);
     return q;
   }
   // A name is up to 32 characters that cannot end it, then an optional ";".

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/number_scan.h"
 #include "base/pytext.h"
 #include "card_render/text_scan.h"
 
@@ -73,21 +74,12 @@ void append_scalar(std::string& out, const JsonValue& v) {
   }
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // "0x" + hex digits as an integer, exact below 2^1024. The prefix is checked by the caller.
 JsonValue read_hex(std::string_view text) {
   std::string_view digits = text.substr(2);
   if (digits.empty()) return JsonValue::number(kNaN);
   for (char c : digits)
-    if (hex_digit(c) < 0) return JsonValue::number(kNaN);
+    if (base::hex_digit_value(c) < 0) return JsonValue::number(kNaN);
   // From 2^1024 up the page's Number() gives Infinity, and so does this: the
   // exact digits of a longer value would cost time growing with the square
   // of its length.
@@ -98,7 +90,7 @@ JsonValue read_hex(std::string_view text) {
   // Base 10^9 limbs, least significant first, once the value passes 64 bits.
   std::vector<std::uint32_t> limbs;
   for (char c : digits) {
-    const int h = hex_digit(c);
+    const int h = base::hex_digit_value(c);
     if (fits && small <= (std::numeric_limits<std::uint64_t>::max() >> 4)) {
       small = small * 16 + static_cast<unsigned>(h);
       continue;
@@ -128,59 +120,13 @@ JsonValue read_hex(std::string_view text) {
   return JsonValue::big_integer(std::move(out));
 }
 
-// A decimal literal: [+-] (digits [. [digits]] | . digits) [(e|E) [+-] digits],
-// ASCII digits only. Anything else (units, "0b", "inf", "nan") is no number.
+// A decimal literal, ASCII digits only. Anything else (units, "0b", "inf",
+// "nan") is no number, and so is a literal too large for a double; one too
+// small reads as zero.
 JsonValue read_decimal(std::string_view text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const std::size_t mantissa_start = i;
-  std::size_t int_digits = 0, frac_digits = 0;
-  while (i < text.size() && is_digit(text[i])) ++i, ++int_digits;
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    while (i < text.size() && is_digit(text[i])) ++i, ++frac_digits;
-  }
-  if (int_digits + frac_digits == 0) return JsonValue::number(kNaN);
-  const std::size_t mantissa_end = i;
-  std::int64_t exponent = 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    bool exp_negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exp_negative = text[i++] == '-';
-    const std::size_t exp_start = i;
-    while (i < text.size() && is_digit(text[i])) {
-      if (exponent < 1000000000) exponent = exponent * 10 + (text[i] - '0');
-      ++i;
-    }
-    if (i == exp_start) return JsonValue::number(kNaN);
-    if (exp_negative) exponent = -exponent;
-  }
-  if (i != text.size()) return JsonValue::number(kNaN);
-
-  const std::string_view unsigned_part = text.substr(mantissa_start);
-  double value = 0;
-  const auto r = std::from_chars(unsigned_part.data(), unsigned_part.data() + unsigned_part.size(), value);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Tell overflow (no number) from underflow (a zero), by the power of ten
-    // of the first significant digit.
-    std::int64_t position = static_cast<std::int64_t>(int_digits);  // digits before the point
-    bool nonzero = false;
-    for (std::size_t k = mantissa_start; k < mantissa_end; ++k) {
-      if (text[k] == '.') continue;
-      --position;
-      if (text[k] != '0') {
-        nonzero = true;
-        break;
-      }
-    }
-    if (nonzero && position + exponent >= 0) return JsonValue::number(kNaN);
-    value = 0;
-  } else if (r.ec != std::errc() || r.ptr != unsigned_part.data() + unsigned_part.size()) {
-    return JsonValue::number(kNaN);
-  }
-  if (std::isinf(value)) return JsonValue::number(kNaN);
-  return JsonValue::number(negative ? -value : value);
+  const auto decimal = base::scan_decimal(text);
+  if (!decimal || decimal->range == base::Decimal::Range::Overflow) return JsonValue::number(kNaN);
+  return JsonValue::number(decimal->value);
 }
 
 JsonValue read_trimmed_number(std::string_view t) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <thread>
 
+#include "base/files.h"
 #include "base/pytext.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_lock/held.h"
@@ -29,7 +30,7 @@ constexpr int kEmptyWaits = 3;
 constexpr auto kEmptyWait = std::chrono::milliseconds(5);
 
 std::string refusal(const std::string& document, const OwnerPid& owner) {
-  return "\"" + file_name_of(document) + "\" is already open in another window of Parvela Automated SF9 (PID " +
+  return "\"" + std::string(base::last_path_component(document)) + "\" is already open in another window of Parvela Automated SF9 (PID " +
          owner.decimal() + ").";
 }
 

@@ -15,7 +15,4 @@ std::string normalise(const std::string& filepath);
 // pass normalised paths; nothing is normalised or touched here.
 std::string _lock_path(const std::string& filepath);
 
-// The last component of a normalised path (the document's file name).
-std::string file_name_of(const std::string& normalised);
-
 }  // namespace sf9::doc_lock

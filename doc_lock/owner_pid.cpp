@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/json_value.h"
+#include "base/number_scan.h"
 #include "base/pytext.h"
 #include "base/utf8.h"
 
@@ -15,29 +16,11 @@ std::string_view without_leading_zeros(std::string_view digits) {
   return digits;
 }
 
-// int(text) of Python with base 10: white space around, an optional sign,
-// ASCII digits with single underscores between them.
+// int(text) of Python with base 10.
 OwnerPid parse_int_text(const std::string& text) {
-  const std::string stripped = base::py_strip(text);
-  std::string_view s = stripped;
-  bool negative = false;
-  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  std::string digits;
-  bool ok = !s.empty();
-  for (std::size_t i = 0; ok && i < s.size(); ++i) {
-    if (s[i] >= '0' && s[i] <= '9') {
-      digits += s[i];
-    } else if (s[i] == '_') {
-      ok = i > 0 && i + 1 < s.size() && s[i - 1] != '_' && s[i + 1] >= '0' && s[i + 1] <= '9';
-    } else {
-      ok = false;
-    }
-  }
-  if (!ok) throw LockFileError("invalid literal for int() with base 10: " + base::py_repr(text));
-  return OwnerPid::from_decimal(negative, digits);
+  const auto whole = base::scan_py_int(text);
+  if (!whole) throw LockFileError("invalid literal for int() with base 10: " + base::py_repr(text));
+  return OwnerPid::from_decimal(whole->negative, whole->digits);
 }
 
 OwnerPid from_float(double value) {

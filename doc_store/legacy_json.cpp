@@ -3,19 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "base/number_scan.h"
+
 namespace sf9::doc_store {
 namespace {
 
 constexpr std::u32string_view kMarker = U"parvela_sf9";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+using base::hex_digit_value;
+using base::is_ascii_digit;
 
 class Scanner {
  public:
@@ -139,23 +135,23 @@ class Scanner {
     if (peek() == '0') {
       ++i_;
     } else if (peek() >= '1' && peek() <= '9') {
-      while (is_digit(peek())) ++i_;
+      while (is_ascii_digit(peek())) ++i_;
     } else {
       return false;
     }
-    if (peek() == '.' && i_ + 1 < s_.size() && is_digit(s_[i_ + 1])) {
+    if (peek() == '.' && i_ + 1 < s_.size() && is_ascii_digit(s_[i_ + 1])) {
       ++i_;
-      while (is_digit(peek())) ++i_;
+      while (is_ascii_digit(peek())) ++i_;
     }
     if (peek() == 'e' || peek() == 'E') {
       const std::size_t start = i_;
       ++i_;
       if (peek() == '+' || peek() == '-') ++i_;
-      if (!is_digit(peek())) {
+      if (!is_ascii_digit(peek())) {
         i_ = start;  // "1e" is the number 1 followed by a stray letter
         return true;
       }
-      while (is_digit(peek())) ++i_;
+      while (is_ascii_digit(peek())) ++i_;
     }
     return true;
   }
@@ -192,7 +188,7 @@ class Scanner {
           if (i_ + 4 >= s_.size()) return false;
           cp = 0;
           for (int k = 1; k <= 4; ++k) {
-            const int h = hex_digit(s_[i_ + k]);
+            const int h = hex_digit_value(s_[i_ + k]);
             if (h < 0) return false;
             cp = cp * 16 + static_cast<char32_t>(h);
           }

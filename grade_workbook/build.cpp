@@ -2,7 +2,9 @@
 // suggested file name.
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
+#include "base/c_face.h"
 #include "base/py_char_classes.h"
 #include "base/utf8.h"
 #include "grade_workbook/frame.h"
@@ -70,35 +72,22 @@ std::string export_name(std::string_view, const base::JsonValue& payload) {
 
 namespace {
 
-int answer(int status, const std::string& text, char** out, std::size_t* out_len) {
-  *out = static_cast<char*>(std::malloc(text.size() + 1));
-  if (!*out) {
-    *out_len = 0;
-    return 1;
-  }
-  std::memcpy(*out, text.data(), text.size());
-  (*out)[text.size()] = '\0';
-  *out_len = text.size();
-  return status;
-}
-
 template <typename Fn>
 int call(const char* kind, const char* payload_json, std::size_t payload_len, char** out, std::size_t* out_len,
          Fn fn) {
-  try {
-    auto payload = sf9::base::parse_json(std::string_view(payload_json ? payload_json : "", payload_json ? payload_len : 0));
-    if (!payload) return answer(1, payload.error(), out, out_len);
-    return answer(0, fn(kind ? kind : "", payload.value()), out, out_len);
-  } catch (const std::exception& e) {
-    return answer(1, e.what(), out, out_len);
-  } catch (...) {
-    return answer(1, "The workbook could not be built.", out, out_len);
-  }
+  return sf9::base::face_call<std::nullptr_t>(out, out_len, [&] {
+    auto payload =
+        sf9::base::parse_json(std::string_view(payload_json ? payload_json : "", payload_json ? payload_len : 0));
+    if (!payload) throw std::invalid_argument(payload.error());
+    return fn(kind ? kind : "", payload.value());
+  });
 }
 
 }  // namespace
 
 extern "C" {
+
+int sf9_grade_workbook_face_version(void) { return SF9_FACE_VERSION; }
 
 int sf9_grade_workbook_build(const char* kind, const char* payload_json, std::size_t payload_len, char** out,
                              std::size_t* out_len) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/c_face.h"
 #include "base/json_value.h"
 #include "grade_workbook/grade_workbook.h"
 #include "test_support.h"
@@ -172,6 +173,8 @@ TEST(WorkbookCFace, AnswersBytesOrTheFailuresText) {
   ASSERT_EQ(sf9_grade_workbook_build("grades", broken.data(), broken.size(), &out, &len), 1);
   EXPECT_NE(std::string(out, len).find("invalid JSON"), std::string::npos);
   sf9_grade_workbook_free(out);
+
+  EXPECT_EQ(sf9_grade_workbook_face_version(), SF9_FACE_VERSION);
 }
 
 }  // namespace

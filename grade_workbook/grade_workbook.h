@@ -31,11 +31,10 @@ SF9_EXPORT std::string export_name(std::string_view kind, const base::JsonValue&
 }  // namespace sf9::grade_workbook
 
 // The face the application core reaches after loading this library at run
-// time: plain C, so that no C++ exception crosses the library's edge. The
-// payload is the page's JSON text. Each call answers 0 with the result in
-// *out (workbook bytes or file name) or 1 with the failure's text in *out;
-// the caller frees *out with sf9_grade_workbook_free.
+// time (the convention of base/c_face.h). The payload is the page's JSON
+// text; build answers the workbook bytes, export_name the file name.
 extern "C" {
+SF9_EXPORT int sf9_grade_workbook_face_version(void);
 SF9_EXPORT int sf9_grade_workbook_build(const char* kind, const char* payload_json, std::size_t payload_len,
                                         char** out, std::size_t* out_len);
 SF9_EXPORT int sf9_grade_workbook_export_name(const char* kind, const char* payload_json, std::size_t payload_len,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/column_letters.h"
 #include "base/pytext.h"
 #include "base/utf8.h"
 
@@ -16,7 +17,7 @@ std::string cut_name(std::string_view name) {
   return base::encode_utf8(std::u32string_view(cps).substr(0, MAX_SHEET_NAME));
 }
 
-std::string ref(int r, int c) { return _col(c) + std::to_string(r + 1); }
+std::string ref(int r, int c) { return base::column_letters(c) + std::to_string(r + 1); }
 
 void write_cell(std::string& out, int r, int c, const CellValue& value, int style) {
   out += "<c r=\"" + ref(r, c) + "\" s=\"" + std::to_string(style) + "\"";

@@ -61,7 +61,5 @@ SF9_EXPORT std::string _plain(const JsonValue& v);
 // XML 1.0 cannot carry (most control characters, U+FFFE, U+FFFF) are dropped,
 // and broken UTF-8 becomes U+FFFD, so the part always stays well-formed.
 SF9_EXPORT std::string _x(std::string_view text);
-// Column letters of a 0-based column index ("A", "Z", "AA"); "" when negative.
-SF9_EXPORT std::string _col(long long n);
 
 }  // namespace sf9::grade_workbook

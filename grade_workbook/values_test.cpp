@@ -108,12 +108,6 @@ TEST(WorkbookEscapeXml, EscapesFourCharactersAndDropsWhatXmlForbids) {
   EXPECT_EQ(_x("bad\xFF"), "bad\xEF\xBF\xBD");            // broken UTF-8
 }
 
-TEST(WorkbookColumnLetters, BijectiveBase26) {
-  const std::pair<long long, const char*> cases[] = {{0, "A"},     {25, "Z"},    {26, "AA"}, {27, "AB"},
-                                                     {701, "ZZ"},  {702, "AAA"}, {16383, "XFD"}, {-1, ""}};
-  for (const auto& [n, expected] : cases) EXPECT_EQ(_col(n), expected) << n;
-}
-
 TEST(WorkbookLookup, ToleratesAnyShape) {
   const auto d = J(R"({"zero": 0, "no": false, "empty": "", "list": [], "null": null, "x": "y"})");
   const auto def = J(R"("default")");

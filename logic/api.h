@@ -13,6 +13,9 @@
 //   api_init_state.cpp  get_init_state
 //   api_documents.cpp   save_file_as_dialog ... load_data_from_path
 //   api_recent.cpp      update_recent_files ... forget_recent_file
+//   api_print.cpp       build_output
+//   api_export.cpp      export_output
+//   api_register.cpp    read_sf1_dialog, read_sf1
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -66,6 +69,17 @@ class SF9_EXPORT Api {
   Json remove_recent_file(const Json& filepath);
   Json list_recent();
   Json forget_recent_file(const Json& filepath);
+
+  // ---- Print, export and registers (libraries loaded on first use) ---------
+  Json build_output(const Json& kind, const Json& payload);
+  Json export_output(const Json& kind, const Json& fmt, const Json& payload);
+  Json read_sf1_dialog();
+  Json read_sf1(const Json& filepath);
+  // Loads the renderer; throws LibraryMissing ("Printing is not finished yet
+  // in this build.") when it cannot be loaded.
+  void _renderer();
+  // The success answer of build_output: ok, html, title.
+  static Json _printable(std::string html, std::string title);
 
   // ---- Shared state --------------------------------------------------------
   std::string config_dir;

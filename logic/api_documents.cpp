@@ -8,14 +8,12 @@
 // the window's own document keeps that document locked. The recent files are
 // updated after success as a best effort: a settings file they cannot be
 // written to never turns a saved or opened document into an error.
-#include <sys/stat.h>
-
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "base/files.h"
 #include "base/log.h"
-#include "base/pytext.h"
 #include "config/config.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"
@@ -25,6 +23,7 @@
 #include "logic/file_filters.h"
 #include "logic/file_names.h"
 #include "logic/operations.h"
+#include "logic/save_path.h"
 
 namespace sf9::logic {
 namespace {
@@ -33,7 +32,6 @@ using doc_lock::LockResult;
 
 const char* const OWN_DOCUMENT_AS_TEMPLATE =
     "That is the section you have open. Save the template under a different name.";
-const char* const REPLACE_TITLE = "Replace File";
 
 Json status_answer(const char* status, const std::string& message) {
   Json out = Json::object();
@@ -47,30 +45,6 @@ const std::string& text_argument(const Json& value, const char* what) {
   return value.get_ref<const std::string&>();
 }
 
-bool path_exists(const std::string& path) {
-  if (path.find('\0') != std::string::npos) return false;
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-std::string last_component(const std::string& path) {
-  const std::size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-// The path the save dialog chose, with ".psf9" appended when it lacks it.
-// When the appended name belongs to another existing file, the dialog's own
-// overwrite question never covered it, so the teacher is asked here. Answers
-// "" when the teacher keeps the existing file.
-std::string document_path_from_dialog(Window& window, std::string path) {
-  if (base::py_lower(path).ends_with(config::FILE_EXT)) return path;
-  path += config::FILE_EXT;
-  if (!path_exists(path)) return path;
-  const std::string question = "\"" + last_component(path) +
-                               "\" already exists.\n\nDo you want to replace it?";
-  return window.confirm(REPLACE_TITLE, question) ? path : std::string();
-}
-
 // The save dialog for a document; "" when cancelled.
 std::string ask_save_path(Api& api, const Json& suggested_name, const char* fallback) {
   FileDialogRequest request;
@@ -80,7 +54,7 @@ std::string ask_save_path(Api& api, const Json& suggested_name, const char* fall
   const auto window = api.app_window();
   const std::vector<std::string> chosen = window->file_dialog(request);
   if (chosen.empty() || chosen.front().empty()) return {};
-  return document_path_from_dialog(*window, chosen.front());
+  return path_with_extension(*window, chosen.front(), config::FILE_EXT);
 }
 
 // What the recent files say after a successful save or open. A settings file
@@ -167,7 +141,7 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
 
 Json Api::load_data_from_path(const Json& filepath) {
   const std::string& path = text_argument(filepath, "the document's path");
-  if (!path_exists(path)) {
+  if (!base::path_exists(path)) {
     Json out = Json::object();
     out["status"] = "not_found";
     out["message"] = "File not found";

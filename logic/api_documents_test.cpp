@@ -356,6 +356,19 @@ TEST_F(DocsFixture, AppendedNameOfAnExistingFileAsksBeforeReplacing) {
   EXPECT_EQ(window().confirmations().size(), 2u);
 }
 
+#ifndef _WIN32
+// On Linux a backslash is a letter of the file name, so the question names
+// the whole file, not the text after the backslash.
+TEST_F(DocsFixture, ReplaceQuestionNamesAFileWithABackslashWhole) {
+  doc_store::write_document(path("6\\Rizal.psf9"), DOC_A);
+  window().push_dialog_answer({path("6\\Rizal")});
+  window().push_confirm_answer(false);
+  EXPECT_TRUE(api().save_file_as_dialog(DOC_NEW, "x").is_null());
+  ASSERT_EQ(window().confirmations().size(), 1u);
+  EXPECT_EQ(window().confirmations()[0].second, "\"6\\Rizal.psf9\" already exists.\n\nDo you want to replace it?");
+}
+#endif
+
 TEST_F(DocsFixture, OpenDialogOpensTheFirstChosenPath) {
   doc_store::write_document(path("one.psf9"), DOC_A);
   window().push_dialog_answer({path("one.psf9"), path("two.psf9")});

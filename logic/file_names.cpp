@@ -102,4 +102,10 @@ std::string _clean_file_name(const Json& name, std::string_view fallback) {
   return clean_name_text(value_text(name), fallback);
 }
 
+std::string value_repr(const Json& value) {
+  std::string out;
+  append_repr(out, value);
+  return out;
+}
+
 }  // namespace sf9::logic

@@ -23,4 +23,8 @@ SF9_EXPORT std::string _clean_file_name(const Json& name, std::string_view fallb
 // "7.5", "['a', 1]", as the page's values print in the original tooling.
 SF9_EXPORT std::string value_text(const Json& value);
 
+// The quoted form of a value in a log line: a text in quotes ('card'),
+// other values as value_text gives them.
+SF9_EXPORT std::string value_repr(const Json& value);
+
 }  // namespace sf9::logic

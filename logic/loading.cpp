@@ -7,6 +7,7 @@
 
 #include "base/atomic_file.h"
 #include "base/fernet.h"
+#include "base/library.h"
 #include "base/log.h"
 #include "base/utf8.h"
 #include "config/config.h"
@@ -18,6 +19,12 @@ namespace sf9::logic {
 namespace fs = std::filesystem;
 
 const char* const PACKAGED_MARKER = "packaged-run";
+
+std::string core_library_dir() {
+  const fs::path dir = base::library_dir_of(reinterpret_cast<const void*>(&core_library_dir));
+  if (dir.empty()) throw std::runtime_error("cannot tell where the application core's library lies");
+  return dir.string();
+}
 
 namespace {
 

@@ -1,9 +1,8 @@
 #include "logic/recent_files.h"
 
-#include <sys/stat.h>
-
 #include <stdexcept>
 
+#include "base/files.h"
 #include "logic/json.h"
 
 namespace sf9::logic {
@@ -51,14 +50,13 @@ std::size_t drive_length(const std::string& p) {
   return 0;
 }
 
+// A name with a NUL byte cannot name a file; it lists as missing.
 void stat_entry(RecentEntry& entry) {
-  // A name with a NUL byte cannot name a file; it lists as missing.
-  if (entry.path.find('\0') != std::string::npos) return;
-  struct stat st {};
-  if (::stat(entry.path.c_str(), &st) != 0) return;
+  const std::optional<base::FileFacts> facts = base::file_facts(entry.path);
+  if (!facts) return;
   entry.exists = true;
-  entry.modified = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
-  entry.size = static_cast<std::uint64_t>(st.st_size);
+  entry.modified = facts->modified;
+  entry.size = facts->size;
 }
 
 }  // namespace

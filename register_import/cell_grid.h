@@ -43,8 +43,6 @@ SF9_EXPORT SheetRead _read_xls(const std::string& path);
 SF9_EXPORT SheetRead _read_xlsx(const std::string& path);
 SF9_EXPORT SheetRead _load(const std::string& path);
 
-SF9_EXPORT std::string _col_letter(int index);
-SF9_EXPORT int _col_index(const std::string& letters);
 // The grid's text at (row, col), or "" when the cell is absent.
 SF9_EXPORT std::string _cell(const CellGrid& grid, int row, int col);
 // The distinct columns present anywhere in the grid, ascending.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/column_letters.h"
 #include "register_import/cell_grid.h"
 #include "register_import/register_import.h"
 #include "register_import/test_zip.h"
@@ -104,19 +105,6 @@ TEST(LoadRegister, XlsNameGoesToTheBiffReaderWhateverItHolds) {
       EXPECT_TRUE(what == kXlsMissing || what.rfind(kCannotOpen, 0) == 0) << what;
     }
   }
-}
-
-TEST(ColumnLetters, BothWaysAgree) {
-  const struct {
-    int index;
-    const char* letters;
-  } cases[] = {{0, "A"}, {1, "B"}, {9, "J"}, {25, "Z"}, {26, "AA"}, {27, "AB"}, {51, "AZ"}, {52, "BA"},
-               {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}, {321272405, "ZZZZZZ"}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(_col_letter(c.index), c.letters);
-    EXPECT_EQ(_col_index(c.letters), c.index);
-  }
-  for (int i = 0; i < 20000; ++i) ASSERT_EQ(_col_index(_col_letter(i)), i);
 }
 
 TEST(GridAccessors, CellAndUsedColumns) {
@@ -295,7 +283,7 @@ TEST(XlsxReader, GridOrderIsTheOrderCellsBegin) {
       // Cells are found anywhere, not only in sheetData.
       "</sheetData><extra><c r=\"D4\"><v>9</v></c></extra><sheetData>");
   std::vector<std::string> order;
-  for (const auto& e : grid.entries()) order.push_back(_col_letter(e.col) + std::to_string(e.row) + "=" + e.text);
+  for (const auto& e : grid.entries()) order.push_back(base::column_letters(e.col) + std::to_string(e.row) + "=" + e.text);
   EXPECT_EQ(order, (std::vector<std::string>{"C1=again", "A1=2", "B2=outer", "B3=inner", "D4=9"}));
 }
 

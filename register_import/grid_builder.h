@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "base/column_letters.h"
 #include "register_import/cell_grid.h"
 
 namespace sf9::register_import::testing {
@@ -11,7 +12,7 @@ namespace sf9::register_import::testing {
 inline std::pair<int, int> at(const std::string& ref) {
   std::size_t n = 0;
   while (n < ref.size() && ref[n] >= 'A' && ref[n] <= 'Z') ++n;
-  return {std::stoi(ref.substr(n)), _col_index(ref.substr(0, n))};
+  return {std::stoi(ref.substr(n)), base::column_index(ref.substr(0, n))};
 }
 
 inline CellGrid grid(std::initializer_list<std::pair<std::string, std::string>> cells) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 
+#include "base/column_letters.h"
 #include "register_import/register_import.h"
 #include "register_import/register_parts.h"
 #include "register_import/test_zip.h"
@@ -263,7 +264,7 @@ TEST(HostileFiles, DefaultBoundsLeaveRoomForLargeRegisters) {
   for (int row = 7; row <= 2000; ++row) {
     cells += "<row r=\"" + std::to_string(row) + "\">";
     for (int col = 0; col < 40; ++col) {
-      const std::string ref = _col_letter(col) + std::to_string(row);
+      const std::string ref = base::column_letters(col) + std::to_string(row);
       cells += col == 2 ? "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(row - 7) + "</v></c>"
                         : "<c r=\"" + ref + "\" s=\"3\"><v>" + std::to_string(row * col) + ".0</v></c>";
     }

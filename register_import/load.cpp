@@ -1,9 +1,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/files.h"
 #include "base/pytext.h"
 #include "register_import/cell_grid.h"
-#include "register_import/file_name.h"
 #include "register_import/register_import.h"
 
 namespace sf9::register_import {
@@ -12,7 +12,7 @@ namespace {
 // The file name's extension from its last dot, lower-cased; a name whose
 // characters before that dot are all dots (".xls") has none.
 std::string extension_of(std::string_view path) {
-  const std::string_view name = _file_name(path);
+  const std::string_view name = base::last_path_component(path);
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos) return {};
   if (name.substr(0, dot).find_first_not_of('.') == std::string_view::npos) return {};
@@ -24,6 +24,9 @@ std::string extension_of(std::string_view path) {
 // Only the name decides: a ZIP package named ".xls" goes to the BIFF reader
 // and fails there.
 SheetRead _load(const std::string& path) {
+  // Cut short at the NUL, the path would name another file: none by this name exists.
+  if (path.find('\0') != std::string::npos)
+    throw Sf1Error("That file could not be opened as a spreadsheet: No such file");
   const std::string ext = extension_of(path);
   if (ext == ".xls") return _read_xls(path);
   if (ext == ".xlsx" || ext == ".xlsm") return _read_xlsx(path);

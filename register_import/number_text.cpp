@@ -1,89 +1,34 @@
 #include "register_import/number_text.h"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <charconv>
 #include <cmath>
-#include <limits>
 
+#include "base/number_scan.h"
 #include "base/pytext.h"
 #include "base/whole_number.h"
 
 namespace sf9::register_import {
-namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Drops the underscores that Python accepts between two digits; nothing when
-// one stands anywhere else.
-std::optional<std::string> without_underscores(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '_') {
-      out += text[i];
-      continue;
-    }
-    if (i == 0 || i + 1 == text.size() || !is_digit(text[i - 1]) || !is_digit(text[i + 1])) return std::nullopt;
-  }
-  return out;
-}
-
-// The value of a decimal text that std::from_chars found out of range: zero
-// when it is too small, infinity when too large. strtod tells them apart; the C
-// locale keeps it from reading the decimal point the window toolkit's way.
-double out_of_range_value(std::string_view number) {
-  static const locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-  const std::string text(number);
-  return strtod_l(text.c_str(), nullptr, c_locale);
-}
-
-}  // namespace
 
 std::optional<std::size_t> _string_position(std::string_view text) {
-  const std::string stripped = base::py_strip(text);
-  auto clean = without_underscores(stripped);
-  if (!clean) return std::nullopt;
-  std::string_view digits = *clean;
-  bool negative = false;
-  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
-    negative = digits[0] == '-';
-    digits.remove_prefix(1);
-  }
-  if (digits.empty()) return std::nullopt;
-  for (const char c : digits) {
-    if (!is_digit(c)) return std::nullopt;
-  }
-  const auto first = digits.find_first_not_of('0');
-  if (first == std::string_view::npos) return 0;  // "0", "-0", "000"
-  if (negative) return std::nullopt;
+  const auto whole = base::scan_py_int(text);
+  if (!whole || whole->negative) return std::nullopt;
   std::size_t value = 0;
-  const auto [end, ec] = std::from_chars(digits.data() + first, digits.data() + digits.size(), value);
+  const std::string& digits = whole->digits;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
   if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;  // too large for any table
   return value;
 }
 
+// float(text): what Python accepts beyond a decimal literal ("inf", "nan")
+// is never whole, and a literal too large reads as infinity, so only a
+// literal that fits, or one too small (zero), can give digits.
 std::optional<std::string> _whole_number_text(std::string_view text) {
-  const std::string stripped = base::py_strip(text);
-  auto clean = without_underscores(stripped);
-  if (!clean || clean->empty()) return std::nullopt;
-  std::string_view number = *clean;
-  if (number[0] == '+') {
-    number.remove_prefix(1);
-    if (number.empty() || number[0] == '-' || number[0] == '+') return std::nullopt;
-  }
-  double value = 0;
-  const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (end != number.data() + number.size()) return std::nullopt;
-  if (ec == std::errc::result_out_of_range) {
-    // Too large reads as infinity (kept as stored), too small as zero.
-    value = out_of_range_value(number);
-  } else if (ec != std::errc()) {
-    return std::nullopt;
-  }
-  if (!std::isfinite(value) || value != std::trunc(value)) return std::nullopt;
-  return base::whole_number_digits(value);
+  const auto clean = base::without_digit_underscores(base::py_strip(text));
+  if (!clean) return std::nullopt;
+  const auto decimal = base::scan_decimal(*clean);
+  if (!decimal || decimal->range == base::Decimal::Range::Overflow) return std::nullopt;
+  if (decimal->value != std::trunc(decimal->value)) return std::nullopt;
+  return base::whole_number_digits(decimal->value);
 }
 
 }  // namespace sf9::register_import

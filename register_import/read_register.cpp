@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "base/column_letters.h"
 #include "base/utf8.h"
 #include "register_import/register_parts.h"
 #include "register_import/text_util.h"
@@ -76,7 +77,7 @@ RegisterReadResult _read_grid(const std::string& sheet, const CellGrid& grid) {
 
   nlohmann::ordered_json letters = nlohmann::ordered_json::object();
   for (const auto& [key, column] : LEARNER_KEYS) {
-    if (columns.*column) letters[key] = _col_letter(*(columns.*column));
+    if (columns.*column) letters[key] = base::column_letters(*(columns.*column));
   }
 
   RegisterReadResult result;

@@ -1,6 +1,7 @@
 #include <optional>
 #include <string>
 
+#include "base/column_letters.h"
 #include "base/py_regex.h"
 #include "register_import/register_parts.h"
 
@@ -58,7 +59,7 @@ ColumnMap find_columns(const CellGrid& grid, const std::string& form) {
     for (const auto& [key, column] : LEARNER_KEYS) {
       if (result.*column) continue;
       for (const Fallback& f : table) {
-        if (std::string_view(f.key) == key) result.*column = _col_index(f.letter);
+        if (std::string_view(f.key) == key) result.*column = base::column_index(f.letter);
       }
     }
   };

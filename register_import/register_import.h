@@ -1,6 +1,7 @@
 #pragma once
 // The register import: School Form 1 and 2 workbooks into learners and
 // school details.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -30,3 +31,13 @@ using RegisterReadResult = nlohmann::ordered_json;
 SF9_EXPORT RegisterReadResult read(const std::string& path);
 
 }  // namespace sf9::register_import
+
+// The face the application core reaches after loading this library at run
+// time (the convention of base/c_face.h). read answers SF9_FACE_OK with the
+// RegisterReadResult as JSON text, SF9_FACE_REFUSED with an Sf1Error's
+// sentence, or SF9_FACE_FAILED with any other failure's text.
+extern "C" {
+SF9_EXPORT int sf9_register_import_face_version(void);
+SF9_EXPORT int sf9_register_import_read(const char* path, std::size_t path_len, char** out, std::size_t* out_len);
+SF9_EXPORT void sf9_register_import_free(char* p);
+}

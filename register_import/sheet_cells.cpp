@@ -2,6 +2,7 @@
 #include <climits>
 #include <stdexcept>
 
+#include "base/column_letters.h"
 #include "base/pytext.h"
 #include "register_import/number_text.h"
 #include "register_import/size_text.h"
@@ -29,7 +30,7 @@ std::optional<std::pair<int, int>> parse_reference(std::string_view ref) {
   long long row = 0;
   const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), row);
   if (ec != std::errc() || end != digits.data() + digits.size() || row > INT_MAX) return std::nullopt;
-  return std::pair{static_cast<int>(row), _col_index(std::string(ref.substr(0, letters)))};
+  return std::pair{static_cast<int>(row), base::column_index(ref.substr(0, letters))};
 }
 
 struct PendingCell {

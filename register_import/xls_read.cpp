@@ -4,14 +4,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 
+#include "base/library.h"
 #include "base/pytext.h"
 #include "base/whole_number.h"
 #include "register_import/cell_grid.h"
-#include "register_import/library_loader.h"
 #include "register_import/register_import.h"
 
 namespace sf9::register_import {
@@ -27,8 +28,8 @@ const XlsReader* g_reader = nullptr;  // kept until the process ends
 std::optional<std::string> g_dir_override;
 
 template <typename T>
-bool resolve(void* library, const char* name, T& slot) {
-  slot = reinterpret_cast<T>(_library_symbol(library, name));
+bool resolve(const base::Library& library, const char* name, T& slot) {
+  slot = reinterpret_cast<T>(library.symbol(name));
   return slot != nullptr;
 }
 
@@ -59,25 +60,27 @@ std::string number_text(double value) {
 const XlsReader* _xls_reader() {
   const std::lock_guard<std::mutex> lock(g_mutex);
   if (g_reader != nullptr) return g_reader;
-  const std::string dir = g_dir_override ? *g_dir_override : _own_library_dir();
+  const std::filesystem::path dir =
+      g_dir_override ? std::filesystem::path(*g_dir_override)
+                     : base::library_dir_of(reinterpret_cast<const void*>(&_xls_reader));
   if (dir.empty()) return nullptr;
-  void* library = _load_library(dir + "/" + _xls_reader_file_name());
-  if (library == nullptr) return nullptr;
+  std::string error;
+  std::optional<base::Library> library =
+      base::Library::open(std::filesystem::absolute(dir) / base::library_file_name("xls"), error);
+  if (!library) return nullptr;
   int (*api_version)() = nullptr;
   XlsReader r{};
-  const bool complete = resolve(library, "sf9_xls_api_version", api_version) &&
-                        resolve(library, "sf9_xls_open", r.open) && resolve(library, "sf9_xls_close", r.close) &&
-                        resolve(library, "sf9_xls_sheet_count", r.sheet_count) &&
-                        resolve(library, "sf9_xls_sheet_name", r.sheet_name) &&
-                        resolve(library, "sf9_xls_date_mode", r.date_mode) &&
-                        resolve(library, "sf9_xls_sheet_read", r.sheet_read) &&
-                        resolve(library, "sf9_xls_sheet_rows", r.sheet_rows) &&
-                        resolve(library, "sf9_xls_sheet_cols", r.sheet_cols) &&
-                        resolve(library, "sf9_xls_cell_get", r.cell_get) && resolve(library, "sf9_xls_date", r.date);
-  if (!complete || api_version() != SF9_XLS_API_VERSION) {
-    _unload_library(library);
-    return nullptr;
-  }
+  const bool complete = resolve(*library, "sf9_xls_api_version", api_version) &&
+                        resolve(*library, "sf9_xls_open", r.open) && resolve(*library, "sf9_xls_close", r.close) &&
+                        resolve(*library, "sf9_xls_sheet_count", r.sheet_count) &&
+                        resolve(*library, "sf9_xls_sheet_name", r.sheet_name) &&
+                        resolve(*library, "sf9_xls_date_mode", r.date_mode) &&
+                        resolve(*library, "sf9_xls_sheet_read", r.sheet_read) &&
+                        resolve(*library, "sf9_xls_sheet_rows", r.sheet_rows) &&
+                        resolve(*library, "sf9_xls_sheet_cols", r.sheet_cols) &&
+                        resolve(*library, "sf9_xls_cell_get", r.cell_get) && resolve(*library, "sf9_xls_date", r.date);
+  if (!complete || api_version() != SF9_XLS_API_VERSION) return nullptr;  // the handle unloads it
+  library->keep();
   g_reader = new XlsReader(r);
   return g_reader;
 }

@@ -57,9 +57,4 @@ std::string normalise(const std::string& filepath) {
   return normalise_lexically(cwd + filepath);
 }
 
-std::string file_name_of(const std::string& normalised) {
-  const std::size_t slash = normalised.rfind('/');
-  return slash == std::string::npos ? normalised : normalised.substr(slash + 1);
-}
-
 }  // namespace sf9::doc_lock

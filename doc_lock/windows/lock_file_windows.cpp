@@ -8,9 +8,11 @@
 
 #include "base/pytext.h"
 #include "doc_lock/owner_pid.h"
-#include "doc_lock/windows/wide_text.h"
+#include "base/windows/wide_text.h"
 
 namespace sf9::doc_lock {
+
+using base::widen;
 namespace {
 
 // "[WinError 5] Access is denied: 'C:\\x\\doc.psf9.lock'", as Python words it.

@@ -4,9 +4,12 @@
 #include <system_error>
 
 #include "doc_lock/lock_path.h"
-#include "doc_lock/windows/wide_text.h"
+#include "base/windows/wide_text.h"
 
 namespace sf9::doc_lock {
+
+using base::narrow;
+using base::widen;
 
 // GetFullPathNameW makes the path absolute against the current folder of its
 // drive, turns "/" into "\" and resolves "." , ".." and doubled separators,
@@ -26,11 +29,6 @@ std::string normalise(const std::string& filepath) {
     }
     size = n;
   }
-}
-
-std::string file_name_of(const std::string& normalised) {
-  const std::size_t sep = normalised.find_last_of("\\/:");
-  return sep == std::string::npos ? normalised : normalised.substr(sep + 1);
 }
 
 }  // namespace sf9::doc_lock

@@ -24,6 +24,10 @@ def main():
         "not json",
         "[]",
         '["no_such_operation"]',
+        '["build_output", "Card", {}]',
+        '["export_output", "grades", "csv", {}]',
+        '["read_sf1_dialog"]',
+        '["read_sf1", "no-such-register.txt"]',
         '["get_app_version"]',
         '["load_main_html"]',
     ]
@@ -37,6 +41,10 @@ def main():
         {"rejected": "each line must be a JSON array: the operation's name, then its arguments"},
         {"rejected": "each line must be a JSON array: the operation's name, then its arguments"},
         {"rejected": "there is no bridge operation 'no_such_operation'"},
+        {"ok": False, "reason": "unknown_kind", "message": "Cannot print 'Card'."},
+        {"ok": False, "reason": "unknown_format", "message": "Cannot export grades as 'csv'."},
+        {"ok": False, "reason": "cancelled"},
+        {"ok": False, "message": "That is not a spreadsheet. Choose the .xls or .xlsx register that LIS gave you."},
         "1.0.6",
     ]
     ok = run.returncode == 0 and len(answers) == len(expected_head) + 1 and answers[:-1] == expected_head

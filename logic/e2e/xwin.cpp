@@ -1,5 +1,5 @@
 // sf9-xwin: a tiny X client for the window's end-to-end test. It does what a
-// teacher does to the window: looks for it by title ("~part" matches a part), asks it to close (the
+// teacher does to the window: looks for it by title, asks it to close (the
 // window manager's WM_DELETE_WINDOW), presses a key in it, and takes a
 // picture of the screen.
 //   sf9-xwin titles
@@ -7,14 +7,16 @@
 //   sf9-xwin gone <title> <timeout-ms>      exits 0 once no window has it
 //   sf9-xwin close <title>
 //   sf9-xwin key <title> <keysym>           e.g. Return, Escape
+//   sf9-xwin type <title> <text>            printable ASCII, e.g. a path
 //   sf9-xwin shot <out.png>
 //   sf9-xwin resize <title> <width> <height>
-//   sf9-xwin keys <title> <chord>...        e.g. ctrl+s Tab Return shift+Tab
-//   sf9-xwin type <title> <text>            printable ASCII, as typed
+//   sf9-xwin keys <title> <chord>...        e.g. ctrl+s alt+Down Tab Return
+// A title that begins with "~" matches every title that holds the rest.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <zlib.h>
 
@@ -62,7 +64,6 @@ void walk(Display* d, Window w, const std::function<void(Window)>& visit) {
   if (children) XFree(children);
 }
 
-// A title that begins with "~" matches every title that holds the rest.
 bool title_matches(const std::string& title, const std::string& wanted) {
   if (!wanted.empty() && wanted[0] == '~') return title.find(wanted.substr(1)) != std::string::npos;
   return title == wanted;
@@ -102,31 +103,57 @@ int close_window(Display* d, const std::string& title) {
   return 0;
 }
 
-// Without a window manager the focus is ours to give; wait until the server
+// Without a window manager the focus is ours to give; waits until the server
 // says the window has it.
-void give_focus(Display* d, Window w) {
-  XRaiseWindow(d, w);
+bool focus_window(Display* d, const std::string& title) {
+  const auto found = find(d, title);
+  if (found.empty()) return false;
+  XRaiseWindow(d, found.front());
   for (int i = 0; i < 40; ++i) {
-    XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+    XSetInputFocus(d, found.front(), RevertToPointerRoot, CurrentTime);
     XSync(d, False);
     Window focus;
     int revert;
     XGetInputFocus(d, &focus, &revert);
-    if (focus == w) break;
+    if (focus == found.front()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return true;
 }
 
-void tap(Display* d, const std::vector<KeySym>& modifiers, KeySym sym) {
-  for (KeySym m : modifiers) XTestFakeKeyEvent(d, XKeysymToKeycode(d, m), True, CurrentTime);
+// One key stroke, with Shift held when the keysym is the key's second level.
+void stroke(Display* d, KeySym sym) {
   const KeyCode code = XKeysymToKeycode(d, sym);
+  const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
+  const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+  if (shifted) XTestFakeKeyEvent(d, shift, True, CurrentTime);
   XTestFakeKeyEvent(d, code, True, CurrentTime);
   XTestFakeKeyEvent(d, code, False, CurrentTime);
-  for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
-    XTestFakeKeyEvent(d, XKeysymToKeycode(d, *m), False, CurrentTime);
-  XSync(d, False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  if (shifted) XTestFakeKeyEvent(d, shift, False, CurrentTime);
+  XFlush(d);
+}
+
+int press_key(Display* d, const std::string& title, const std::string& keysym) {
+  const KeySym sym = XStringToKeysym(keysym.c_str());
+  if (sym == NoSymbol) return 2;
+  if (!focus_window(d, title)) return 1;
+  // A loaded machine can stall the server between press and release long
+  // enough for a repeat; a stray repeat would answer the next dialog too.
+  XAutoRepeatOff(d);
+  stroke(d, sym);
+  return 0;
+}
+
+// Types printable ASCII text; its keysyms are the characters' own codes.
+int type_text(Display* d, const std::string& title, const std::string& text) {
+  if (!focus_window(d, title)) return 1;
+  XAutoRepeatOff(d);
+  for (const char c : text) {
+    stroke(d, static_cast<KeySym>(static_cast<unsigned char>(c)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return 0;
 }
 
 // "ctrl+shift+s" -> the modifiers and the key.
@@ -146,67 +173,32 @@ bool chord(const std::string& text, std::vector<KeySym>& modifiers, KeySym& sym)
   return sym != NoSymbol;
 }
 
+// Key chords one after the other, each with its modifiers held.
 int press_chords(Display* d, const std::string& title, const std::vector<std::string>& chords) {
-  const auto found = find(d, title);
-  if (found.empty()) return 1;
-  give_focus(d, found.front());
+  if (!focus_window(d, title)) return 1;
   XAutoRepeatOff(d);
   for (const auto& c : chords) {
     std::vector<KeySym> modifiers;
     KeySym sym;
     if (!chord(c, modifiers, sym)) return 2;
-    tap(d, modifiers, sym);
-  }
-  return 0;
-}
-
-int type_text(Display* d, const std::string& title, const std::string& text) {
-  const auto found = find(d, title);
-  if (found.empty()) return 1;
-  give_focus(d, found.front());
-  XAutoRepeatOff(d);
-  for (unsigned char c : text) {
-    if (c < 0x20 || c > 0x7e) return 2;
-    const KeySym sym = static_cast<KeySym>(c);  // Latin-1 keysyms equal the characters
+    for (KeySym m : modifiers) XTestFakeKeyEvent(d, XKeysymToKeycode(d, m), True, CurrentTime);
     const KeyCode code = XKeysymToKeycode(d, sym);
-    // A character on the shifted level of its key needs Shift.
-    const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
-    tap(d, shifted ? std::vector<KeySym>{XK_Shift_L} : std::vector<KeySym>{}, sym);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+      XTestFakeKeyEvent(d, XKeysymToKeycode(d, *m), False, CurrentTime);
+    XSync(d, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
   }
   return 0;
 }
 
+// Without a window manager a window may open partly off the screen.
 int resize(Display* d, const std::string& title, unsigned width, unsigned height) {
   const auto found = find(d, title);
   if (found.empty()) return 1;
   XMoveResizeWindow(d, found.front(), 0, 0, width, height);
   XSync(d, False);
-  return 0;
-}
-
-int press_key(Display* d, const std::string& title, const std::string& keysym) {
-  const auto found = find(d, title);
-  if (found.empty()) return 1;
-  const KeySym sym = XStringToKeysym(keysym.c_str());
-  if (sym == NoSymbol) return 2;
-  XRaiseWindow(d, found.front());
-  for (int i = 0; i < 40; ++i) {
-    XSetInputFocus(d, found.front(), RevertToPointerRoot, CurrentTime);
-    XSync(d, False);
-    Window focus;
-    int revert;
-    XGetInputFocus(d, &focus, &revert);
-    if (focus == found.front()) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  const KeyCode code = XKeysymToKeycode(d, sym);
-  // A loaded machine can stall the server between press and release long
-  // enough for a repeat; a stray repeat would answer the next dialog too.
-  XAutoRepeatOff(d);
-  XTestFakeKeyEvent(d, code, True, CurrentTime);
-  XTestFakeKeyEvent(d, code, False, CurrentTime);
-  XFlush(d);
   return 0;
 }
 
@@ -277,11 +269,11 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "gone") return wait_for(d, args[1], std::stol(args[2]), false) ? 0 : 1;
   if (args.size() == 2 && args[0] == "close") return close_window(d, args[1]);
   if (args.size() == 3 && args[0] == "key") return press_key(d, args[1], args[2]);
+  if (args.size() == 3 && args[0] == "type") return type_text(d, args[1], args[2]);
   if (args.size() == 2 && args[0] == "shot") return screenshot(d, args[1]);
   if (args.size() == 4 && args[0] == "resize") return resize(d, args[1], std::stoul(args[2]), std::stoul(args[3]));
   if (args.size() >= 3 && args[0] == "keys") return press_chords(d, args[1], {args.begin() + 2, args.end()});
-  if (args.size() == 3 && args[0] == "type") return type_text(d, args[1], args[2]);
-  std::fprintf(stderr, "usage: sf9-xwin titles | wait|gone <title> <ms> | close <title> | key <title> <keysym> | shot <png>"
-                       " | resize <title> <w> <h> | keys <title> <chord>... | type <title> <text>\n");
+  std::fprintf(stderr, "usage: sf9-xwin titles | wait|gone <title> <ms> | close <title> | key <title> <keysym> |"
+                       " type <title> <text> | shot <png> | resize <title> <w> <h> | keys <title> <chord>...\n");
   return 2;
 }

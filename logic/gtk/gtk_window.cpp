@@ -228,7 +228,7 @@ std::vector<std::string> GtkAppWindow::file_dialog(const FileDialogRequest& requ
       throw;
     }
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
-        nullptr, parent, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+        save ? "Save File" : "Open File", parent, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
         GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     for (GtkFileFilter* filter : filters) gtk_file_chooser_add_filter(chooser, filter);

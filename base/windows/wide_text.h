@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace sf9::doc_lock {
+namespace sf9::base {
 
 inline std::wstring widen(const std::string& text) {
   if (text.empty()) return {};
@@ -23,4 +23,4 @@ inline std::string narrow(const std::wstring& text) {
   return out;
 }
 
-}  // namespace sf9::doc_lock
+}  // namespace sf9::base
