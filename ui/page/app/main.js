@@ -14,13 +14,27 @@ var paper = require("../lib/paper");
 var el = dom.el;
 var tab = "class";
 
-function showHome() {
+function showHome(refresh) {
   dom.$("home").hidden = false;
   dom.$("editor").hidden = true;
   dom.$("preview").hidden = true;
   document.body.classList.remove("cards-open", "tab-open");
   dom.$("welcome").hidden = !!store.setting("welcomed");
   files.renderRecent();
+  focusHome();
+  // Coming back from a section: a file may have been moved or deleted since.
+  if (refresh === true) {
+    bridge.call("list_recent").then(function (recent) {
+      if (Array.isArray(recent) && dom.$("editor").hidden) {
+        store.state.recent = recent;
+        files.renderRecent();
+        focusHome();
+      }
+    }, function () {});
+  }
+}
+
+function focusHome() {
   var first = dom.$("recent").querySelector("button") || dom.$("homeNew");
   first.focus();
 }
@@ -154,7 +168,7 @@ function start() {
   section.init();
   grid.init();
   preview.init();
-  store.onChange(function (why) { if (why === "document" && !store.state.doc) showHome(); });
+  store.onChange(function (why) { if (why === "document" && !store.state.doc) showHome(true); });
 
   document.querySelector(".tabs").addEventListener("click", function (e) {
     var b = e.target.closest("[data-tab]");
@@ -180,11 +194,9 @@ function start() {
     if (typeof init.current_file_content === "string" && !init.open_home) {
       if (files.show(init.current_file_content, init.current_file_path, init.from_legacy)) return;
     }
-    store.setDocument(null, null);
-    showHome();
+    store.setDocument(null, null);  // shows home
   }, function (e) {
     store.setDocument(null, null);
-    showHome();
     dom.status("The application did not give its start state: " + e.message, "bad");
   }).then(function () {
     document.body.setAttribute("data-ready", "1");
