@@ -7,7 +7,7 @@ var store = require("./state");
 var binds = require("../lib/binds");
 var forms = require("../lib/forms");
 var grades = require("../lib/grades");
-var payload = require("../lib/payload");
+var derived = require("../lib/derived");
 
 var el = dom.el;
 var current = null; // id of the learner shown
@@ -70,7 +70,7 @@ function render() {
     var cells = [el("td", {class: "label" + (a.component || a.sub ? " component" : ""), text: String(a.label || "")})];
     var typed = Array.isArray(l.grades[a.key]) ? l.grades[a.key] : [];
     periods.forEach(function (p, i) {
-      if (a.derived) cells.push(el("td", {class: "computed", dataset: {out: "term:" + a.key + ":" + i}}));
+      if (a.derived) cells.push(el("td", {class: "computed", dataset: {out: "term" + i + ":" + a.key}}));
       else if (Array.isArray(a.taken) && a.taken[i] === false) cells.push(el("td", {class: "off", title: "Not taken"}));
       else cells.push(inputCell("grade:" + a.key + ":" + i, typed[i], a.label + ", " + p, l));
     });
@@ -99,26 +99,18 @@ function render() {
   refresh();
 }
 
-// Refills the computed cells from the document.
+// Refills the computed cells from the document, with the values the cards
+// show in their page-computed cells.
 function refresh() {
   var l = learner();
   if (!l) return;
-  var p = payload.learnerOf(store.state.doc.section, l);
-  var out = {};
-  p.rows.forEach(function (r) {
-    r.terms.forEach(function (t, i) { out["term:" + r.key + ":" + i] = t; });
-    out["final:" + r.key] = r.final;
-    out["remark:" + r.key] = r.remark;
-  });
-  out.ga = p.ga;
-  out["ga-remark"] = p.ga_remark;
-  p.attendance.absent.forEach(function (a, i) { out["absent" + i] = a; });
-  ["days", "present", "absent"].forEach(function (k) { out["att-" + k] = p.attendance.totals[k]; });
+  var values = derived.derivedCells(store.state.doc.section, l);
   var cells = document.querySelectorAll("#gradeTable [data-out], #attTable [data-out]");
   Array.prototype.forEach.call(cells, function (td) {
-    var v = out[td.dataset.out];
-    td.textContent = shown(v);
-    td.classList.toggle("bad", v === "Failed" || (typeof v === "number" && v < 0));
+    var out = td.dataset.out, at = out.indexOf(":");  // an area key may hold ":" itself
+    var v = at >= 0 ? (values.rows[out.slice(at + 1)] || {})[out.slice(0, at)] : values.card[out];
+    td.textContent = v || "";
+    td.classList.toggle("bad", v === "Failed" || /^-/.test(v || ""));
   });
 }
 

@@ -7,6 +7,7 @@ var dom = require("./dom");
 var store = require("./state");
 var binds = require("../lib/binds");
 var payload = require("../lib/payload");
+var derived = require("../lib/derived");
 var grid = require("./grid");
 
 var current = null;
@@ -48,32 +49,15 @@ function render() {
   });
 }
 
-function text(v) {
-  return v === null || v === undefined ? "" : String(v);
-}
-
 // Refills the computed cells of one card from the document.
 function refill(card, l) {
-  var p = payload.learnerOf(store.state.doc.section, l);
-  function put(scope, name, value) {
-    var node = scope.querySelector('[data-derived="' + name + '"]');
-    if (node) node.textContent = text(value);
-  }
-  p.rows.forEach(function (r) {
-    var rows = card.querySelectorAll("tr[data-area]");
-    Array.prototype.forEach.call(rows, function (tr) {
-      if (tr.getAttribute("data-area") !== String(r.key)) return;
-      r.terms.forEach(function (t, i) { put(tr, "term" + i, t); });
-      put(tr, "final", r.final);
-      put(tr, "remark", r.remark);
-    });
+  var values = derived.derivedCells(store.state.doc.section, l);
+  Array.prototype.forEach.call(card.querySelectorAll("[data-derived]"), function (node) {
+    var name = node.getAttribute("data-derived");
+    var row = node.closest("tr[data-area]");
+    var from = row ? values.rows[row.getAttribute("data-area")] : values.card;
+    if (from && Object.prototype.hasOwnProperty.call(from, name)) node.textContent = from[name];
   });
-  put(card, "ga", p.ga);
-  put(card, "ga-remark", p.ga_remark);
-  p.attendance.absent.forEach(function (a, i) { put(card, "absent" + i, a); });
-  put(card, "att-days", p.attendance.totals.days);
-  put(card, "att-present", p.attendance.totals.present);
-  put(card, "att-absent", p.attendance.totals.absent);
 }
 
 function onInput(e) {
