@@ -34,5 +34,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(sf9_blackletter_license ALL DEPENDS ${blackletter_license})
 add_dependencies(sf9_card_render sf9_blackletter_license)
-install(FILES ${blackletter_license} DESTINATION .)
+install(FILES ${blackletter_license} DESTINATION ${SF9_APP_DIR})
+# The package's copyright file quotes the licence.
+set(SF9_BLACKLETTER_LICENSE ${SF9_BLACKLETTER_LICENSE} PARENT_SCOPE)
 

@@ -8,11 +8,24 @@ set(SF9_PAGE_KEY "" CACHE STRING "Fernet key of the packaged page (44 chars); em
 set(SF9_PAGE_KEY_FILE "" CACHE FILEPATH "File holding the page key (instead of SF9_PAGE_KEY)")
 
 function(_sf9_resolve_key name value file out)
+  set(given TRUE)
   if(value)
     set(key "${value}")
   elseif(file)
+    get_filename_component(kept_in "${file}" DIRECTORY)
+    get_filename_component(kept_in "${kept_in}" DIRECTORY)
+    if(SF9_RELEASE AND EXISTS "${kept_in}/CMakeCache.txt")
+      message(FATAL_ERROR "${file} is the ${name} key made for the build tree ${kept_in}: "
+        "a release build needs the release's own key.")
+    endif()
     file(READ "${file}" key)
   else()
+    set(given FALSE)
+    if(SF9_RELEASE)
+      string(TOUPPER "${name}" NAME)
+      message(FATAL_ERROR "A release build needs its own ${name} key: set SF9_${NAME}_KEY or "
+        "SF9_${NAME}_KEY_FILE (documents open only under the key that wrote them).")
+    endif()
     set(kept "${CMAKE_BINARY_DIR}/keys/${name}.key")
     if(NOT EXISTS "${kept}")
       execute_process(
@@ -32,10 +45,18 @@ function(_sf9_resolve_key name value file out)
     message(FATAL_ERROR "The ${name} key must be 44 characters of URL-safe Base64")
   endif()
   set(${out} "${key}" PARENT_SCOPE)
+  set(${out}_GIVEN ${given} PARENT_SCOPE)
 endfunction()
 
 _sf9_resolve_key(document "${SF9_DOCUMENT_KEY}" "${SF9_DOCUMENT_KEY_FILE}" SF9_DOCUMENT_KEY_VALUE)
 _sf9_resolve_key(page "${SF9_PAGE_KEY}" "${SF9_PAGE_KEY_FILE}" SF9_PAGE_KEY_VALUE)
+# Only a tree whose two keys were both given may be packaged: a package must
+# never carry a key made for one build tree.
+if(SF9_DOCUMENT_KEY_VALUE_GIVEN AND SF9_PAGE_KEY_VALUE_GIVEN)
+  set(SF9_KEYS_GIVEN TRUE)
+else()
+  set(SF9_KEYS_GIVEN FALSE)
+endif()
 
 # The generated headers live only in the build tree. The key is stored as
 # three pieces (14, 15, 15 characters) that are joined at run time.

@@ -17,7 +17,7 @@ function(sf9_library folder)
   target_include_directories(sf9_${folder} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(sf9_${folder} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   target_compile_options(sf9_${folder} PRIVATE -Wall -Wextra)
-  install(TARGETS sf9_${folder} LIBRARY DESTINATION . RUNTIME DESTINATION .)
+  install(TARGETS sf9_${folder} LIBRARY DESTINATION ${SF9_APP_DIR} RUNTIME DESTINATION ${SF9_APP_DIR})
 endfunction()
 
 # sf9_tests(<folder> [LINKS targets...])

@@ -2,9 +2,13 @@
 """Draws the application's mark (ui/mark.png, 128 x 128 RGBA): a report card on
 a dark navy rounded square, with a teal heading band, grey text lines, dark
 value marks and an orange award rosette at the lower right. Run it again only
-to change the mark; the build embeds the PNG it wrote."""
+to change the mark; the build embeds the PNG it wrote.
+
+usage: make_mark.py [<size> <out.png>]: the same drawing at another size (the
+desktop icons of the package)."""
 import math
 import struct
+import sys
 import zlib
 
 SIZE, SS = 128, 4  # 4 x 4 samples per pixel for smooth edges
@@ -55,15 +59,16 @@ def colour_at(x, y):
     return NAVY
 
 
-def main():
+def draw(size, out_path):
+    scale = SIZE / size  # the drawing is laid out on a 128-unit square
     rows = []
-    for py in range(SIZE):
+    for py in range(size):
         row = bytearray([0])  # filter: none
-        for px in range(SIZE):
+        for px in range(size):
             acc = [0, 0, 0, 0]
             for sy in range(SS):
                 for sx in range(SS):
-                    c = colour_at(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS)
+                    c = colour_at((px + (sx + 0.5) / SS) * scale, (py + (sy + 0.5) / SS) * scale)
                     if c is not None:
                         acc[0] += c[0]
                         acc[1] += c[1]
@@ -81,12 +86,17 @@ def main():
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
     png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
     png += chunk(b"IEND", b"")
-    with open(__file__.rsplit("/", 1)[0] + "/mark.png", "wb") as out:
+    with open(out_path, "wb") as out:
         out.write(png)
 
 
 if __name__ == "__main__":
-    main()
+    if len(sys.argv) == 3:
+        draw(int(sys.argv[1]), sys.argv[2])
+    elif len(sys.argv) == 1:
+        draw(SIZE, __file__.rsplit("/", 1)[0] + "/mark.png")
+    else:
+        sys.exit("usage: make_mark.py [<size> <out.png>]")

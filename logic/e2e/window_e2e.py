@@ -231,9 +231,10 @@ def main():
     # The installed tree: the page is the sealed ui2.enc under the build's key.
     installed = os.path.join(s.root, "installed")
     subprocess.run(["cmake", "--install", args.build, "--prefix", installed], check=True, capture_output=True)
-    check(os.path.exists(os.path.join(installed, "ui2.enc"))
-          and not os.path.exists(os.path.join(installed, "ui2.production.html")), "the installed tree holds ui2.enc only")
-    proc = subprocess.Popen([os.path.join(installed, "parvela-sf9")], env=s.env, stdout=s.stdout, stderr=s.stderr)
+    app = os.path.join(installed, "lib", "parvela-sf9")
+    check(os.path.exists(os.path.join(app, "ui2.enc"))
+          and not os.path.exists(os.path.join(app, "ui2.production.html")), "the installed tree holds ui2.enc only")
+    proc = subprocess.Popen([os.path.join(installed, "bin", "parvela-sf9")], env=s.env, stdout=s.stdout, stderr=s.stderr)
     try:
         check(s.xwin("wait", TITLE, "30000").returncode == 0, "the installed application opens its window")
         check(wait_until(lambda: is_light_page(s.centre_colour()), 15, 0.2) is not None,
