@@ -114,6 +114,28 @@ TEST(JsonValue, RefusesInvalidText) {
   for (const char* bad : {"", "{", "[1,]", "nul", "{\"a\" 1}"}) EXPECT_FALSE(parse_json(bad)) << bad;
 }
 
+// Lists and maps nested `depth` levels deep, around one value.
+std::string nested_json(std::size_t depth, bool maps = false) {
+  std::string text;
+  for (std::size_t i = 0; i < depth; ++i) text += maps ? "{\"k\":" : "[";
+  text += "1";
+  for (std::size_t i = 0; i < depth; ++i) text += maps ? "}" : "]";
+  return text;
+}
+
+TEST(JsonValue, NestingIsBoundedBeforeAnyValueIsBuilt) {
+  for (const bool maps : {false, true}) {
+    EXPECT_TRUE(parse_json(nested_json(kMaxJsonDepth, maps))) << maps;
+    for (const std::size_t depth : {kMaxJsonDepth + 1, std::size_t{100000}}) {
+      const auto r = parse_json(nested_json(depth, maps));
+      ASSERT_FALSE(r) << depth;
+      EXPECT_EQ(r.error(), "the JSON nests deeper than 256 levels");
+    }
+  }
+  // An unclosed deep text is refused as deep, not walked.
+  EXPECT_FALSE(parse_json(std::string(1000000, '[')));
+}
+
 TEST(AtomicWrite, ReplacesWholeFileAndLeavesNoTemporary) {
   const TempDir dir("atomic");
   const fs::path target = dir / "doc.psf9";

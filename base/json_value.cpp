@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "base/outside_json.h"
 #include "base/pytext.h"
 #include "base/utf8.h"
 
@@ -167,6 +168,12 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
   bool open(JsonValue v) {
+    // Refused before the value grows: the parser itself does not recurse,
+    // but everything that later walks the value does.
+    if (stack_.size() >= kMaxJsonDepth) {
+      error = JsonTooDeep(kMaxJsonDepth).what();
+      return false;
+    }
     stack_.push_back(std::move(v));
     return true;
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -71,8 +72,14 @@ class SF9_EXPORT JsonValue {
   std::shared_ptr<Object> object_;
 };
 
+// How deep JSON from outside the process may nest. Far beyond any section or
+// setting, and shallow enough that no recursive copy, walk, dump or
+// destruction of a value can exhaust a thread's stack, however small.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
 // Parses one JSON text. Escaped lone surrogates become U+FFFD instead of
-// failing; integers keep their exact digits.
+// failing; integers keep their exact digits; nesting deeper than
+// kMaxJsonDepth fails.
 SF9_EXPORT Result<JsonValue> parse_json(std::string_view text);
 
 // Replaces escaped lone surrogates (\uD800..\uDFFF without their partner)

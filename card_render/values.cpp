@@ -174,12 +174,47 @@ void append_escaped_value(std::string& out, const JsonValue& v) {
   append_escaped<kQuote>(out, _js_str(v));
 }
 
-bool contains_url_call(std::string_view text) {
-  // ASCII folding is exact here: no other character lower-cases to "u", "r" or "l".
-  for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
-    if ((text[i] | 0x20) == 'u' && (text[i + 1] | 0x20) == 'r' && (text[i + 2] | 0x20) == 'l' &&
-        text[i + 3] == '(')
-      return true;
+// CSS functions that fetch a resource or run script. A name counts with any
+// prefix ("-webkit-image-set", "-moz-element", "curl"), in any ASCII letter
+// case (CSS compares function names that way), and with spaces or comments
+// before its "(", which no browser reads as a call but which cost a teacher
+// nothing to lose. Escapes cannot spell a name: the backslash is refused.
+constexpr std::string_view kResourceFunctions[] = {"url",     "image-set", "image", "cross-fade",
+                                                   "element", "src",       "expression"};
+
+bool is_name_char(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         u >= 0x80;
+}
+
+bool names_resource_function(std::string_view name) {
+  std::string lower;
+  for (char c : name) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+  for (std::string_view f : kResourceFunctions)
+    if (lower.size() >= f.size() && lower.compare(lower.size() - f.size(), f.size(), f) == 0) return true;
+  return false;
+}
+
+bool calls_resource_function(std::string_view text) {
+  std::string_view name;  // the name before the spaces and comments just read
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (is_name_char(c)) {
+      const std::size_t start = i;
+      while (i < text.size() && is_name_char(text[i])) ++i;
+      name = text.substr(start, i - start);
+    } else if (c == ' ') {
+      ++i;
+    } else if (text.substr(i, 2) == "/*") {
+      const std::size_t end = text.find("*/", i + 2);
+      i = end == std::string_view::npos ? text.size() : end + 2;
+    } else {
+      if (c == '(' && !name.empty() && names_resource_function(name)) return true;
+      name = {};
+      ++i;
+    }
   }
   return false;
 }
@@ -292,7 +327,7 @@ std::optional<std::string> _css_value(std::string_view text) {
       default: break;
     }
   }
-  if (contains_url_call(text)) return std::nullopt;
+  if (calls_resource_function(text)) return std::nullopt;
   std::string out;
   out.reserve(text.size());
   for (char c : text) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "card_render/values.h"
 
@@ -223,13 +227,53 @@ TEST(Values, CssValueFilter) {
       {"delete admitted", S("a\x7F"), "a\x7F"},
       {"url", S("url(x)"), std::nullopt},
       {"URL", S("UrL(x)"), std::nullopt},
-      {"url with space", S("url (x)"), "url (x)"},
+      {"url with space", S("url (x)"), std::nullopt},
       {"map", J("{}"), "[object Object]"},
       {"NaN", F(kNaN), "NaN"},
       {"single space", S(" "), " "},
       {"kept punctuation", S("rgb(1, 2, 3) !important 'x':"), "rgb(1, 2, 3) !important 'x':"},
   };
   for (const auto& c : cases) EXPECT_EQ(_css_value(c.value), c.want) << c.label;
+}
+
+TEST(Values, CssValueRefusesEveryFunctionThatLoadsOrRuns) {
+  const std::string remote = "\"http://127.0.0.1:9/x.png\")";
+  std::vector<std::string> refused;
+  for (const std::string name : {"url", "image-set", "-webkit-image-set", "image", "cross-fade", "-webkit-cross-fade",
+                                 "element", "-moz-element", "src", "expression"}) {
+    std::string upper;
+    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string mixed = name;
+    mixed[mixed.size() - 1] = static_cast<char>(std::toupper(static_cast<unsigned char>(mixed.back())));
+    for (const std::string& spelled : {name, upper, mixed}) {
+      refused.push_back(spelled + "(" + remote);
+      refused.push_back(spelled + "  (" + remote);
+      refused.push_back(spelled + "/* x */(" + remote);
+      refused.push_back(spelled + " /**/ (" + remote);
+      refused.push_back("red " + spelled + "(" + remote);
+      refused.push_back("x, " + spelled + "(" + remote);
+    }
+  }
+  // CSS escapes and character references spell nothing: the backslash is
+  // refused, and "&" reaches the style attribute as "&amp;".
+  refused.push_back("\\75 rl(" + remote);
+  refused.push_back("u\\rl(" + remote);
+  refused.push_back("image-set(" + remote + " 1x)");
+  refused.push_back("cross-fade(url(a), url(b), 50%)");
+  refused.push_back("expression(alert(1))");
+  refused.push_back("EXPRESSION (alert(1))");
+  refused.push_back("url(" );
+  refused.push_back("image(/* unclosed");
+  for (const auto& text : refused) EXPECT_EQ(_css_value(S(text)), std::nullopt) << text;
+
+  // What the filter admitted before still passes unchanged.
+  for (const char* text : {"rgb(1, 2, 3)", "rgba(0,0,0,.5)", "hsl(120 50% 50%)", "#0a0b0c", "calc(100% - 2px)",
+                           "var(--ink)", "linear-gradient(red, blue)", "\'Old English Text MT\', serif",
+                           "Image Sans", "source", "elements", "url", "12pt", "bold !important", "a/* note */b",
+                           "attr(title)", "format(x)"}) {
+    EXPECT_EQ(_css_value(S(text)), std::optional<std::string>(text)) << text;
+  }
+  EXPECT_EQ(_css_value(S("&#40url&#x28")), "&amp;#40url&amp;#x28");
 }
 
 TEST(Values, TolerantReaders) {
@@ -261,14 +305,10 @@ TEST(Values, TolerantReaders) {
 }
 
 TEST(Values, DeepListsFlattenWithoutRecursion) {
-  std::string json;
-  const int depth = 100000;
-  for (int i = 0; i < depth; ++i) json += '[';
-  json += "7";
-  for (int i = 0; i < depth; ++i) json += ']';
-  auto parsed = base::parse_json(json);
-  if (!parsed) GTEST_SKIP() << "the parser refuses this depth: " << parsed.error();
-  EXPECT_EQ(_js_str(parsed.value()), "7");
+  // Built directly: JSON text this deep is refused before it becomes a value.
+  JsonValue deep = JsonValue::integer(7);
+  for (int i = 0; i < 100000; ++i) deep = JsonValue::array({deep});
+  EXPECT_EQ(_js_str(deep), "7");
   EXPECT_EQ(_js_str(J("[[], 1, [[]], [2, [3, []]]]")), ",1,,2,3,");
 }
 

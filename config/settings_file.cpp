@@ -2,6 +2,7 @@
 #include <string>
 
 #include "base/atomic_file.h"
+#include "base/outside_json.h"
 #include "base/utf8.h"
 #include "config/config.h"
 #include "config/platform.h"
@@ -25,7 +26,7 @@ UserConfig read_file_value() {
   try {
     const std::string text = base::read_file(config_path());
     if (text.rfind("\xEF\xBB\xBF", 0) == 0 || !base::is_valid_utf8(text)) return UserConfig::value_t::discarded;
-    return UserConfig::parse(text, nullptr, false);
+    return base::parse_outside_json(text, base::kMaxSettingsFileDepth);
   } catch (...) {
     return UserConfig::value_t::discarded;
   }

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "base/atomic_file.h"
-#include "base/json_value.h"
+#include "base/outside_json.h"
 #include "base/pytext.h"
 #include "base/utf8.h"
 #include "config/config.h"
@@ -59,7 +59,7 @@ Json Api::read_config() {
     if (!base::is_valid_utf8(text)) throw std::runtime_error("the settings file is not UTF-8 text");
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
       throw std::runtime_error("Unexpected UTF-8 BOM at the start of the settings file");
-    return Json::parse(base::repair_lone_surrogates(text));
+    return base::parse_outside_json(text, base::kMaxSettingsFileDepth);
   } catch (const std::exception& e) {
     std::cout << "Error reading config: " << e.what() << std::endl;
     return default_object();
@@ -67,6 +67,8 @@ Json Api::read_config() {
 }
 
 Json Api::save_config_file(const Json& data) {
+  // Anything but a map would lock every later start out of its settings.
+  if (!data.is_object()) throw std::invalid_argument("save_config_file() takes a map, not " + kind_name(data));
   auto lock = lock_settings();
   try {
     base::write_file_atomically(config_path, settings_file_text(data));

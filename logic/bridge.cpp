@@ -1,18 +1,36 @@
 #include "logic/bridge.h"
 
-#include "base/json_value.h"
+#include "base/outside_json.h"
 #include "logic/operations.h"
 
 namespace sf9::logic {
 
+Args read_bridge_args(std::string_view args_json) {
+  // The page's JSON may carry lone surrogates (a broken paste); they become
+  // U+FFFD rather than failing the call. A deep text is refused here, before
+  // anything copies it on a worker's stack.
+  const Json args = base::parse_outside_json(args_json);
+  if (!args.is_array()) throw BridgeCallError("the arguments of a bridge call must be a JSON array");
+  return Args(args.begin(), args.end());
+}
+
+BridgeLine read_bridge_line(std::string_view line) {
+  Json call;
+  try {
+    call = base::parse_outside_json(line);
+  } catch (const base::JsonTooDeep&) {
+    throw;
+  } catch (const std::exception&) {
+    // answered below, as any other line that is not a call
+  }
+  if (!call.is_array() || call.empty() || !call[0].is_string())
+    throw BridgeCallError("each line must be a JSON array: the operation's name, then its arguments");
+  return {call[0].get<std::string>(), Json(call.begin() + 1, call.end()).dump()};
+}
+
 BridgeReply ApiBridge::call(const std::string& operation, const std::string& args_json) {
   try {
-    // The page's JSON may carry lone surrogates (a broken paste); they become
-    // U+FFFD rather than failing the call.
-    const Json args = Json::parse(base::repair_lone_surrogates(args_json));
-    if (!args.is_array()) throw BridgeCallError("the arguments of a bridge call must be a JSON array");
-    Args list(args.begin(), args.end());
-    const Json answer = call_operation(*api_, operation, std::move(list));
+    const Json answer = call_operation(*api_, operation, read_bridge_args(args_json));
     // Replace what cannot be UTF-8 instead of failing after the work is done.
     return {true, answer.dump(-1, ' ', false, Json::error_handler_t::replace)};
   } catch (const std::exception& e) {

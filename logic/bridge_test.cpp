@@ -1,4 +1,12 @@
 #include "logic/bridge.h"
+
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
+#include <functional>
+#include <thread>
+
 #include "logic/operations.h"
 #include "logic/testing_support.h"
 
@@ -27,12 +35,14 @@ TEST_F(BridgeTest, AnswersAreJsonText) {
 
 TEST_F(BridgeTest, RefusedCalls) {
   struct Case {
-    const char* operation;
+    std::string operation;
     const char* args;
     const char* text;
   };
   const std::vector<Case> cases = {
       {"no_such_operation", "[]", "there is no bridge operation 'no_such_operation'"},
+      {std::string("load_main_html\0x", 16), "[]", "there is no bridge operation 'load_main_html\\x00x'"},
+      {"it's", "[]", "there is no bridge operation \"it's\""},
       {"set_setting", R"(["paper"])", "set_setting() takes 2 arguments but 1 were given"},
       {"get_settings", "[1]", "get_settings() takes 0 arguments but 1 were given"},
       {"set_window_title", "[1, 2, 3]", "set_window_title() takes 0 to 2 arguments but 3 were given"},
@@ -44,6 +54,62 @@ TEST_F(BridgeTest, RefusedCalls) {
     EXPECT_EQ(reply.text, c.text) << c.operation;
   }
   EXPECT_FALSE(bridge->call("get_settings", "not json").ok);
+}
+
+// Runs `work` on a thread whose stack is far smaller than a default one, as
+// a worker's may be on another system.
+void on_small_stack(std::function<void()> work) {
+#ifdef _WIN32
+  std::thread(work).join();
+#else
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 256 * 1024);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, &attr, [](void* w) -> void* { (*static_cast<std::function<void()>*>(w))(); return nullptr; },
+                &work),
+            0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+#endif
+}
+
+std::string repeated(const std::string& text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string nested(std::size_t depth, const std::string& inner = "1") {
+  return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+TEST_F(BridgeTest, DeepArgumentsAreRejectedOnAWorkerWithASmallStack) {
+  const std::string too_deep = "the JSON nests deeper than 256 levels";
+  struct Case {
+    const char* operation;
+    std::string args;  // the list of arguments is the first level
+    const char* rejected;  // or nullptr when the call is answered
+  };
+  const std::vector<Case> cases = {
+      {"set_setting", "[\"k\", " + nested(255) + "]", nullptr},
+      {"set_setting", "[\"k\", " + nested(256) + "]", too_deep.c_str()},
+      {"get_settings", "[" + nested(47000) + "]", too_deep.c_str()},
+      {"get_settings", nested(65000), too_deep.c_str()},
+      {"set_setting", "[\"k\", " + repeated("{\"a\": [", 100000), too_deep.c_str()},
+  };
+  for (const auto& c : cases) {
+    BridgeReply reply;
+    on_small_stack([&] { reply = bridge->call(c.operation, c.args); });
+    EXPECT_EQ(reply.ok, c.rejected == nullptr) << c.operation << " " << c.args.size();
+    if (c.rejected) EXPECT_EQ(reply.text, c.rejected);
+  }
+  // A value at the bound is kept in the settings file and reads back.
+  BridgeReply reply;
+  on_small_stack([&] { reply = bridge->call("get_settings", "[]"); });
+  ASSERT_TRUE(reply.ok) << reply.text;
+  EXPECT_EQ(reply.text, "{\"k\":" + nested(255) + "}");
 }
 
 TEST_F(BridgeTest, AFailingOperationRejectsWithItsText) {

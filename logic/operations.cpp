@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include "base/pytext.h"
+
 namespace sf9::logic {
 namespace {
 
@@ -39,7 +41,9 @@ std::vector<std::string> operation_names() {
 
 Json call_operation(Api& api, const std::string& name, Args args) {
   const auto it = table().find(name);
-  if (it == table().end()) throw BridgeCallError("there is no bridge operation '" + name + "'");
+  // The name comes from the page: quoted with its control characters escaped,
+  // so a NUL shows instead of ending the text wherever it is read as C text.
+  if (it == table().end()) throw BridgeCallError("there is no bridge operation " + base::py_repr(name));
   const Entry& entry = it->second;
   if (args.size() < entry.min_args || args.size() > entry.max_args) {
     const std::string wanted = entry.min_args == entry.max_args

@@ -65,6 +65,7 @@ TEST_F(SettingsTest, FilesThatDoNotReadAsOneJsonDocument) {
       {"text after the document", "{} {}"},
       {"byte-order mark", "\xEF\xBB\xBF{}"},
       {"not UTF-8", "{\"a\": \"\xFF\"}"},
+      {"nested deeper than any setting", "{\"settings\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
   };
   for (const auto& [name, text] : cases) {
     write_config(text);
@@ -159,9 +160,27 @@ TEST_F(SettingsTest, PatchConfigMergesInOrderAndAnswersWhatItWrote) {
   EXPECT_THROW(api().patch_config(Json::array({1})), std::invalid_argument);
 }
 
-TEST_F(SettingsTest, SaveConfigFileWritesAnyValue) {
-  EXPECT_TRUE(api().save_config_file(Json::array({"x"})).is_null());
-  EXPECT_EQ(config_text(), "[\n    \"x\"\n]");
+TEST_F(SettingsTest, SaveConfigFileWritesAMapAndRefusesAnythingElse) {
+  EXPECT_TRUE(api().save_config_file(Json::parse(R"({"x": [1]})")).is_null());
+  EXPECT_EQ(config_text(), "{\n    \"x\": [\n        1\n    ]\n}");
+
+  api().set_setting("paper", "a4");
+  const std::string before = config_text();
+  const std::vector<std::pair<Json, std::string>> cases = {
+      {"hello", "a text"}, {Json::array({"x"}), "a list"}, {3, "a number"}, {nullptr, "null"}, {true, "a boolean"},
+  };
+  for (const auto& [value, kind] : cases) {
+    try {
+      api().save_config_file(value);
+      ADD_FAILURE() << value.dump() << " was saved";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), "save_config_file() takes a map, not " + kind);
+    }
+    EXPECT_EQ(config_text(), before) << value.dump();
+  }
+  // The next start still has its settings.
+  api_.reset();
+  EXPECT_EQ(api().get_settings().dump(), R"({"paper":"a4"})");
 }
 
 TEST_F(SettingsTest, AFailedWriteIsPrintedAndOtherwiseIgnored) {

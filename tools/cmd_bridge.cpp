@@ -4,14 +4,14 @@
 // and each answer is one JSON line: the operation's answer, or
 // {"rejected": "<text>"} when the call fails. Dialogs are answered from the
 // --dialog paths in order, then cancelled. Every lock is released before the
-// tool exits, as the application does.
+// tool exits, as the application does. Standard output carries the answers
+// alone; what the core prints there goes to standard error.
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "base/json_value.h"
 #include "doc_lock/doc_lock.h"
 #include "logic/api.h"
 #include "logic/bridge.h"
@@ -30,6 +30,17 @@ std::string rejected(const std::string& text) {
   return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string answer(logic::ApiBridge& bridge, const std::string& line) {
+  logic::BridgeLine call;
+  try {
+    call = logic::read_bridge_line(line);
+  } catch (const std::exception& e) {
+    return rejected(e.what());
+  }
+  const logic::BridgeReply reply = bridge.call(call.operation, call.args_json);
+  return reply.ok ? reply.text : rejected(reply.text);
+}
+
 int bridge(const Args& args) {
   std::vector<std::string> dialogs;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -38,6 +49,11 @@ int bridge(const Args& args) {
     else
       return usage_error("bridge");
   }
+
+  // From here on the core's own lines (a settings file it cannot write at
+  // start, say) go to standard error.
+  std::ostream answers(std::cout.rdbuf());
+  std::streambuf* const out = std::cout.rdbuf(std::cerr.rdbuf());
 
   // The core loads as in the application (log, page); a build without its
   // page still answers every operation but load_main_html.
@@ -57,15 +73,9 @@ int bridge(const Args& args) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    const Json call = Json::parse(base::repair_lone_surrogates(line), nullptr, false);
-    if (!call.is_array() || call.empty() || !call[0].is_string()) {
-      std::cout << rejected("each line must be a JSON array: the operation's name, then its arguments") << std::endl;
-      continue;
-    }
-    const Json call_args(call.begin() + 1, call.end());
-    const logic::BridgeReply reply = bridge.call(call[0].get<std::string>(), call_args.dump());
-    std::cout << (reply.ok ? reply.text : rejected(reply.text)) << std::endl;
+    answers << answer(bridge, line) << std::endl;
   }
+  std::cout.rdbuf(out);
   doc_lock::release_all();
   return 0;
 }

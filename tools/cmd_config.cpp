@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/outside_json.h"
 #include "config/config.h"
 #include "tools/tool.h"
 
@@ -25,7 +26,11 @@ int settings(const Args& args) {
     return 0;
   }
   if (args.size() != 2 || args[0] != "save") return usage_error("settings");
-  const auto patch = nlohmann::ordered_json::parse(read_input(args[1]), nullptr, false);
+  nlohmann::ordered_json patch;
+  try {
+    patch = base::parse_outside_json(read_input(args[1]));
+  } catch (const std::exception&) {
+  }
   if (!patch.is_object()) {
     std::cerr << "sf9-tool: the patch must be a JSON object\n";
     return 1;

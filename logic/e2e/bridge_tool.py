@@ -2,6 +2,11 @@
 """Black-box check of `sf9-tool bridge`: one JSON array per line in, one JSON
 line out, failures as {"rejected": ...}, every lock released at the end.
 
+A second run keeps standard output for the answers alone while the core
+prints about a settings file it can neither read nor write, and refuses
+hostile lines (deep nesting, a NUL in the name, a settings file that is not
+a map) with their full texts.
+
 usage: bridge_tool.py <sf9-tool>"""
 import json
 import os
@@ -55,6 +60,57 @@ def main():
     ok = ok and log.rstrip().endswith("INFO doc_lock: release_all(): all locks released")
     if not ok:
         print("stdout:", run.stdout, "\nstderr:", run.stderr, "\nlog:", log, sep="\n")
+        return 1
+    shutil.rmtree(root, ignore_errors=True)
+    return hostile_lines(tool)
+
+
+def json_or_text(line):
+    try:
+        return json.loads(line)
+    except ValueError:
+        return line
+
+
+def hostile_lines(tool):
+    root = tempfile.mkdtemp(prefix="sf9-bridge-tool-")
+    env = dict(os.environ, HOME=root, LOCALAPPDATA=root)
+    config = json.loads(subprocess.run([tool, "paths"], env=env, capture_output=True, text=True, check=True).stdout)
+    os.makedirs(os.path.dirname(config["config_path"]), exist_ok=True)
+    with open(config["config_path"], "w", encoding="utf-8") as f:
+        f.write("{broken")
+    os.mkdir(config["config_path"] + ".tmp")  # every save fails too
+    deep = 50000
+    calls = [
+        '["read_config"]',
+        '["get_settings"]',
+        '["get_settings",' + "[" * deep + "]" * deep + "]",
+        '["load_main_html\\u0000x"]',
+        '["save_config_file", "hello"]',
+        '["set_setting", "paper", "a4"]',
+    ]
+    run = subprocess.run([tool, "bridge"], input="\n".join(calls) + "\n", env=env, capture_output=True, text=True)
+    expected = [
+        {"recent_files": [], "last_opened": None},
+        {},
+        {"rejected": "the JSON nests deeper than 256 levels"},
+        {"rejected": "there is no bridge operation 'load_main_html\\x00x'"},
+        {"rejected": "save_config_file() takes a map, not a text"},
+        {"ok": True, "settings": {"paper": "a4"}},
+    ]
+    lines = run.stdout.splitlines()
+    ok = run.returncode == 0 and len(lines) == len(calls) and [json_or_text(line) for line in lines] == expected
+    ok = ok and run.stderr.count("Error reading config: ") == 4 and run.stderr.count("Error saving config: ") == 1
+    ok = ok and open(config["config_path"], encoding="utf-8").read() == "{broken"
+
+    # With no settings file and none writable, the start's own line goes to
+    # standard error as well.
+    os.remove(config["config_path"])
+    start = subprocess.run([tool, "bridge"], input='["get_app_version"]\n', env=env, capture_output=True, text=True)
+    ok = ok and start.stdout == '"1.0.6"\n' and start.stderr.count("Error saving config: ") == 1
+    if not ok:
+        print("start", "stdout:", start.stdout[:2000], "\nstderr:", start.stderr[:2000], sep="\n")
+        print("hostile lines", "stdout:", run.stdout[:2000], "\nstderr:", run.stderr[:2000], sep="\n")
         return 1
     shutil.rmtree(root, ignore_errors=True)
     print("ok")

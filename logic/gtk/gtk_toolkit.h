@@ -79,6 +79,11 @@ class GtkToolkit : public Toolkit {
 // The base URI of the page: a file URI, without which web storage is refused.
 extern const char* const PAGE_URI;
 
+// Main thread: the content filter that blocks every request of a web view
+// but those of the page itself and data: URIs. Built once; throws when it
+// cannot be, as no window may show without it.
+WebKitUserContentFilter* request_block();
+
 // The page-side bridge: `window.sf9` with one method per operation, and the
 // readiness event "sf9ready".
 std::string bridge_script(const std::vector<std::string>& operations);

@@ -77,6 +77,8 @@ GtkWindow* GtkAppWindow::gtk_window_or_throw() const {
 }
 
 void GtkAppWindow::realise(WebKitWebContext* context, const EventLoopOptions& loop) {
+  // First: building it may run the main loop, before any part of this window exists.
+  WebKitUserContentFilter* block = request_block();
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   const std::vector<std::string> operations = options_.bridge ? options_.bridge->operations() : std::vector<std::string>{};
   // The bridge exists before the page's first script; it says it is ready once
@@ -89,6 +91,7 @@ void GtkAppWindow::realise(WebKitWebContext* context, const EventLoopOptions& lo
   webkit_user_content_manager_add_script(content, ready);
   webkit_user_script_unref(bridge);
   webkit_user_script_unref(ready);
+  webkit_user_content_manager_add_filter(content, block);
   g_signal_connect(content, "script-message-with-reply-received::sf9", G_CALLBACK(on_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "sf9", nullptr);
 
