@@ -3,6 +3,7 @@
 // file "config.json" and the lookup of installed system fonts.
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,11 +30,30 @@ SF9_EXPORT std::string app_data_dir();
 SF9_EXPORT std::string updates_dir();
 SF9_EXPORT std::string log_path();
 
-// The settings file. Maps are ordered JSON objects.
+// The settings file. Maps are ordered JSON objects. This library is the one
+// reader and writer of the file: the application core's operations and the
+// updater both go through it, under its one lock.
 using UserConfig = nlohmann::ordered_json;
 
 // The seven known keys with their defaults, in file order.
 SF9_EXPORT UserConfig default_config();
+// What a new settings file holds: an empty recent list and no last document.
+SF9_EXPORT UserConfig new_file_config();
+
+// The lock of the settings file. Every read-change-write of the file holds it
+// from the read to the write, so no two writers lose each other's changes. It
+// is recursive: an operation made of several others holds it across them all.
+SF9_EXPORT std::unique_lock<std::recursive_mutex> lock_settings();
+
+// The file's whole JSON value, of any kind. Throws std::runtime_error with the
+// reason when there is no file, it is not UTF-8, it begins with a byte-order
+// mark or it is not exactly one JSON document.
+SF9_EXPORT UserConfig read_settings_file();
+// Replaces the file in one step (a temporary file renamed over it) with
+// `value` in the file form. A value that is not a map is refused with
+// std::invalid_argument and the file stays as it was; a failed write throws
+// std::system_error or std::filesystem::filesystem_error.
+SF9_EXPORT void write_settings_file(const UserConfig& value);
 
 // The seven known keys: the defaults overlaid with what the file holds. Never fails.
 SF9_EXPORT UserConfig load_user_config();

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <thread>
+#include <vector>
 
 #include "base/atomic_file.h"
 #include "config/config.h"
@@ -143,6 +145,66 @@ TEST_F(ConfigTest, WriterRefusesNonMapsAndNeverFails) {
   std::ofstream(root_ / "home/.config/ParvelaSF9") << "x";
   EXPECT_EQ(load_user_config().dump(), default_config().dump());
   EXPECT_EQ(save_user_config({{"paper", "a4"}})["paper"], "a4");
+}
+
+TEST_F(ConfigTest, WholeFileReaderAndWriter) {
+  EXPECT_THROW(read_settings_file(), std::exception);  // no file yet
+  write_settings_file(new_file_config());
+  EXPECT_EQ(settings_bytes(), "{\n    \"recent_files\": [],\n    \"last_opened\": null\n}");
+  EXPECT_EQ(read_settings_file().dump(), new_file_config().dump());
+  // Anything but a map is refused and the file keeps what it held.
+  for (const Json& value : {Json::array({1}), Json("x"), Json(), Json(1.5)}) {
+    EXPECT_THROW(write_settings_file(value), std::invalid_argument) << value.dump();
+    EXPECT_EQ(read_settings_file().dump(), new_file_config().dump());
+  }
+  const struct {
+    const char* bytes;
+    const char* reason;  // part of the failure's text; nullptr: reads
+  } cases[] = {
+      {"[1, 2]", nullptr},
+      {"\xEF\xBB\xBF{}", "BOM"},
+      {"{\"a\": \"\xFF\"}", "UTF-8"},
+      {"{} {}", "parse"},
+      {"", "parse"},
+  };
+  for (const auto& c : cases) {
+    write_settings(c.bytes);
+    if (!c.reason) {
+      EXPECT_TRUE(read_settings_file().is_array());
+      continue;
+    }
+    try {
+      read_settings_file();
+      ADD_FAILURE() << c.bytes;
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(ConfigTest, WritersShareOneLockAndKeepEachOthersKeys) {
+  write_settings_file(new_file_config());
+  constexpr int THREADS = 8, EACH = 10;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < THREADS; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < EACH; ++i) {
+        if (t % 2) {
+          save_user_config({{"skipped_version", std::to_string(t) + "." + std::to_string(i)}});
+        } else {
+          // The application core's read-change-write of its own key.
+          auto lock = lock_settings();
+          Json file = read_settings_file();
+          file["k" + std::to_string(t) + "_" + std::to_string(i)] = i;
+          write_settings_file(file);
+        }
+      }
+    });
+  for (auto& thread : threads) thread.join();
+  const Json file = read_settings_file();
+  for (int t = 0; t < THREADS; t += 2)
+    for (int i = 0; i < EACH; ++i) EXPECT_TRUE(file.contains("k" + std::to_string(t) + "_" + std::to_string(i)));
+  EXPECT_TRUE(file["skipped_version"].is_string());
 }
 
 TEST_F(ConfigTest, FontLookupOverInjectedCandidates) {

@@ -19,16 +19,14 @@ bool is_known(const std::string& key) {
   return false;
 }
 
-// The whole file as a JSON value, or a discarded value when it cannot be read:
-// no file, invalid UTF-8, a byte-order mark (nlohmann would skip it silently;
-// the file's other readers refuse it) or invalid JSON.
-UserConfig read_file_value() {
-  try {
-    const std::string text = base::read_file(config_path());
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0 || !base::is_valid_utf8(text)) return UserConfig::value_t::discarded;
-    return base::parse_outside_json(text, base::kMaxSettingsFileDepth);
-  } catch (...) {
-    return UserConfig::value_t::discarded;
+std::string kind_name(const UserConfig& value) {
+  switch (value.type()) {
+    case UserConfig::value_t::null: return "null";
+    case UserConfig::value_t::boolean: return "a boolean";
+    case UserConfig::value_t::string: return "a text";
+    case UserConfig::value_t::array: return "a list";
+    case UserConfig::value_t::object: return "a map";
+    default: return "a number";
   }
 }
 
@@ -46,9 +44,42 @@ UserConfig default_config() {
   return c;
 }
 
+UserConfig new_file_config() {
+  UserConfig c = UserConfig::object();
+  c["recent_files"] = UserConfig::array();
+  c["last_opened"] = nullptr;
+  return c;
+}
+
+std::unique_lock<std::recursive_mutex> lock_settings() {
+  static std::recursive_mutex* mutex = new std::recursive_mutex;  // never destroyed: threads may outlive exit
+  return std::unique_lock<std::recursive_mutex>(*mutex);
+}
+
+UserConfig read_settings_file() {
+  const std::string text = base::read_file(config_path());
+  if (!base::is_valid_utf8(text)) throw std::runtime_error("the settings file is not UTF-8 text");
+  // nlohmann would skip a byte-order mark silently; the file must not have one.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) throw std::runtime_error("Unexpected UTF-8 BOM at the start of the settings file");
+  return base::parse_outside_json(text, base::kMaxSettingsFileDepth);
+}
+
+void write_settings_file(const UserConfig& value) {
+  // Every reader expects a map; anything else would cost the teacher the
+  // recent files and every setting.
+  if (!value.is_object())
+    throw std::invalid_argument("the settings file holds a map, not " + kind_name(value));
+  base::write_file_atomically(config_path(), settings_file_text(value));
+}
+
 UserConfig load_user_config() {
   UserConfig config = default_config();
-  const UserConfig stored = read_file_value();
+  UserConfig stored;
+  try {
+    stored = read_settings_file();
+  } catch (...) {
+    return config;
+  }
   if (!stored.is_object()) return config;
   for (const auto& [key, value] : stored.items())
     if (is_known(key)) config[key] = value;
@@ -71,6 +102,7 @@ std::string settings_file_text(const UserConfig& value) {
 
 UserConfig save_user_config(const UserConfig& patch) {
   if (!patch.is_object()) throw std::invalid_argument("save_user_config() takes a map");
+  auto lock = lock_settings();
   UserConfig current = load_user_config();
   for (const auto& [key, value] : patch.items())
     if (is_known(key)) current[key] = value;
@@ -79,11 +111,15 @@ UserConfig save_user_config(const UserConfig& patch) {
     // The page's own settings and any other key the application core keeps in
     // this file must survive a write from here, so they are carried over.
     UserConfig file = current;
-    const UserConfig stored = read_file_value();
+    UserConfig stored;
+    try {
+      stored = read_settings_file();
+    } catch (...) {
+    }
     if (stored.is_object())
       for (const auto& [key, value] : stored.items())
         if (!is_known(key)) file[key] = value;
-    base::write_file_atomically(config_path(), settings_file_text(file));
+    write_settings_file(file);
   } catch (...) {
     // A failed write is dropped: settings never stop the teacher.
   }

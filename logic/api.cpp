@@ -30,9 +30,7 @@ std::unique_lock<std::recursive_mutex> Api::lock_document() const {
   return std::unique_lock<std::recursive_mutex>(document_mutex_);
 }
 
-std::unique_lock<std::recursive_mutex> Api::lock_settings() const {
-  return std::unique_lock<std::recursive_mutex>(settings_mutex_);
-}
+std::unique_lock<std::recursive_mutex> Api::lock_settings() const { return config::lock_settings(); }
 
 std::shared_ptr<Window> Api::app_window() const {
   const auto open = toolkit_.windows();

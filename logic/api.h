@@ -16,6 +16,8 @@
 //   api_print.cpp       build_output
 //   api_export.cpp      export_output
 //   api_register.cpp    read_sf1_dialog, read_sf1
+//   api_resources.cpp   get_system_font, get_art, get_help_file_path, open_in_default_browser
+//   api_updates.cpp     the five update requests, relayed to the updater
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -53,6 +55,12 @@ class SF9_EXPORT Api {
   Json force_close();
   Json get_app_version();
   Json set_window_title(const Json& filename, const Json& dirty);
+
+  // ---- Fonts, art and help -------------------------------------------------
+  Json get_system_font(const Json& name);
+  Json get_art(const Json& name);
+  Json get_help_file_path();
+  Json open_in_default_browser();
 
   // ---- Start state ---------------------------------------------------------
   Json get_init_state();
@@ -97,9 +105,10 @@ class SF9_EXPORT Api {
   void set_current_locked_path(std::optional<std::string> path);
   std::unique_lock<std::recursive_mutex> lock_document() const;
 
-  // Serialises every read-change-write of the settings file. The settings
-  // operations take it themselves; an operation that reads and writes through
-  // several of them (the recent files) holds it across the whole sequence.
+  // The settings file's one lock (config::lock_settings), shared with the
+  // updater. The settings operations take it themselves; an operation that
+  // reads and writes through several of them (the recent files) holds it
+  // across the whole sequence.
   std::unique_lock<std::recursive_mutex> lock_settings() const;
 
   Toolkit& toolkit() const { return toolkit_; }
@@ -114,7 +123,6 @@ class SF9_EXPORT Api {
   const CoreResources& resources_;
   ProcessHooks hooks_;
   mutable std::recursive_mutex document_mutex_;
-  mutable std::recursive_mutex settings_mutex_;
   std::optional<std::string> _current_locked_path;
 };
 

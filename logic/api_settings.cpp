@@ -1,14 +1,11 @@
-// The settings file as the application core reads and writes it. Every
-// operation reads the file afresh and writes the whole value back, under the
-// settings lock, so concurrent bridge calls never lose each other's changes.
+// The settings file as the application core reads and writes it, through the
+// one reader and writer of config/. Every operation reads the file afresh and
+// writes the whole value back under the settings lock, so concurrent bridge
+// calls and the updater never lose each other's changes.
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
-#include "base/atomic_file.h"
-#include "base/outside_json.h"
-#include "base/pytext.h"
-#include "base/utf8.h"
 #include "config/config.h"
 #include "logic/api.h"
 #include "logic/operations.h"
@@ -16,13 +13,6 @@
 
 namespace sf9::logic {
 namespace {
-
-Json default_object() {
-  Json object = Json::object();
-  object["recent_files"] = Json::array();
-  object["last_opened"] = nullptr;
-  return object;
-}
 
 std::string kind_name(const Json& value) {
   switch (value.type()) {
@@ -48,21 +38,18 @@ Json Api::ensure_config() {
   auto lock = lock_settings();
   std::error_code ec;
   // A folder of that name counts as existing, as does anything else there.
-  if (!std::filesystem::exists(std::filesystem::symlink_status(config_path, ec))) save_config_file(default_object());
+  if (!std::filesystem::exists(std::filesystem::symlink_status(config_path, ec)))
+    save_config_file(config::new_file_config());
   return nullptr;
 }
 
 Json Api::read_config() {
   auto lock = lock_settings();
   try {
-    const std::string text = base::read_file(config_path);
-    if (!base::is_valid_utf8(text)) throw std::runtime_error("the settings file is not UTF-8 text");
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
-      throw std::runtime_error("Unexpected UTF-8 BOM at the start of the settings file");
-    return base::parse_outside_json(text, base::kMaxSettingsFileDepth);
+    return config::read_settings_file();
   } catch (const std::exception& e) {
     std::cout << "Error reading config: " << e.what() << std::endl;
-    return default_object();
+    return config::new_file_config();
   }
 }
 
@@ -71,7 +58,7 @@ Json Api::save_config_file(const Json& data) {
   if (!data.is_object()) throw std::invalid_argument("save_config_file() takes a map, not " + kind_name(data));
   auto lock = lock_settings();
   try {
-    base::write_file_atomically(config_path, settings_file_text(data));
+    config::write_settings_file(data);
   } catch (const std::exception& e) {
     std::cout << "Error saving config: " << e.what() << std::endl;
   }

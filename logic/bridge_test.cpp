@@ -131,12 +131,19 @@ TEST_F(BridgeTest, OmittedOptionalArgumentsArriveAsNull) {
   EXPECT_EQ(toolkit.first_window()->title(), "Parvela Automated SF9 1.0.6");
 }
 
-TEST_F(BridgeTest, ThePageSeesEveryRegisteredOperation) {
+TEST_F(BridgeTest, ThePageSeesEveryOperationOfTheApplication) {
   const auto names = bridge->operations();
-  for (const char* name : {"ensure_config", "read_config", "save_config_file", "patch_config", "get_settings",
-                           "set_setting", "load_main_html", "force_close", "get_app_version", "set_window_title"})
-    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
-  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  const std::vector<std::string> all{
+      "build_output",     "dismiss_update",          "ensure_config",       "export_output",
+      "force_close",      "forget_recent_file",      "get_app_version",     "get_art",
+      "get_help_file_path", "get_init_state",        "get_settings",        "get_system_font",
+      "get_update_state", "list_recent",             "load_data_from_path", "load_main_html",
+      "open_file_dialog", "open_in_default_browser", "open_installer",      "patch_config",
+      "read_config",      "read_sf1",                "read_sf1_dialog",     "remove_recent_file",
+      "save_config_file", "save_data_to_path",       "save_file_as_dialog", "save_template_dialog",
+      "set_setting",      "set_window_title",        "skip_version",        "start_download",
+      "update_recent_files"};
+  EXPECT_EQ(names, all);
 }
 
 }  // namespace

@@ -1,15 +1,8 @@
 #pragma once
-// What an ERROR line logged with a failure carries on its further lines. C++
-// keeps no stack of a thrown failure, so the trace names the failure's type and
-// text, which is what a reader of the log needs to find it again.
-#include <exception>
-#include <string>
-
-#include "base/export.h"
+#include "base/failure_trace.h"
 
 namespace sf9::logic {
 
-// "Traceback: <type>: <text>" for the failure being handled; call inside a catch.
-SF9_EXPORT std::string failure_trace(const std::exception& failure);
+using base::failure_trace;
 
 }  // namespace sf9::logic

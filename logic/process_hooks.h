@@ -3,6 +3,7 @@
 // daemon threads. Tests replace them, so an exit does not end the test run.
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "base/export.h"
 
@@ -15,7 +16,12 @@ struct SF9_EXPORT ProcessHooks {
   // Runs `work` on a fresh thread that does not keep the process alive.
   std::function<void(std::function<void()> work)> start_daemon;
 
-  // _exit, std::this_thread::sleep_for and a detached std::thread.
+  // Opens a URI in the default browser; the URI is one argument, never part
+  // of a command line.
+  std::function<void(const std::string& uri)> open_uri;
+
+  // _exit, std::this_thread::sleep_for, a detached std::thread and the
+  // desktop's opener.
   static ProcessHooks real();
 };
 

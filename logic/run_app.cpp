@@ -12,6 +12,7 @@
 #include "logic/failure_text.h"
 #include "logic/loading.h"
 #include "logic/logic.h"
+#include "logic/updater_window.h"
 #include "updater/updater.h"
 
 namespace sf9::logic {
@@ -77,9 +78,10 @@ std::shared_ptr<Api> run_app_with(const RunServices& services, const std::vector
   auto closing = std::make_shared<ClosingMachine>(services.toolkit, services.flags, services.hooks);
   window->on_closing([closing] { return closing->on_closing(); });
   // The window owns its handlers: a weak reference keeps it from owning itself.
-  window->on_loaded([weak = std::weak_ptr<Window>(window)] {
-    if (auto w = weak.lock()) updater::init(w);
-  });
+  if (services.start_updater)
+    window->on_loaded([start = services.start_updater, weak = std::weak_ptr<Window>(window), &flags = services.flags] {
+      if (!weak.expired()) start(updater_window(weak, flags));
+    });
 
   EventLoopOptions loop;
   loop.debug = !services.resources.is_frozen;
@@ -94,7 +96,7 @@ void run_app(const std::vector<std::string>& args) {
   // GTK cannot be shut down and bridge threads may still be finishing when the
   // loop ends, so the toolkit lives until the process ends.
   Toolkit* toolkit = make_native_toolkit().release();
-  run_app_with(RunServices{*toolkit, resources, process_closing_flags(), ProcessHooks::real()}, args);
+  run_app_with(RunServices{*toolkit, resources, process_closing_flags(), ProcessHooks::real(), updater::init}, args);
 }
 
 }  // namespace sf9::logic

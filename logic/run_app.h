@@ -1,5 +1,7 @@
 #pragma once
 // The run entry with its services given, so tests run it on the fake toolkit.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "logic/process_hooks.h"
 #include "logic/resources.h"
 #include "logic/toolkit.h"
+#include "updater/updater.h"
 
 namespace sf9::logic {
 
@@ -17,6 +20,9 @@ struct RunServices {
   const CoreResources& resources;
   ClosingFlags& flags;
   ProcessHooks hooks;
+  // Runs after every page load with the window (updater::init in the
+  // application); none starts nothing, so tests never reach the network.
+  std::function<void(std::shared_ptr<updater::AppWindow>)> start_updater;
 };
 
 // run_app on these services; answers the Api it made, which the window's

@@ -56,6 +56,24 @@ TEST_F(RunAppTest, TheClosingHandlerIsHooked) {
   EXPECT_EQ(recorded.pending_daemons(), 1u);
 }
 
+TEST_F(RunAppTest, EveryPageLoadStartsTheUpdaterWithTheWindow) {
+  std::vector<std::shared_ptr<updater::AppWindow>> started;
+  toolkit.during_run([&] { toolkit.first_window()->fire_loaded(); });
+  run_app_with(RunServices{toolkit, resources, flags, recorded.hooks(),
+                           [&](std::shared_ptr<updater::AppWindow> w) { started.push_back(w); }},
+               {});
+  ASSERT_EQ(started.size(), 2u);  // the run's own load and the one fired meanwhile
+  auto window = toolkit.first_window();
+  started[0]->run_script("window.ParvelaUpdater && 1");
+  EXPECT_EQ(window->scripts().back(), "window.ParvelaUpdater && 1");
+  // The quiet close for an install passes without the exit question.
+  started[0]->allow_close_without_prompt();
+  EXPECT_TRUE(flags.updater_installing);
+  started[0]->destroy();
+  EXPECT_TRUE(window->closed());
+  EXPECT_EQ(recorded.pending_daemons(), 0u);
+}
+
 TEST_F(RunAppTest, TheApiKnowsTheCommandLineDocument) {
   const std::string document = (root / "a.json").string();
   testing::write_text(document, R"({"parvela_sf9": true})");

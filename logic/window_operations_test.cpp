@@ -34,6 +34,10 @@ TEST_F(WindowOperationsTest, Titles) {
       {long_name, true, "\xE2\x80\xA2 " + long_name.substr(0, 120) + "  \xE2\x80\x94  " + app},
       {std::string(130, 'n') + "\xC3\xB1", false, std::string(120, 'n') + "  \xE2\x80\x94  " + app},
       {7, false, "7  \xE2\x80\x94  " + app},
+      // The cut counts characters, not bytes.
+      {[] { std::string n; for (int i = 0; i < 130; ++i) n += "\xC3\xB1"; return n; }(), true,
+       [] { std::string n = "\xE2\x80\xA2 "; for (int i = 0; i < 120; ++i) n += "\xC3\xB1"; return n; }() +
+           "  \xE2\x80\x94  " + "Parvela Automated SF9 1.0.6"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(api->set_window_title(c.filename, c.dirty), true);

@@ -1,9 +1,13 @@
-#include "updater/updater.h"
+#include "updater/download_folders.h"
+#include "updater/release_check.h"
+#include "updater/state.h"
 
 namespace sf9::updater {
 
-// The release check comes with the updater itself; until then a page load
-// starts nothing.
-void init(std::shared_ptr<logic::Window>) {}
+void init(std::shared_ptr<AppWindow> window) {
+  set_app_window(std::move(window));
+  purge_old_downloads();
+  start_daemon("updater-check", check_worker);
+}
 
 }  // namespace sf9::updater

@@ -1,4 +1,4 @@
-#include "logic/failure_text.h"
+#include "base/failure_trace.h"
 
 #include <cxxabi.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
-namespace sf9::logic {
+namespace sf9::base {
 
 std::string failure_trace(const std::exception& failure) {
   const char* mangled = typeid(failure).name();
@@ -16,4 +16,4 @@ std::string failure_trace(const std::exception& failure) {
   return "Traceback: " + type + ": " + failure.what();
 }
 
-}  // namespace sf9::logic
+}  // namespace sf9::base

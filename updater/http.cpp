@@ -1,0 +1,134 @@
+#include "updater/http.h"
+
+#include <curl/curl.h>
+
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
+
+#include "base/pytext.h"
+#include "config/config.h"
+#include "updater/service.h"
+
+namespace sf9::updater {
+namespace {
+
+constexpr long BLOCK_SIZE = 65536;
+constexpr long MAX_REDIRECTS = 10;
+
+struct Transfer {
+  const std::function<void(const HttpAnswer&)>* on_answer = nullptr;
+  const BodySink* sink = nullptr;
+  HttpAnswer answer;
+  bool answered = false;
+  bool stopped = false;
+  std::exception_ptr failure;
+
+  void answer_once() {
+    if (answered) return;
+    answered = true;
+    if (*on_answer) (*on_answer)(answer);
+  }
+};
+
+// Each answer of a redirect chain starts with its status line; only the last
+// answer's "Content-Length" counts.
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::string line(data, size * count);
+  if (line.rfind("HTTP/", 0) == 0) {
+    t->answer.content_length.reset();
+  } else {
+    const auto colon = line.find(':');
+    if (colon != std::string::npos && base::py_lower(line.substr(0, colon)) == "content-length") {
+      std::string value = line.substr(colon + 1);
+      const auto first = value.find_first_not_of(" \t");
+      const auto last = value.find_last_not_of(" \t\r\n");
+      t->answer.content_length = first == std::string::npos ? "" : value.substr(first, last - first + 1);
+    }
+  }
+  return size * count;
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  try {
+    t->answer_once();
+    if (!(*t->sink)(std::string_view(data, size * count))) {
+      t->stopped = true;
+      return 0;
+    }
+  } catch (...) {
+    t->failure = std::current_exception();
+    return 0;
+  }
+  return size * count;
+}
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) throw HttpError("the HTTPS client could not start");
+  });
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> request_headers() {
+  return {{"Accept", "application/vnd.github+json"},
+          {"User-Agent", std::string(config::GITHUB_REPO) + "-updater/" + config::APP_VERSION}};
+}
+
+void http_get(const std::string& url, long timeout_seconds, const std::function<void(const HttpAnswer&)>& on_answer,
+              const BodySink& sink) {
+  global_init();
+  std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+  if (!curl) throw HttpError("the HTTPS client could not start");
+  curl_slist* headers = nullptr;
+  for (const auto& [name, value] : request_headers()) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  std::unique_ptr<curl_slist, void (*)(curl_slist*)> header_list(headers, curl_slist_free_all);
+
+  Transfer transfer;
+  transfer.on_answer = &on_answer;
+  transfer.sink = &sink;
+  char error[CURL_ERROR_SIZE] = "";
+  CURL* c = curl.get();
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, header_list.get());
+  // https only, for the request and every redirect; the certificate and the
+  // host name are always checked.
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(c, CURLOPT_MAXREDIRS, MAX_REDIRECTS);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  const std::string& ca_file = service().ca_file;
+  if (!ca_file.empty()) {
+    curl_easy_setopt(c, CURLOPT_CAINFO, ca_file.c_str());
+    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+  }
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_PROXY, "");  // no proxy from the environment
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout_seconds);
+  // A wait for data longer than the time-out ends the transfer.
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout_seconds);
+  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, BLOCK_SIZE);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, on_body);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+
+  const CURLcode code = curl_easy_perform(c);
+  if (transfer.failure) std::rethrow_exception(transfer.failure);
+  if (transfer.stopped) return;
+  if (code != CURLE_OK) throw HttpError(*error ? std::string(error) : std::string(curl_easy_strerror(code)));
+  transfer.answer_once();
+}
+
+}  // namespace sf9::updater

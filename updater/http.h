@@ -1,0 +1,40 @@
+#pragma once
+// The updater's HTTPS client: GET only, https for the request and for every
+// redirect, certificate and host name always verified, the updater's two
+// request headers on every request.
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sf9::updater {
+
+class HttpError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The request headers every request of the updater carries, in order.
+std::vector<std::pair<std::string, std::string>> request_headers();
+
+struct HttpAnswer {
+  // The final answer's "Content-Length" as sent, when it sent one.
+  std::optional<std::string> content_length;
+};
+
+// Answers false to stop reading; what was read so far stands.
+using BodySink = std::function<bool(std::string_view block)>;
+
+// Streams the body of `url` to `sink` in blocks of at most 65536 bytes.
+// `timeout_seconds` bounds connecting and each wait for data. An answer that
+// is not a success, a refused redirect, a failed certificate check and every
+// other failure throw HttpError with the failure's text; a failure thrown by
+// `sink` passes through. `on_answer` runs once, before the first block (or at
+// the end for an empty body).
+void http_get(const std::string& url, long timeout_seconds, const std::function<void(const HttpAnswer&)>& on_answer,
+              const BodySink& sink);
+
+}  // namespace sf9::updater

@@ -1,0 +1,164 @@
+#include "updater/server_test_support.h"
+
+namespace sf9::updater::testing {
+namespace {
+
+using ReleaseCheck = ServerTest;
+
+TEST_F(ReleaseCheck, NoNewerReleaseIsUpToDate) {
+  serve_release("v1.0.6");
+  const Json state = check();
+  EXPECT_EQ(state["status"], "up_to_date");
+  EXPECT_EQ(state["latest_version"], "1.0.6");
+  EXPECT_EQ(state["current_version"], config::APP_VERSION);
+  EXPECT_EQ(window->statuses(), (std::vector<std::string>{"checking", "up_to_date"}));
+  // The query carries the two headers.
+  const auto seen = server.requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].path, latest_path());
+  EXPECT_EQ(seen[0].headers.at("accept"), "application/vnd.github+json");
+  EXPECT_EQ(seen[0].headers.at("user-agent"), std::string("parvela-sf9-releases-updater/") + config::APP_VERSION);
+}
+
+TEST_F(ReleaseCheck, NewerReleaseIsOffered) {
+  serve_release("v1.0.7");
+  const Json state = check();
+  EXPECT_EQ(state.dump(), Json::object({{"status", "available"},
+                                        {"current_version", config::APP_VERSION},
+                                        {"latest_version", "1.0.7"},
+                                        {"asset_name", "setup.deb"},
+                                        {"installer_path", nullptr},
+                                        {"bytes_received", 0},
+                                        {"bytes_total", installer.size()},
+                                        {"error", nullptr}})
+                              .dump());
+  EXPECT_EQ(window->statuses(), (std::vector<std::string>{"checking", "available"}));
+  // The page sees the same record it would ask for.
+  const std::string last = window->scripts().back();
+  EXPECT_EQ(last, "window.ParvelaUpdater && window.ParvelaUpdater.onState(" + state.dump() + ")");
+}
+
+// Whatever the release service answers, the check ends with a status.
+TEST_F(ReleaseCheck, EveryAnswerEndsTheCheck) {
+  const std::string sums = R"({"name": "SHA256SUMS.txt", "browser_download_url": "https://127.0.0.1/s"})";
+  const struct {
+    const char* name;
+    std::string body;
+    int status;
+    const char* expected_status;
+    const char* latest;  // nullptr: not set by this check
+    const char* log_part;
+  } cases[] = {
+      {"not found", "{}", 404, "up_to_date", nullptr, "INFO updater: update check skipped: "},
+      {"limited", "{}", 403, "up_to_date", nullptr, "update check skipped: "},
+      {"not JSON", "<html>", 200, "up_to_date", nullptr, "update check skipped: "},
+      {"not UTF-8", "{\"tag_name\": \"\xff\"}", 200, "up_to_date", nullptr, "update check skipped: "},
+      {"a list", "[1, 2]", 200, "up_to_date", nullptr, "update check skipped: "},
+      {"tag not text", R"({"tag_name": 107})", 200, "up_to_date", nullptr, "update check skipped: "},
+      {"tag missing", R"({"assets": []})", 200, "up_to_date", nullptr, "WARNING updater: unparseable release tag ''"},
+      {"tag unparseable", R"({"tag_name": "nightly"})", 200, "up_to_date", nullptr,
+       "WARNING updater: unparseable release tag 'nightly'"},
+      {"older", R"({"tag_name": "v1.0.5", "assets": 7})", 200, "up_to_date", "1.0.5", nullptr},
+      {"assets not a list", R"({"tag_name": "v2.0", "assets": {"a": 1}})", 200, "up_to_date", nullptr,
+       "update check skipped: "},
+      {"asset not a map", R"({"tag_name": "v2.0", "assets": ["setup.deb"]})", 200, "up_to_date", nullptr,
+       "update check skipped: "},
+      {"no installer", "{\"tag_name\": \"v2.0\", \"assets\": [{\"name\": \"setup.exe\"}, " + sums + "]}", 200,
+       "up_to_date", "2.0", "WARNING updater: release 2.0 has no installer asset for this platform"},
+      {"no assets", R"({"tag_name": "v2.0", "assets": null})", 200, "up_to_date", "2.0",
+       "release 2.0 has no installer asset"},
+      {"no checksum file", R"({"tag_name": "V2.1", "assets": [{"name": "setup.deb"}]})", 200, "error", "2.1",
+       "ERROR updater: release 2.1 is missing SHA256SUMS.txt -- refusing to offer it"},
+      {"huge", "{\"tag_name\": \"v2.0\", \"x\": \"" + std::string(5 << 20, 'x') + "\"}", 200, "up_to_date", nullptr,
+       "larger than 4 MiB"},
+  };
+  for (const auto& c : cases) {
+    serve_json(c.body, c.status);
+    set_state({{"latest_version", "before"}});
+    const std::size_t log_size = log_text().size();
+    const Json state = check();
+    EXPECT_EQ(state["status"], c.expected_status) << c.name;
+    EXPECT_EQ(state["latest_version"], c.latest ? c.latest : "before") << c.name;
+    if (c.log_part) EXPECT_NE(log_text().find(c.log_part, log_size), std::string::npos) << c.name << "\n" << log_text();
+    if (std::string(c.expected_status) == "error")
+      EXPECT_EQ(state["error"], "Update 2.1 could not be verified and was not downloaded.");
+    else
+      EXPECT_TRUE(state["error"].is_null()) << c.name;
+  }
+}
+
+TEST_F(ReleaseCheck, SkippedVersionIsNotOffered) {
+  config::write_settings_file(Json::object({{"skipped_version", "1.0.7"}, {"settings", {{"a", 1}}}}));
+  serve_release("v1.0.7");
+  Json state = check();
+  EXPECT_EQ(state["status"], "idle");
+  EXPECT_EQ(state["latest_version"], "1.0.7");
+  serve_release("v1.0.07");  // not the same text: offered
+  EXPECT_EQ(check()["status"], "available");
+}
+
+TEST_F(ReleaseCheck, SkipAndDismiss) {
+  serve_release("v1.0.9");
+  ASSERT_EQ(check()["status"], "available");
+  config::write_settings_file(Json::object({{"settings", {{"theme", "dark"}}}, {"paper", "a4"}}));
+  EXPECT_EQ(skip_version().dump(), R"({"ok":true})");
+  EXPECT_EQ(get_update_state()["status"], "idle");
+  const Json file = config::read_settings_file();
+  EXPECT_EQ(file["skipped_version"], "1.0.9");
+  EXPECT_EQ(file["settings"]["theme"], "dark");  // the page's settings survive a skip
+  EXPECT_EQ(file["paper"], "a4");
+
+  EXPECT_EQ(check()["status"], "idle");  // skipped now
+  EXPECT_EQ(dismiss_update().dump(), R"({"ok":true})");
+  EXPECT_EQ(window->statuses().back(), "idle");
+
+  // Without a version nothing is stored.
+  set_state({{"latest_version", nullptr}});
+  fs::remove(config::config_path());
+  EXPECT_EQ(skip_version().dump(), R"({"ok":true})");
+  EXPECT_FALSE(fs::exists(config::config_path()));
+}
+
+TEST_F(ReleaseCheck, CertificateOfAnotherAuthorityIsRefused) {
+  TestAuthority stranger("Stranger");
+  TlsServer other(stranger);
+  Route r;
+  r.body = R"({"tag_name": "v9.0", "assets": []})";
+  other.route(latest_path(), r);
+  use_service({other.url("/repos/"), {"127.0.0.1"}, (root / "ca.pem").string(), ""});
+  const Json state = check();
+  EXPECT_EQ(state["status"], "up_to_date");
+  EXPECT_NE(log_text().find("update check skipped: "), std::string::npos);
+  EXPECT_NE(log_text().find("certificate"), std::string::npos) << log_text();
+}
+
+TEST_F(ReleaseCheck, PurgeDeletesOldDownloadFoldersOnly) {
+  const fs::path updates = config::updates_dir();
+  fs::create_directories(updates / "update-old" / "inner");
+  std::ofstream(updates / "update-old" / "inner" / "f") << "x";
+  fs::create_directories(updates / "Update-case");
+  fs::create_directories(updates / "keep");
+  std::ofstream(updates / "update-file") << "x";
+  serve_release("v1.0.6");
+  check();
+  EXPECT_FALSE(fs::exists(updates / "update-old"));
+  EXPECT_TRUE(fs::exists(updates / "Update-case"));
+  EXPECT_TRUE(fs::exists(updates / "keep"));
+  EXPECT_TRUE(fs::exists(updates / "update-file"));
+}
+
+TEST_F(ReleaseCheck, ChangesBeforeAnyWindowAreKept) {
+  // Nothing pushes to a window that is gone; the record still changes.
+  struct Gone : AppWindow {
+    void run_script(const std::string&) override { throw std::runtime_error("the window is gone"); }
+    void allow_close_without_prompt() override {}
+    void destroy() override {}
+  };
+  serve_release("v1.0.6");
+  init(std::make_shared<Gone>());
+  wait_for_workers();
+  EXPECT_EQ(get_update_state()["status"], "up_to_date");
+}
+
+}  // namespace
+}  // namespace sf9::updater::testing
