@@ -44,7 +44,7 @@ def expected(typed):
 
 def type_grades(w, typed):
     w.keys("alt+4")  # the grid, its first grade cell focused
-    time.sleep(0.8)
+    time.sleep(1.5)
     for row in typed:
         for value in row:
             w.type(str(value))
@@ -77,10 +77,10 @@ def started(w, *args):
     w.start(*args)
     if not w.wait_title("~Parvela Automated SF9", 30):
         return False
-    time.sleep(4.5)  # the splash shows for at least 2.2 s
     w.resize(1024, 640)
-    time.sleep(0.8)
-    return True
+    ready = w.wait_page()
+    time.sleep(1)
+    return ready
 
 
 def main():

@@ -4,9 +4,11 @@ the page's end-to-end test, the help's screenshots and the benchmark."""
 import json
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import time
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
@@ -79,6 +81,30 @@ class Window:
 
     def shot(self, path):
         return self.x("shot", path).returncode == 0
+
+    def pixel(self, x, y):
+        """The RGB pixel at (x, y) of the screen, or None."""
+        shot = os.path.join(self.root, "probe.png")
+        if not self.shot(shot):
+            return None
+        with open(shot, "rb") as f:
+            data = f.read()
+        width = struct.unpack(">II", data[16:24])[0]
+        pos, idat = 8, b""
+        while pos < len(data):  # sf9-xwin writes 8-bit RGB, filter 0 on every row
+            length = struct.unpack(">I", data[pos:pos + 4])[0]
+            if data[pos + 4:pos + 8] == b"IDAT":
+                idat += data[pos + 8:pos + 8 + length]
+            pos += 12 + length
+        row = zlib.decompress(idat)[y * (1 + 3 * width):(y + 1) * (1 + 3 * width)]
+        return tuple(row[1 + 3 * x:1 + 3 * x + 3])
+
+    def wait_page(self, seconds=40):
+        """Waits until the splash (brand blue) has given way to the light page."""
+        def colour():
+            return self.pixel(512, 420)
+        wait_until(lambda: (lambda c: c is not None and c[2] > 120 and c[0] < 90)(colour()), 15, 0.2)
+        return wait_until(lambda: (lambda c: c is not None and min(c) > 200)(colour()), seconds, 0.3) is not None
 
     def dialog_title(self, seconds=15):
         """The title of a dialog of the application: the print window has its

@@ -40,8 +40,8 @@ def main():
         w.start()
         if not w.wait_title("~Parvela Automated SF9", 30):
             sys.exit("the window did not open")
-        time.sleep(4)
         w.resize(1024, 640)
+        w.wait_page()
         time.sleep(1)
         w.shot(os.path.join(args.dest, "home.png"))
         w.keys("Return")  # the first recent section's Open button has the focus
