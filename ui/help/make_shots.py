@@ -9,6 +9,7 @@ usage: xvfb-run -a -s "-screen 0 1024x640x24" make_shots.py --out <build/out> --
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -67,6 +68,7 @@ def main():
     with open(offer, "w", encoding="utf-8") as f:
         f.write(harness.page_with_mock(page, mock))
     harness.screenshot(offer, os.path.join(args.dest, "update.png"))
+    shutil.rmtree(w.root, ignore_errors=True)
     print("pictures written to", args.dest)
 
 
