@@ -15,43 +15,26 @@
 #include "logic/failure_text.h"
 #include "logic/file_filters.h"
 #include "logic/file_names.h"
+#include "logic/ok_result.h"
 #include "logic/operations.h"
 #include "logic/optional_libraries.h"
 #include "logic/save_path.h"
 
 namespace sf9::logic {
-namespace {
-
-Json refusal(const char* reason, const std::string& message) {
-  Json out = Json::object();
-  out["ok"] = false;
-  out["reason"] = reason;
-  out["message"] = message;
-  return out;
-}
-
-Json cancelled() {
-  Json out = Json::object();
-  out["ok"] = false;
-  out["reason"] = "cancelled";
-  return out;
-}
-
-}  // namespace
 
 Json Api::export_output(const Json& kind, const Json& fmt, const Json& payload) {
   static const base::log::Logger logger("sf9");
   try {
-    if (!payload.is_object()) return refusal("bad_payload", "There is nothing to export.");
+    if (!payload.is_object()) return not_ok("bad_payload", "There is nothing to export.");
     if (!fmt.is_string() || fmt != "xlsx" || !kind.is_string() || kind != "grades")
-      return refusal("unknown_format",
+      return not_ok("unknown_format",
                      "Cannot export " + value_text(kind) + " as '" + value_text(fmt) + "'.");
     const std::string& kind_text = kind.get_ref<const std::string&>();
     const std::string& format = fmt.get_ref<const std::string&>();
     try {
       load_grade_workbook();
     } catch (const LibraryMissing& missing) {
-      return refusal("error", missing.what());
+      return not_ok("error", missing.what());
     }
     const std::string json = payload.dump();
     const std::string bytes = grade_workbook_build(kind_text, json);
@@ -63,10 +46,10 @@ Json Api::export_output(const Json& kind, const Json& fmt, const Json& payload) 
     request.suggested_name = grade_workbook_export_name(kind_text, json) + extension;
     const auto window = app_window();
     const std::vector<std::string> chosen = window->file_dialog(request);
-    if (chosen.empty() || chosen.front().empty()) return cancelled();
+    if (chosen.empty() || chosen.front().empty()) return not_ok("cancelled");
 
     const std::string path = path_with_extension(*window, chosen.front(), extension);
-    if (path.empty()) return cancelled();  // the teacher kept the existing file
+    if (path.empty()) return not_ok("cancelled");  // the teacher kept the existing file
     if (path.find('\0') != std::string::npos) throw std::invalid_argument("the chosen path holds a NUL character");
     base::write_file_atomically(path, bytes);
 
@@ -77,7 +60,7 @@ Json Api::export_output(const Json& kind, const Json& fmt, const Json& payload) 
     return out;
   } catch (const std::exception& e) {
     logger.exception("export_output(" + value_repr(kind) + ", " + value_repr(fmt) + ") failed", failure_trace(e));
-    return refusal("error", e.what());
+    return not_ok("error", e.what());
   }
 }
 

@@ -7,22 +7,11 @@
 #include "logic/api.h"
 #include "logic/failure_text.h"
 #include "logic/file_names.h"
+#include "logic/ok_result.h"
 #include "logic/operations.h"
 #include "logic/optional_libraries.h"
 
 namespace sf9::logic {
-namespace {
-
-Json refusal(const char* reason, const std::string& message) {
-  Json out = Json::object();
-  out["ok"] = false;
-  out["reason"] = reason;
-  out["message"] = message;
-  return out;
-}
-
-}  // namespace
-
 void Api::_renderer() { load_renderer(); }
 
 Json Api::_printable(std::string html, std::string title) {
@@ -36,9 +25,9 @@ Json Api::_printable(std::string html, std::string title) {
 Json Api::build_output(const Json& kind, const Json& payload) {
   static const base::log::Logger logger("sf9");
   try {
-    if (!payload.is_object()) return refusal("bad_payload", "There is nothing to print.");
+    if (!payload.is_object()) return not_ok("bad_payload", "There is nothing to print.");
     if (!kind.is_string() || (kind != "card" && kind != "set"))
-      return refusal("unknown_kind", "Cannot print '" + value_text(kind) + "'.");
+      return not_ok("unknown_kind", "Cannot print '" + value_text(kind) + "'.");
     _renderer();
     // Both kinds print the same cards: the kind is not passed on.
     std::string html = renderer_build(payload.dump());
@@ -50,7 +39,7 @@ Json Api::build_output(const Json& kind, const Json& payload) {
     return _printable(std::move(html), std::move(title));
   } catch (const std::exception& e) {
     logger.exception("build_output(" + value_repr(kind) + ") failed", failure_trace(e));
-    return refusal("error", e.what());
+    return not_ok("error", e.what());
   }
 }
 

@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "base/log.h"
 #include "logic/api.h"
+#include "logic/ok_result.h"
 #include "logic/failure_text.h"
 #include "logic/file_filters.h"
 #include "logic/file_names.h"
@@ -30,12 +31,7 @@ Json Api::read_sf1_dialog() {
   request.kind = DialogKind::Open;
   request.filters = _file_filters({"DepEd School Form 1 or 2 (*.xls;*.xlsx)", ALL_FILES_FILTER});
   const std::vector<std::string> chosen = app_window()->file_dialog(request);
-  if (chosen.empty() || chosen.front().empty()) {
-    Json out = Json::object();
-    out["ok"] = false;
-    out["reason"] = "cancelled";
-    return out;
-  }
+  if (chosen.empty() || chosen.front().empty()) return not_ok("cancelled");
   return read_sf1(chosen.front());
 }
 

@@ -7,6 +7,7 @@
 #include "base/pytext.h"
 #include "config/config.h"
 #include "logic/api.h"
+#include "logic/ok_result.h"
 #include "logic/failure_text.h"
 #include "logic/file_uri.h"
 #include "logic/operations.h"
@@ -57,7 +58,7 @@ Json Api::open_in_default_browser() {
   std::error_code ec;
   if (!fs::exists(path, ec)) {
     base::log::Logger("sf9").error("help file not found at " + path);
-    return Json::object({{"ok", false}, {"reason", "missing"}});
+    return not_ok("missing");
   }
   try {
     if (!hooks_.open_uri) throw std::runtime_error("no browser can be started here");
@@ -65,7 +66,7 @@ Json Api::open_in_default_browser() {
     hooks_.open_uri(file_uri(path));
   } catch (const std::exception& e) {
     base::log::Logger("sf9").exception("could not open the help file", failure_trace(e));
-    return Json::object({{"ok", false}, {"reason", "browser"}});
+    return not_ok("browser");
   }
   return Json::object({{"ok", true}});
 }

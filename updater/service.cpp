@@ -8,7 +8,7 @@ namespace {
 
 Service shipped() {
   Service s;
-  s.api_base = "https://api.github.com/repos/";
+  s.api_base = SF9_RELEASE_API;  // a build setting, never read at run time
   s.allowed_hosts = {"github.com", "api.github.com", "objects.githubusercontent.com",
                      "release-assets.githubusercontent.com"};
   return s;

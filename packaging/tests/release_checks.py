@@ -109,7 +109,9 @@ def build(r, args):
     make_key(page_key)
     env = clean_env(SF9_JOBS=str(args.jobs), SF9_DOCUMENT_KEY_FILE=document_key, SF9_PAGE_KEY_FILE=page_key)
     result = subprocess.run([os.path.join(args.source, "packaging", "make_release.sh"), r.tree,
-                             "-DAPP_VERSION=" + args.version], env=env, stdout=subprocess.PIPE, text=True)
+                             "-DAPP_VERSION=" + args.version,
+                             # never the real release service from a test
+                             "-DSF9_RELEASE_API=https://127.0.0.1:9/repos/"], env=env, stdout=subprocess.PIPE, text=True)
     lines = result.stdout.splitlines()
     if result.returncode != 0:
         print("\n".join(lines[-40:]))
