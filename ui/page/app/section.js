@@ -64,6 +64,21 @@ function renderClass() {
     form.appendChild(el("label", {class: "field"}, [f.label, input]));
     if (f.key === "school_head") form.appendChild(logoField(s));
   });
+  form.appendChild(listField("Attendance months, in order (commas between)", s.months, function (list) {
+    s.months = list;
+  }));
+}
+
+// A short list typed as one line: "Jun, Jul, Aug".
+function listField(label, list, write) {
+  var input = el("input", {type: "text", value: (list || []).map(String).join(", "),
+    on: {change: function () {
+      var items = input.value.split(",").map(function (x) { return x.trim(); }).filter(Boolean);
+      if (!items.length) { input.value = (list || []).join(", "); return; }
+      write(items);
+      store.markDirty();
+    }}});
+  return el("label", {class: "field wide"}, [label, input]);
 }
 
 var LEARNER_COLUMNS = [
@@ -234,6 +249,13 @@ function renderAreas() {
     body.appendChild(el("tr", {}, cells));
   });
   table.appendChild(body);
+  var extra = dom.clear(dom.$("areaExtra"));
+  if (f.periods) {
+    extra.appendChild(listField("Period labels, in order (commas between)", forms.periodLabels(s), function (list) {
+      s.periods = list;
+      renderAreas();
+    }));
+  }
 }
 
 function moveArea(i, by) {
