@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "base/json_plain_reader.h"
 #include "base/outside_json.h"
 #include "base/pytext.h"
 #include "base/utf8.h"
@@ -262,45 +263,79 @@ void write_value(std::string& out, const JsonValue& v, JsonAscii ascii) {
 }  // namespace
 
 std::string repair_lone_surrogates(std::string_view text) {
+  // Only a "\\u" escape can be a surrogate.
+  if (text.find("\\u") == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
+  std::size_t kept = 0;  // text[kept, i) is copied as it is
   bool in_string = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (!in_string) {
-      if (c == '"') in_string = true;
-      out += c;
-      continue;
-    }
     if (c == '"') {
-      in_string = false;
-      out += c;
+      in_string = !in_string;
       continue;
     }
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
+    if (!in_string || c != '\\') continue;
     const long unit = escape_at(text, i);
     if (unit < 0xD800 || unit > 0xDFFF) {
-      // Any other escape: copy the backslash and the escaped character together.
-      out += c;
-      if (i + 1 < text.size()) out += text[++i];
+      // Any other escape: the escaped character is passed over with its backslash.
+      ++i;
       continue;
     }
     const long next = escape_at(text, i + 6);
     if (unit <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) {
-      out.append(text.substr(i, 12));
       i += 11;
       continue;
     }
+    out.append(text.substr(kept, i - kept));
     out += "\\uFFFD";
     i += 5;
+    kept = i + 1;
   }
+  out.append(text.substr(kept));
   return out;
 }
 
+namespace {
+
+// JsonValues as the plain reader builds them, as Builder would.
+struct JsonValueTree {
+  using Value = JsonValue;
+  static void object(JsonValue& v) { v = JsonValue::object(); }
+  static void array(JsonValue& v) { v = JsonValue::array(); }
+  static bool is_object(const JsonValue& v) { return v.is_object(); }
+  static JsonValue* item(JsonValue& array) {
+    auto& items = array.as_array();
+    items.emplace_back();
+    return &items.back();
+  }
+  // A repeated key keeps its first place and takes the last value.
+  static JsonValue* member(JsonValue& object, std::string key) {
+    auto& members = object.as_object();
+    for (auto& [k, v] : members) {
+      if (k == key) {
+        v = JsonValue();
+        return &v;
+      }
+    }
+    members.emplace_back(std::move(key), JsonValue());
+    return &members.back().second;
+  }
+  static void string(JsonValue& v, std::string s) { v = JsonValue::string(std::move(s)); }
+  static void boolean(JsonValue& v, bool b) { v = JsonValue::boolean(b); }
+  static void null(JsonValue& v) { v = JsonValue(); }
+  static void integer(JsonValue& v, bool negative, std::uint64_t magnitude) {
+    const auto i = static_cast<std::int64_t>(magnitude);
+    v = JsonValue::integer(negative ? -i : i);
+  }
+  static void number(JsonValue& v, double d) { v = JsonValue::number(d); }
+};
+
+}  // namespace
+
 Result<JsonValue> parse_json(std::string_view text) {
+  if (std::optional<JsonValue> value = PlainJsonReader<JsonValueTree>(text, kMaxJsonDepth).read())
+    return Result<JsonValue>::ok(std::move(*value));
   const std::string repaired = repair_lone_surrogates(text);
   Builder builder;
   const bool ok = nlohmann::json::sax_parse(repaired, &builder, nlohmann::json::input_format_t::json, true);

@@ -33,6 +33,11 @@ std::size_t sequence_at(std::string_view s, std::size_t i, char32_t& cp) {
 
 }  // namespace
 
+std::size_t utf8_sequence_length(std::string_view bytes, std::size_t i) {
+  char32_t cp;
+  return sequence_at(bytes, i, cp);
+}
+
 bool is_valid_utf8(std::string_view bytes) {
   char32_t cp;
   for (std::size_t i = 0; i < bytes.size();) {

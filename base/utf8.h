@@ -9,6 +9,8 @@ namespace sf9::base {
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 SF9_EXPORT bool is_valid_utf8(std::string_view bytes);
+// The length of the valid UTF-8 character at bytes[i], or 0 when none starts there.
+SF9_EXPORT std::size_t utf8_sequence_length(std::string_view bytes, std::size_t i);
 
 // Decodes valid UTF-8 into code points; invalid sequences become U+FFFD.
 SF9_EXPORT std::u32string decode_utf8(std::string_view bytes);

@@ -1,5 +1,8 @@
 #include "logic/bridge.h"
 
+#include <iterator>
+
+#include "base/json_text.h"
 #include "base/outside_json.h"
 #include "logic/operations.h"
 
@@ -9,9 +12,10 @@ Args read_bridge_args(std::string_view args_json) {
   // The page's JSON may carry lone surrogates (a broken paste); they become
   // U+FFFD rather than failing the call. A deep text is refused here, before
   // anything copies it on a worker's stack.
-  const Json args = base::parse_outside_json(args_json);
+  Json args = base::parse_outside_json(args_json);
   if (!args.is_array()) throw BridgeCallError("the arguments of a bridge call must be a JSON array");
-  return Args(args.begin(), args.end());
+  auto& items = args.get_ref<Json::array_t&>();
+  return Args(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
 }
 
 BridgeLine read_bridge_line(std::string_view line) {
@@ -32,7 +36,7 @@ BridgeReply ApiBridge::call(const std::string& operation, const std::string& arg
   try {
     const Json answer = call_operation(*api_, operation, read_bridge_args(args_json));
     // Replace what cannot be UTF-8 instead of failing after the work is done.
-    return {true, answer.dump(-1, ' ', false, Json::error_handler_t::replace)};
+    return {true, base::json_text(answer, base::BadUtf8::Replace)};
   } catch (const std::exception& e) {
     return {false, e.what()};
   } catch (...) {
