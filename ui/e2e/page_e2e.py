@@ -45,11 +45,14 @@ def expected(typed):
 def type_grades(w, typed):
     w.keys("alt+4")  # the grid, its first grade cell focused
     time.sleep(1.5)
+    # One run of keys: giving the window the focus again between values
+    # could cost a key while the page is still taking the last ones.
+    chords = []
     for row in typed:
         for value in row:
-            w.type(str(value))
-            w.keys("Tab")
-    time.sleep(0.5)
+            chords += list(str(value)) + ["Tab"]
+    w.keys(*chords)
+    time.sleep(1)
 
 
 def read_doc(w, path):
