@@ -9,6 +9,9 @@
 //   sf9-xwin key <title> <keysym>           e.g. Return, Escape
 //   sf9-xwin type <title> <text>            printable ASCII, e.g. a path
 //   sf9-xwin shot <out.png>
+//   sf9-xwin resize <title> <width> <height>
+//   sf9-xwin keys <title> <chord>...        e.g. ctrl+s alt+Down Tab Return
+// A title that begins with "~" matches every title that holds the rest.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/XKBlib.h>
@@ -61,11 +64,16 @@ void walk(Display* d, Window w, const std::function<void(Window)>& visit) {
   if (children) XFree(children);
 }
 
+bool title_matches(const std::string& title, const std::string& wanted) {
+  if (!wanted.empty() && wanted[0] == '~') return title.find(wanted.substr(1)) != std::string::npos;
+  return title == wanted;
+}
+
 std::vector<Window> find(Display* d, const std::string& title) {
   std::vector<Window> found;
   walk(d, DefaultRootWindow(d), [&](Window w) {
     XWindowAttributes a;
-    if (window_title(d, w) == title && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+    if (title_matches(window_title(d, w), title) && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
       found.push_back(w);
   });
   return found;
@@ -148,6 +156,52 @@ int type_text(Display* d, const std::string& title, const std::string& text) {
   return 0;
 }
 
+// "ctrl+shift+s" -> the modifiers and the key.
+bool chord(const std::string& text, std::vector<KeySym>& modifiers, KeySym& sym) {
+  std::string rest = text;
+  for (;;) {
+    const auto plus = rest.find('+');
+    if (plus == std::string::npos || plus + 1 == rest.size()) break;
+    const std::string mod = rest.substr(0, plus);
+    if (mod == "ctrl") modifiers.push_back(XK_Control_L);
+    else if (mod == "shift") modifiers.push_back(XK_Shift_L);
+    else if (mod == "alt") modifiers.push_back(XK_Alt_L);
+    else return false;
+    rest = rest.substr(plus + 1);
+  }
+  sym = XStringToKeysym(rest.c_str());
+  return sym != NoSymbol;
+}
+
+// Key chords one after the other, each with its modifiers held.
+int press_chords(Display* d, const std::string& title, const std::vector<std::string>& chords) {
+  if (!focus_window(d, title)) return 1;
+  XAutoRepeatOff(d);
+  for (const auto& c : chords) {
+    std::vector<KeySym> modifiers;
+    KeySym sym;
+    if (!chord(c, modifiers, sym)) return 2;
+    for (KeySym m : modifiers) XTestFakeKeyEvent(d, XKeysymToKeycode(d, m), True, CurrentTime);
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+      XTestFakeKeyEvent(d, XKeysymToKeycode(d, *m), False, CurrentTime);
+    XSync(d, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  return 0;
+}
+
+// Without a window manager a window may open partly off the screen.
+int resize(Display* d, const std::string& title, unsigned width, unsigned height) {
+  const auto found = find(d, title);
+  if (found.empty()) return 1;
+  XMoveResizeWindow(d, found.front(), 0, 0, width, height);
+  XSync(d, False);
+  return 0;
+}
+
 void png_chunk(std::string& out, const char* kind, const std::string& data) {
   auto be32 = [&out](std::uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((v >> s) & 0xFF);
@@ -217,6 +271,9 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "key") return press_key(d, args[1], args[2]);
   if (args.size() == 3 && args[0] == "type") return type_text(d, args[1], args[2]);
   if (args.size() == 2 && args[0] == "shot") return screenshot(d, args[1]);
-  std::fprintf(stderr, "usage: sf9-xwin titles | wait|gone <title> <ms> | close <title> | key <title> <keysym> | type <title> <text> | shot <png>\n");
+  if (args.size() == 4 && args[0] == "resize") return resize(d, args[1], std::stoul(args[2]), std::stoul(args[3]));
+  if (args.size() >= 3 && args[0] == "keys") return press_chords(d, args[1], {args.begin() + 2, args.end()});
+  std::fprintf(stderr, "usage: sf9-xwin titles | wait|gone <title> <ms> | close <title> | key <title> <keysym> |"
+                       " type <title> <text> | shot <png> | resize <title> <w> <h> | keys <title> <chord>...\n");
   return 2;
 }

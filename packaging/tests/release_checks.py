@@ -144,7 +144,8 @@ def expected_layout(source):
             path, _, target = line.partition(" -> ")
             layout[path] = target or None
     if not os.path.exists(os.path.join(source, "ui", "help.html")):
-        del layout["/usr/lib/parvela-sf9/help.html"]
+        for path in [p for p in layout if p.startswith("/usr/lib/parvela-sf9/help")]:
+            del layout[path]
     return layout
 
 

@@ -1,0 +1,249 @@
+#!/usr/bin/env python3
+"""The teacher's page end to end, in the real window under Xvfb, driven by
+keys as a teacher drives it: a new section, learners imported from the School
+Form 1 fixture through the open dialog, grades typed for two learners, the
+computed final grades and general average seen, saved through the save
+dialog, the window closed, started again and the section reopened from the
+recent list, the cards printed to PDF (two pages per learner, pictures kept)
+and the grades exported and read back with openpyxl.
+
+usage: page_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
+                   --fixtures <register_import/testdata> [--shots <folder>]"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from window import Window, wait_until  # noqa: E402
+from e2e_checks import check, failures  # noqa: E402
+
+# Typed into the grid row by row: eleven areas with inputs (MAPEH is computed).
+FIRST = [[85, 86, 87]] * 11
+SECOND = [[74, 75, 74]] + [[80, 80, 80]] * 6 + [[80, 81, 80], [79, 80, 80], [80, 80, 80], [80, 80, 80]]
+AREAS = ["fil", "eng", "math", "sci", "ap", "esp", "tle", "music", "arts", "pe", "health"]
+
+
+def half_up(x):
+    import math
+    return math.floor(x + 0.5 + 1e-9)
+
+
+def expected(typed):
+    finals = {k: half_up(sum(t) / 3) for k, t in zip(AREAS, typed)}
+    parts = [typed[AREAS.index(k)] for k in ("music", "arts", "pe", "health")]
+    mapeh = [half_up(sum(p[i] for p in parts) / 4) for i in range(3)]
+    finals["mapeh"] = half_up(sum(mapeh) / 3)
+    counted = [finals[k] for k in AREAS[:7]] + [finals["mapeh"]]
+    return finals, half_up(sum(counted) / len(counted))
+
+
+def type_grades(w, typed):
+    w.keys("alt+4")  # the grid, its first grade cell focused
+    time.sleep(1.5)
+    # One run of keys: giving the window the focus again between values
+    # could cost a key while the page is still taking the last ones.
+    chords = []
+    for row in typed:
+        for value in row:
+            chords += list(str(value)) + ["Tab"]
+    w.keys(*chords)
+    time.sleep(1)
+
+
+def read_doc(w, path):
+    out = w.run_tool(["doc", "read", path])
+    return json.loads(out.split("\n", 1)[1])
+
+
+def close_app(w):
+    for _ in range(6):
+        w.x("close", "~Parvela Automated SF9")
+        if w.wait_title("Exit Application", 5):
+            break
+    for _ in range(4):
+        time.sleep(0.5)
+        w.x("key", "Exit Application", "Return")
+        if w.proc.poll() is not None or w.x("gone", "Exit Application", 5000).returncode == 0:
+            break
+    try:
+        return w.proc.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def started(w, *args):
+    w.start(*args)
+    if not w.wait_title("~Parvela Automated SF9", 30):
+        return False
+    w.resize(1024, 640)
+    ready = w.wait_page()
+    time.sleep(1)
+    return ready
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("--out", "--xwin", "--tool", "--page", "--fixtures"):
+        parser.add_argument(name, required=True)
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    w = Window(args.out, args.xwin, args.tool, args.page, "sf9-page-e2e-")
+    shots = args.shots or os.path.join(w.root, "shots")
+    os.makedirs(shots, exist_ok=True)
+    docs = os.path.join(w.root, "Documents")
+    os.makedirs(docs)
+    section = os.path.join(docs, "Grade 4 - Sampaguita.psf9")
+    # The print window prints on its own paper (A4 here, with no printer
+    # set up): the teacher picks the same paper in the page.
+    w.write_config({"recent_files": [], "settings": {"welcomed": True, "paper": "a4"}})
+    print("working in", w.root, flush=True)
+    try:
+        if not check(started(w), "the window opens on the page"):
+            return finish(w)
+        w.shot(os.path.join(shots, "1-home.png"))
+        w.keys("Return")  # "New section" has the focus on an empty home
+        time.sleep(1)
+        w.keys("ctrl+i")
+        check(w.choose_file(os.path.join(args.fixtures, "sf1.xlsx")), "the register is chosen in the open dialog")
+        time.sleep(1.5)
+        w.keys("alt+2")
+        time.sleep(0.8)
+        w.shot(os.path.join(shots, "2-learners.png"))
+
+        type_grades(w, FIRST)
+        w.keys("alt+Down")
+        time.sleep(0.8)
+        type_grades(w, SECOND)
+        w.shot(os.path.join(shots, "3-grades-second.png"))
+
+        w.keys("ctrl+s")
+        check(w.choose_file(section), "the section is named in the save dialog")
+        check(wait_until(lambda: os.path.exists(section), 10) is not None, "the section is saved")
+        title = wait_until(lambda: (w.title() or "").startswith("Grade 4 - Sampaguita.psf9"), 10)
+        check(title is not None, "the title names the saved file without the unsaved mark (%r)" % w.title())
+
+        doc = read_doc(w, section)
+        register = json.load(open(os.path.join(args.fixtures, "sf1.xlsx.json"), encoding="utf-8"))
+        check(len(doc["learners"]) == len(register["learners"]), "every learner of the register came in")
+        sexes = "".join(l["sex"] for l in doc["learners"])
+        check(sexes == "M" * sexes.count("M") + "F" * sexes.count("F"), "boys first, then girls (%s)" % sexes)
+        check(not any(l["birth"].isdigit() for l in doc["learners"]), "birth serials became dates")
+        check(doc["section"]["school"]["name"] == register["header"]["name"], "the register's school filled the section")
+        first, second = doc["learners"][0], doc["learners"][1]
+        check(first["grades"].get("fil") == [85, 86, 87], "the first learner's grades are stored as typed numbers")
+        check(second["grades"].get("health") == [80, 80, 80], "the second learner's last grades are stored")
+
+        w.shot(os.path.join(shots, "4-saved.png"))
+        code = close_app(w)
+        check(code == 0, "the window closes after its question (exit code %r)" % code)
+
+        if not check(started(w), "the window opens again"):
+            return finish(w)
+        w.keys("Return")  # the recent section's Open button has the focus
+        opened = wait_until(lambda: (w.title() or "").startswith("Grade 4 - Sampaguita.psf9"), 15)
+        check(opened is not None, "the section reopens from the recent list (%r)" % w.title())
+        w.keys("alt+5")
+        time.sleep(3)
+        w.shot(os.path.join(shots, "5-card.png"))
+
+        xlsx = os.path.join(w.root, "grades.xlsx")
+        w.keys("ctrl+e")
+        check(w.choose_file(xlsx), "the workbook is named in the save dialog")
+        check(wait_until(lambda: os.path.exists(xlsx), 15) is not None, "the workbook is written")
+        check_workbook(xlsx, first["name"], second["name"])
+
+        print_to_pdf(w, shots, len(doc["learners"]))
+        close_app(w)
+    finally:
+        w.stop()
+    return finish(w)
+
+
+def check_workbook(path, first_name, second_name):
+    script = """
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1], data_only=True)
+print(json.dumps({name: [[c for c in row] for row in book[name].iter_rows(values_only=True)] for name in book.sheetnames}, default=str))
+"""
+    out = subprocess.run(["/usr/bin/python3", "-c", script, path], capture_output=True, text=True)
+    if not check(out.returncode == 0, "openpyxl reads the workbook back (%s)" % out.stderr.strip()[-200:]):
+        return
+    sheets = json.loads(out.stdout)
+    cells = {name: [[str(c) if c is not None else "" for c in row] for row in rows] for name, rows in sheets.items()}
+    finals_first, ga_first = expected(FIRST)
+    finals_second, ga_second = expected(SECOND)
+
+    def row_of(name):
+        for sheet, rows in cells.items():
+            if "final" not in sheet.lower():
+                continue
+            for row in rows:
+                if name in row:
+                    return row
+        return None
+
+    a, b = row_of(first_name), row_of(second_name)
+    check(a is not None and str(ga_first) in a, "the workbook holds the first learner's general average %s (%r)" % (ga_first, a))
+    check(b is not None and str(finals_second["fil"]) in b and str(ga_second) in b,
+          "the workbook holds the second learner's final grades and general average %s (%r)" % (ga_second, b))
+
+
+def print_to_pdf(w, shots, learners):
+    """Prints every card through the print window to a PDF file."""
+    pdf = os.path.join(w.root, "output.pdf")
+    w.keys("alt+4")  # away from the cards, Print offers every learner
+    time.sleep(0.8)
+    w.keys("ctrl+p")
+    time.sleep(0.8)
+    # The page's print question: the paper chosen in the settings, then Print.
+    w.keys("Return")
+    title = w.dialog_title(20)
+    if not check(title is not None, "the print window opens"):
+        return
+    time.sleep(1.5)
+    w.shot(os.path.join(shots, "6-print-window.png"))
+    print_dialog_to_file(w, title, pdf)
+    done = wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0 and pages(pdf), 150, 1)
+    got = pages(pdf) if done else None
+    check(got == 2 * learners, "the PDF holds two pages per learner (%r for %d learners)" % (got, learners))
+    if got:
+        subprocess.run(["pdftoppm", "-r", "40", "-png", "-f", "1", "-l", "2", pdf, os.path.join(shots, "7-pdf")])
+
+
+def print_dialog_to_file(w, title, pdf):
+    """GTK's print window, by keys: the first printer of the list (on a
+    machine without printers, Print to File, which writes output.pdf in the
+    working folder), then Print."""
+    w.keys("Down", title=title)
+    time.sleep(1)
+    w.keys("Return", title=title)
+
+
+def pages(pdf):
+    out = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if line.startswith("Pages:"):
+            return int(line.split()[1])
+    return None
+
+
+def finish(w):
+    w.stop()
+    if failures:
+        print("%d check(s) failed; files kept in %s" % (len(failures), w.root))
+        try:
+            print(open(os.path.join(w.root, "app-output.txt")).read()[-3000:])
+        except OSError:
+            pass
+        return 1
+    shutil.rmtree(w.root, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Prints each card form through the page onto each paper size, to PDF with
+headless Chromium, and checks that every learner's card takes exactly two
+sheets. The page gets a section made from the renderer's sample of the form,
+asks the stand-in bridge for the cards (rendered beforehand by sf9-tool from
+the payload the page builds) and prints as the teacher's Print button does.
+
+usage: print_pdf.py --page <page.html> --tool <sf9-tool> --samples <folder> [--keep <folder>]"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import harness  # noqa: E402
+
+FORMS = ["k10", "shs", "shs_sem", "shs_type"]
+PAPERS = ["a4", "letter", "folio", "legal"]
+LEARNERS = 3
+
+
+def pages(pdf):
+    out = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if line.startswith("Pages:"):
+            return int(line.split()[1])
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", required=True)
+    parser.add_argument("--tool", required=True)
+    parser.add_argument("--samples", required=True)
+    parser.add_argument("--keep")
+    args = parser.parse_args()
+    work = args.keep or tempfile.mkdtemp(prefix="sf9-print-pdf-")
+    os.makedirs(work, exist_ok=True)
+    with open(args.page, encoding="utf-8") as f:
+        page = f.read()
+    failures = []
+    for form in FORMS:
+        doc_path = os.path.join(work, form + ".doc.json")
+        payload_path = os.path.join(work, form + ".payload.json")
+        html_path = os.path.join(work, form + ".cards.html")
+        subprocess.run(["node", os.path.join(HERE, "section_from_sample.js"), os.path.join(args.samples, form + ".json"),
+                        doc_path, payload_path, str(LEARNERS)], check=True)
+        subprocess.run([args.tool, "render", "--raw", payload_path, html_path], check=True, capture_output=True)
+        with open(doc_path, encoding="utf-8") as f:
+            doc_text = f.read()
+        with open(html_path, encoding="utf-8") as f:
+            cards = f.read()
+        for paper in PAPERS:
+            mock = {
+                "settings": {"paper": paper, "welcomed": True},
+                "init": {"current_file_path": "/tmp/%s.psf9" % form, "current_file_content": doc_text,
+                         "from_legacy": False, "config": {}, "recent": []},
+                "html": cards, "title": "SF9 " + form,
+                "steps": [{"click": "#actPrint", "wait": 300}, {"click": ".dlg-actions .primary", "wait": 1500}],
+            }
+            harness_path = os.path.join(work, "%s-%s.html" % (form, paper))
+            with open(harness_path, "w", encoding="utf-8") as f:
+                f.write(harness.page_with_mock(page, mock))
+            pdf = os.path.join(work, "%s-%s.pdf" % (form, paper))
+            harness.print_to_pdf(harness_path, pdf)
+            got = pages(pdf) if os.path.exists(pdf) else None
+            ok = got == 2 * LEARNERS
+            print(("ok    " if ok else "FAIL  ") + "%s on %s: %s pages for %d learners" % (form, paper, got, LEARNERS), flush=True)
+            if not ok:
+                failures.append((form, paper))
+    if not args.keep:
+        shutil.rmtree(work, ignore_errors=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

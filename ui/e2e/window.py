@@ -1,0 +1,142 @@
+"""The real application window under Xvfb, driven as a teacher drives it:
+keys typed into the window and its dialogs, pictures of the screen. Used by
+the page's end-to-end test, the help's screenshots and the benchmark."""
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
+from e2e_checks import lay_out_app, wait_until  # noqa: E402,F401
+
+APP = "~Parvela Automated SF9"
+
+
+class Window:
+    def __init__(self, out, xwin, tool, page, prefix):
+        self.out, self.xwin, self.tool = out, xwin, tool
+        self.root, self.env, self.app = lay_out_app(out, page, prefix)
+        self.proc = None
+        self.config_path = json.loads(self.run_tool(["paths"]))["config_path"]
+        # The built-in art and the help lie beside the libraries too.
+        for name in ("art", "help", "help.html"):
+            source = os.path.join(out, name)
+            if os.path.isdir(source):
+                shutil.copytree(source, os.path.join(self.app, name))
+            elif os.path.exists(source):
+                shutil.copy(source, self.app)
+
+    def run_tool(self, arguments, stdin=None):
+        return subprocess.run([self.tool] + arguments, env=self.env, input=stdin, capture_output=True,
+                              text=True, check=True, timeout=60).stdout
+
+    def write_config(self, config):
+        os.makedirs(os.path.dirname(self.config_path), exist_ok=True)
+        with open(self.config_path, "w", encoding="utf-8") as f:
+            json.dump(config, f)
+
+    def config(self):
+        try:
+            with open(self.config_path, encoding="utf-8") as f:
+                return json.load(f)
+        except (OSError, ValueError):
+            return {}
+
+    def start(self, *args):
+        self.log = open(os.path.join(self.root, "app-output.txt"), "a")
+        # The print window's "Print to File" writes output.pdf in the working folder.
+        self.proc = subprocess.Popen([os.path.join(self.app, "parvela-sf9")] + list(args), env=self.env,
+                                     stdout=self.log, stderr=self.log, cwd=self.root)
+        return self.proc
+
+    def x(self, *args, timeout=60):
+        return subprocess.run([self.xwin] + [str(a) for a in args], capture_output=True, text=True, timeout=timeout)
+
+    def wait_title(self, title, seconds=30):
+        return self.x("wait", title, int(seconds * 1000), timeout=seconds + 10).returncode == 0
+
+    def titles(self):
+        return self.x("titles").stdout.splitlines()
+
+    def title(self):
+        for t in self.titles():
+            if "Parvela Automated SF9" in t:
+                return t
+        return None
+
+    def resize(self, width=1024, height=640, title=APP):
+        self.x("resize", title, width, height)
+        time.sleep(0.5)
+
+    def keys(self, *chords, title=APP):
+        return self.x("keys", title, *chords).returncode == 0
+
+    def type(self, text, title=APP):
+        return self.x("type", title, text).returncode == 0
+
+    def shot(self, path):
+        return self.x("shot", path).returncode == 0
+
+    def pixel(self, x, y):
+        """The RGB pixel at (x, y) of the screen, or None."""
+        shot = os.path.join(self.root, "probe.png")
+        if not self.shot(shot):
+            return None
+        with open(shot, "rb") as f:
+            data = f.read()
+        width = struct.unpack(">II", data[16:24])[0]
+        pos, idat = 8, b""
+        while pos < len(data):  # sf9-xwin writes 8-bit RGB, filter 0 on every row
+            length = struct.unpack(">I", data[pos:pos + 4])[0]
+            if data[pos + 4:pos + 8] == b"IDAT":
+                idat += data[pos + 8:pos + 8 + length]
+            pos += 12 + length
+        row = zlib.decompress(idat)[y * (1 + 3 * width):(y + 1) * (1 + 3 * width)]
+        return tuple(row[1 + 3 * x:1 + 3 * x + 3])
+
+    def wait_page(self, seconds=40):
+        """Waits until the splash (brand blue) has given way to the light page."""
+        def colour():
+            return self.pixel(512, 420)
+        wait_until(lambda: (lambda c: c is not None and c[2] > 120 and c[0] < 90)(colour()), 15, 0.2)
+        return wait_until(lambda: (lambda c: c is not None and min(c) > 200)(colour()), seconds, 0.3) is not None
+
+    def dialog_title(self, seconds=15):
+        """The title of a dialog of the application: the print window has its
+        own, a file dialog without one is named after the program."""
+        def shown():
+            if self.x("wait", "parvela-sf9", 100).returncode == 0:
+                return "parvela-sf9"
+            for t in self.titles():
+                if t and "Parvela Automated SF9" not in t and t not in ("parvela-sf9", "WebKitWebProcess"):
+                    if self.x("wait", t, 100).returncode == 0:
+                        return t
+            return None
+        return wait_until(shown, seconds, 0.2)
+
+    def choose_file(self, path, seconds=15):
+        """Answers the open or save dialog with a path, typed as a teacher types it."""
+        title = self.dialog_title(seconds)
+        if not title:
+            return False
+        time.sleep(0.8)
+        # Without a window manager the dialog may open partly off the screen.
+        self.x("resize", title, 900, 560)
+        time.sleep(0.5)
+        self.keys("ctrl+l", title=title)
+        time.sleep(0.3)
+        self.keys("ctrl+a", title=title)
+        self.type(os.path.abspath(path), title=title)
+        time.sleep(0.4)
+        self.keys("Return", title=title)
+        return self.x("gone", title, seconds * 1000, timeout=seconds + 10).returncode == 0
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()

@@ -1,0 +1,303 @@
+"use strict";
+// The cards as they will print, edited in place. The renderer marks what can
+// be edited (data-bind) and what the page computes (data-derived); edits go
+// into the document and the computed cells are refilled at once.
+var bridge = require("./bridge");
+var dom = require("./dom");
+var store = require("./state");
+var binds = require("../lib/binds");
+var payload = require("../lib/payload");
+var derived = require("../lib/derived");
+var grid = require("./grid");
+
+var current = null;
+var picked = null;
+var renderSerial = 0;
+var staleSection = false;
+
+function learner() {
+  var doc = store.state.doc;
+  var l = store.learnerById(current);
+  if (!l && doc.learners.length) { l = doc.learners[0]; current = l.id; }
+  return l;
+}
+
+function render() {
+  var paper = dom.$("paper");
+  var l = learner();
+  grid.fillLearnerSelect(dom.$("prevLearner"), current);
+  if (!l) {
+    dom.clear(paper).appendChild(dom.el("p", {class: "hint", style: "text-align:center",
+      text: "Add learners first: their cards show here."}));
+    return Promise.resolve();
+  }
+  var serial = ++renderSerial;
+  staleSection = false;
+  return bridge.call("build_output", "card", payload.buildPayload(store.state.doc, [l.id])).then(function (answer) {
+    if (serial !== renderSerial) return;
+    if (!answer || answer.ok !== true) {
+      dom.clear(paper).appendChild(dom.el("p", {class: "hint", style: "text-align:center",
+        text: String(answer && answer.message || "The card could not be shown.")}));
+      return;
+    }
+    // The renderer's own markup: it escapes every value it prints.
+    paper.innerHTML = answer.html;
+    if (picked) markPicked();
+  }, function (e) {
+    if (serial !== renderSerial) return;
+    dom.clear(paper).appendChild(dom.el("p", {class: "hint", style: "text-align:center", text: e.message}));
+  });
+}
+
+// Refills the computed cells of one card from the document.
+function refill(card, l) {
+  var values = derived.derivedCells(store.state.doc.section, l);
+  Array.prototype.forEach.call(card.querySelectorAll("[data-derived]"), function (node) {
+    var name = node.getAttribute("data-derived");
+    var row = node.closest("tr[data-area]");
+    var from = row ? values.rows[row.getAttribute("data-area")] : values.card;
+    if (from && Object.prototype.hasOwnProperty.call(from, name)) node.textContent = from[name];
+  });
+}
+
+function onInput(e) {
+  var node = e.target.closest ? e.target.closest("[data-bind]") : null;
+  if (!node) return;
+  var card = node.closest(".sf9-doc");
+  var l = card ? store.learnerById(card.getAttribute("data-learner")) : null;
+  var value = node.getAttribute("data-rich") === "1" ? node.innerHTML : node.textContent;
+  var done = binds.applyBind(store.state.doc, l, node.getAttribute("data-bind"), value);
+  if (!done.known) return;
+  store.markDirty();
+  if (done.sectionWide) staleSection = true;
+  if (l) refill(card, l);
+}
+
+// Plain cells take plain text; Enter moves on instead of breaking the line.
+function onKey(e) {
+  var node = e.target.closest ? e.target.closest(".sf9-edit") : null;
+  if (!node) return;
+  if (e.key === "Escape") { node.blur(); return; }
+  if (e.key === "Enter" && !(e.shiftKey && node.getAttribute("data-rich") === "1")) {
+    e.preventDefault();
+    var all = Array.prototype.slice.call(dom.$("paper").querySelectorAll(".sf9-edit"));
+    var next = all[all.indexOf(node) + (e.shiftKey ? -1 : 1)];
+    if (next) next.focus();
+  }
+}
+
+function onPaste(e) {
+  var node = e.target.closest ? e.target.closest(".sf9-edit") : null;
+  if (!node || node.getAttribute("data-rich") === "1") return;
+  e.preventDefault();
+  var t = (e.clipboardData || window.clipboardData).getData("text/plain").replace(/\s+/g, " ");
+  document.execCommand("insertText", false, t);
+}
+
+function onFocusOut() {
+  // A school or class detail shows on every card and on the other tabs.
+  if (staleSection) render();
+}
+
+// Formatting: a click on a part of the card picks it for the toolbar.
+function onClick(e) {
+  var part = e.target.closest ? e.target.closest("[data-part]") : null;
+  if (!part || !dom.$("paper").contains(part)) return;
+  picked = part.getAttribute("data-part");
+  markPicked();
+}
+
+function markPicked() {
+  var paper = dom.$("paper");
+  Array.prototype.forEach.call(paper.querySelectorAll(".is-picked"), function (n) { n.classList.remove("is-picked"); });
+  Array.prototype.forEach.call(paper.querySelectorAll("[data-part]"), function (n) {
+    if (n.getAttribute("data-part") === picked) n.classList.add("is-picked");
+  });
+  var s = store.state.doc.section;
+  var style = partStyle(false) || {};
+  dom.$("fmtPart").textContent = picked ? "Part: " + picked : "Click a heading or a table to format it.";
+  dom.$("fmtSize").value = style.size || "";
+  dom.$("fmtBold").setAttribute("aria-pressed", style.bold ? "true" : "false");
+  dom.$("fmtItalic").setAttribute("aria-pressed", style.italic ? "true" : "false");
+  dom.$("fmtHide").checked = !!(s.print.hide && s.print.hide[picked]);
+}
+
+function partStyle(create) {
+  var s = store.state.doc.section;
+  if (!picked) return null;
+  if (!s.style.parts || typeof s.style.parts !== "object") { if (!create) return null; s.style.parts = {}; }
+  if (!s.style.parts[picked] || typeof s.style.parts[picked] !== "object") { if (!create) return null; s.style.parts[picked] = {}; }
+  return s.style.parts[picked];
+}
+
+function format(change) {
+  if (!picked) { dom.status("Click a part of the card first."); return; }
+  change();
+  store.markDirty();
+  render();
+}
+
+// Dragging on the card: a seal moves (its place in millimetres), a cell's
+// right edge sets the column widths of its table (in percent), its bottom
+// edge the height of its row (in millimetres). Nothing is added to the
+// card's markup: the edges are the stylesheet's own handles.
+var PX_MM = 25.4 / 96;
+var EDGE_PX = 5;
+
+function round(x, step) {
+  return Number((Math.round(x / step) * step).toFixed(2));
+}
+
+function mmOf(style, name, fallback) {
+  var m = new RegExp("(?:^|;)\\s*" + name + "\\s*:\\s*(-?[\\d.]+)mm").exec(style || "");
+  return m ? Number(m[1]) : fallback;
+}
+
+function dragSeal(e, img) {
+  var name = img.getAttribute("data-seal");
+  var right = img.classList.contains("sf9-seal-r");
+  var style = img.getAttribute("style");
+  var x0 = mmOf(style, right ? "right" : "left", 4), y0 = mmOf(style, "top", 0), w = mmOf(style, "width", 22);
+  var pos = {x: x0, y: y0, w: w};
+  return {
+    move: function (dx, dy) {
+      pos.x = round(x0 + (right ? -dx : dx) * PX_MM, 0.5);
+      pos.y = round(y0 + dy * PX_MM, 0.5);
+      img.style[right ? "right" : "left"] = pos.x + "mm";
+      img.style.top = pos.y + "mm";
+    },
+    end: function () {
+      var school = store.state.doc.section.school;
+      if (!school.logo_pos || typeof school.logo_pos !== "object") school.logo_pos = {};
+      school.logo_pos[name] = {x: pos.x, y: pos.y, w: pos.w};
+      return true;
+    },
+  };
+}
+
+function tableStyle(table) {
+  var st = store.state.doc.section.style;
+  if (!st.table || typeof st.table !== "object") st.table = {};
+  if (!st.table[table] || typeof st.table[table] !== "object") st.table[table] = {};
+  return st.table[table];
+}
+
+function dragColumn(cell, address) {
+  var table = cell.closest("table");
+  var count = table.querySelectorAll("colgroup col").length;
+  var row = Array.prototype.filter.call(table.rows, function (r) { return r.cells.length === count; })[0];
+  if (!row || address.col >= count - 1) return null;
+  var total = table.getBoundingClientRect().width;
+  var widths = Array.prototype.map.call(row.cells, function (c) { return c.getBoundingClientRect().width / total * 100; });
+  var cols = table.querySelectorAll("colgroup col");
+  var i = address.col, a = widths[i], b = widths[i + 1];
+  document.body.classList.add("is-dragging-col");
+  return {
+    move: function (dx) {
+      var d = Math.max(-a + 2, Math.min(b - 2, dx / total * 100));
+      widths[i] = a + d;
+      widths[i + 1] = b - d;
+      cols[i].style.width = widths[i] + "%";
+      cols[i + 1].style.width = widths[i + 1] + "%";
+    },
+    end: function () {
+      tableStyle(address.table).cols = widths.map(function (w) { return round(w, 0.1); });
+      return true;
+    },
+  };
+}
+
+function dragRow(cell, address) {
+  var tr = cell.closest("tr") || cell;
+  var h0 = tr.getBoundingClientRect().height * PX_MM;
+  var h = h0;
+  document.body.classList.add("is-dragging-row");
+  return {
+    move: function (dx, dy) {
+      h = Math.max(3, round(h0 + dy * PX_MM, 0.5));
+      tr.style.height = h + "mm";
+    },
+    end: function () {
+      var t = tableStyle(address.table);
+      if (!t.rows || typeof t.rows !== "object") t.rows = {};
+      t.rows[address.row] = h;
+      return true;
+    },
+  };
+}
+
+function cellAddress(node) {
+  var parts = String(node.getAttribute("data-cell")).split(":");
+  if (parts.length < 3) return null;
+  return {table: parts[0], row: parts.slice(1, -1).join(":"), col: Number(parts[parts.length - 1])};
+}
+
+function onMouseDown(e) {
+  if (e.button !== 0) return;
+  var drag = null;
+  var seal = e.target.closest ? e.target.closest(".sf9-seal") : null;
+  var cell = e.target.closest ? e.target.closest("[data-cell]") : null;
+  if (seal) drag = dragSeal(e, seal);
+  else if (cell && !cell.classList.contains("is-off")) {
+    var r = cell.getBoundingClientRect(), address = cellAddress(cell);
+    if (!address) return;
+    if (e.clientX > r.right - EDGE_PX && address.table !== "cmt") drag = dragColumn(cell, address);
+    else if (e.clientY > r.bottom - EDGE_PX) drag = dragRow(cell, address);
+  }
+  if (!drag) return;
+  e.preventDefault();
+  var x0 = e.clientX, y0 = e.clientY, moved = false;
+  function move(ev) {
+    moved = true;
+    drag.move(ev.clientX - x0, ev.clientY - y0);
+  }
+  function up() {
+    document.removeEventListener("mousemove", move);
+    document.removeEventListener("mouseup", up);
+    document.body.classList.remove("is-dragging-col", "is-dragging-row");
+    if (moved && drag.end()) {
+      store.markDirty();
+      render();
+    }
+  }
+  document.addEventListener("mousemove", move);
+  document.addEventListener("mouseup", up);
+}
+
+function init() {
+  var paper = dom.$("paper");
+  paper.addEventListener("mousedown", onMouseDown);
+  paper.addEventListener("input", onInput);
+  paper.addEventListener("keydown", onKey);
+  paper.addEventListener("paste", onPaste);
+  paper.addEventListener("focusout", onFocusOut);
+  paper.addEventListener("click", onClick);
+  dom.$("prevLearner").addEventListener("change", function () { current = dom.$("prevLearner").value; render(); });
+  function step(by) {
+    var list = store.state.doc.learners, i = list.indexOf(learner()), j = i + by;
+    if (list[j]) { current = list[j].id; render(); }
+  }
+  dom.$("prevPrev").addEventListener("click", function () { step(-1); });
+  dom.$("prevNext").addEventListener("click", function () { step(1); });
+  dom.$("fmtSize").addEventListener("change", function () {
+    var v = Number(dom.$("fmtSize").value);
+    format(function () { var st = partStyle(true); if (v > 0) st.size = v; else delete st.size; });
+  });
+  dom.$("fmtBold").addEventListener("click", function () {
+    format(function () { var st = partStyle(true); st.bold = !st.bold; });
+  });
+  dom.$("fmtItalic").addEventListener("click", function () {
+    format(function () { var st = partStyle(true); st.italic = !st.italic; });
+  });
+  dom.$("fmtHide").addEventListener("change", function () {
+    var on = dom.$("fmtHide").checked;
+    format(function () {
+      var pr = store.state.doc.section.print;
+      if (!pr.hide || typeof pr.hide !== "object") pr.hide = {};
+      if (on) pr.hide[picked] = true; else delete pr.hide[picked];
+    });
+  });
+}
+
+module.exports = {init: init, render: render, show: function (id) { current = id; return render(); },
+                  current: function () { return current; }};

@@ -1,0 +1,78 @@
+"use strict";
+// A School Form 1 or 2 register, as the application reads it, turned into
+// the section's school and class details and its learners.
+var documents = require("./document");
+
+function text(v) {
+  return v === null || v === undefined ? "" : String(v).trim();
+}
+
+// Registers store birth dates as day serials of the 1900 date system, which
+// counts a 29 February 1900 that never was: serials from 61 on are one day
+// ahead of a plain count from 31 December 1899.
+function serialToDate(serial) {
+  var n = Number(serial);
+  if (!isFinite(n) || n < 1 || n >= 2958466) return null;
+  n = Math.floor(n);
+  if (n === 60) return null;
+  var base = Date.UTC(1899, 11, n > 60 ? 30 : 31);
+  var d = new Date(base + n * 86400000);
+  function two(x) { return (x < 10 ? "0" : "") + x; }
+  return d.getUTCFullYear() + "-" + two(d.getUTCMonth() + 1) + "-" + two(d.getUTCDate());
+}
+
+function birthOf(value) {
+  var t = text(value);
+  if (/^\d+$/.test(t)) return serialToDate(t) || t;
+  return t;
+}
+
+// "Grade 4" prints as "4" after the card's own "Grade:" label.
+function gradeOf(value) {
+  return text(value).replace(/^grade\s*/i, "");
+}
+
+function schoolYearOf(value) {
+  return text(value).replace(/\s*-\s*/g, "-");
+}
+
+// The learners of a register answer, boys first and then girls (each in the
+// register's order), as new learners of `doc`; and the header's details.
+function fromRegister(doc, answer) {
+  var header = answer && typeof answer.header === "object" && answer.header ? answer.header : {};
+  var rows = Array.isArray(answer && answer.learners) ? answer.learners : [];
+  var ordered = rows.filter(function (r) { return r && r.sex === "M"; })
+    .concat(rows.filter(function (r) { return r && r.sex === "F"; }));
+  var learners = ordered.map(function (r) {
+    return documents.newLearner(doc, {name: text(r.name), sex: r.sex, lrn: text(r.lrn), age: text(r.age), birth: birthOf(r.birth)});
+  });
+  return {
+    school: {school_id: text(header.school_id), region: text(header.region), division: text(header.division),
+             district: text(header.district), name: text(header.name)},
+    class: {grade: gradeOf(header.grade), section: text(header.section), school_year: schoolYearOf(header.school_year)},
+    learners: learners,
+  };
+}
+
+// Puts an import into the document: header details fill only what is empty,
+// and a learner already listed (same name and same LRN) is not added twice:
+// registers do repeat an LRN by mistake, so the LRN alone is no identity. Answers the number of learners added.
+function applyImport(doc, imported) {
+  var s = doc.section;
+  ["school", "class"].forEach(function (part) {
+    Object.keys(imported[part]).forEach(function (k) {
+      if (imported[part][k] && !text(s[part][k])) s[part][k] = imported[part][k];
+    });
+  });
+  function same(a, b) {
+    return a.lrn === b.lrn && a.name.toLowerCase() === b.name.toLowerCase();
+  }
+  var added = imported.learners.filter(function (l) {
+    return !doc.learners.some(function (old) { return same(old, l); });
+  });
+  var all = doc.learners.concat(added);
+  doc.learners = all.filter(function (l) { return l.sex !== "F"; }).concat(all.filter(function (l) { return l.sex === "F"; }));
+  return added.length;
+}
+
+module.exports = {serialToDate: serialToDate, birthOf: birthOf, fromRegister: fromRegister, applyImport: applyImport};

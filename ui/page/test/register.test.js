@@ -1,0 +1,61 @@
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const documents = require("../lib/document");
+const register = require("../lib/register");
+
+const FIXTURES = path.join(__dirname, "..", "..", "..", "register_import", "testdata");
+
+test("day serials of the 1900 system become dates", () => {
+  for (const [serial, date] of [[1, "1900-01-01"], [59, "1900-02-28"], [61, "1900-03-01"],
+                                [41702, "2014-03-04"], [45292, "2024-01-01"], [0, null], [60, null]]) {
+    assert.equal(register.serialToDate(serial), date, String(serial));
+  }
+});
+
+test("a register answer gives learners, boys then girls", () => {
+  const answer = {
+    ok: true, form: "sf1",
+    header: {school_id: "301234", region: "Region IV-A", division: "Batangas", district: "Rosario East",
+             name: "San Isidro ES", school_year: "2024 - 2025", grade: "Grade 4", section: "Sampaguita"},
+    learners: [
+      {row: 8, name: "Santos, Ana", sex: "F", lrn: "1", age: "10", birth: "41702"},
+      {row: 9, name: "Cruz, Ben", sex: "M", lrn: "2", age: "11", birth: "03/04/2012"},
+      {row: 10, name: "Reyes, Cara", sex: "F", lrn: "3", age: "", birth: "2013-05-06"},
+      {row: 11, name: "Lim, Dan", sex: "M", lrn: "", age: 9, birth: ""},
+    ],
+  };
+  const doc = documents.newDocument("k10");
+  const got = register.fromRegister(doc, answer);
+  assert.deepEqual(got.learners.map((l) => l.name), ["Cruz, Ben", "Lim, Dan", "Santos, Ana", "Reyes, Cara"]);
+  assert.deepEqual(got.learners.map((l) => l.birth), ["03/04/2012", "", "2014-03-04", "2013-05-06"]);
+  assert.equal(got.learners[1].age, "9");
+  assert.equal(got.class.grade, "4");
+  assert.equal(got.class.school_year, "2024-2025");
+  assert.equal(got.school.name, "San Isidro ES");
+  assert.equal(new Set(got.learners.map((l) => l.id)).size, 4);
+
+  doc.section.school.name = "Kept";
+  assert.equal(register.applyImport(doc, got), 4);
+  assert.equal(doc.section.school.name, "Kept", "a detail already typed is kept");
+  assert.equal(doc.section.school.division, "Batangas", "an empty detail is filled");
+  const again = register.fromRegister(doc, answer);
+  assert.equal(register.applyImport(doc, again), 0, "importing the same register twice adds nobody");
+  assert.equal(doc.learners.length, 4);
+});
+
+test("the register fixtures read into learners", () => {
+  for (const name of ["sf1.xlsx.json", "sf2.xls.json"]) {
+    const answer = JSON.parse(fs.readFileSync(path.join(FIXTURES, name), "utf8"));
+    const doc = documents.newDocument("k10");
+    const got = register.fromRegister(doc, answer);
+    assert.equal(got.learners.length, answer.learners.length, name);
+    const sexes = got.learners.map((l) => l.sex).join("");
+    assert.match(sexes, /^M*F*$/, name + ": boys come first");
+    for (const l of got.learners) assert.doesNotMatch(l.birth, /^\d+$/, name + ": no serial is left");
+    register.applyImport(doc, got);
+    assert.equal(doc.learners.length, answer.learners.length, name + ": learners sharing an LRN are kept");
+  }
+});
