@@ -43,11 +43,11 @@ def main(argv):
         "",
         "namespace %s {" % namespace,
     ]
-    for spec in argv[4:]:
-        name, _, rest = spec.partition("=")
+    for item in argv[4:]:
+        name, _, rest = item.partition("=")
         kind, _, path = rest.partition(":")
         if not name or kind not in ("text", "base64") or not path:
-            sys.exit("embed.py: cannot read %r (NAME=text:FILE or NAME=base64:FILE)" % spec)
+            sys.exit("embed.py: cannot read %r (NAME=text:FILE or NAME=base64:FILE)" % item)
         with open(path, "rb") as f:
             data = f.read()
         size = len(data)
