@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "base/export.h"
 
@@ -9,5 +10,9 @@ namespace sf9::logic {
 // unreserved characters percent-encoded. Throws std::invalid_argument for a
 // path that is not absolute.
 SF9_EXPORT std::string file_uri(const std::string& path);
+
+// `path` with every byte outside the unreserved characters and '/'
+// percent-encoded: what both platforms' file_uri put after the scheme.
+std::string percent_encoded_path(std::string_view path);
 
 }  // namespace sf9::logic

@@ -1,4 +1,5 @@
 #include "base/atomic_file.h"
+#include "base/temp_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,64 +16,45 @@ namespace {
   throw std::system_error(err, std::generic_category(), what);
 }
 
-class TempFile {
- public:
-  explicit TempFile(std::filesystem::path path) : path_(std::move(path)) {}
-  ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(path_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  int& fd() { return fd_; }
-  void commit() { committed_ = true; }
-
- private:
-  std::filesystem::path path_;
-  int fd_ = -1;
-  bool committed_ = false;
-};
-
 }  // namespace
 
-void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
-                           const AtomicWriteOptions& options) {
-  auto step = [&](WriteStep s) {
-    if (options.before_step) options.before_step(s);
-  };
-  TempFile temp(std::filesystem::path(target.native() + options.temp_suffix));
+TempFile::~TempFile() {
+  if (handle_ >= 0) ::close(static_cast<int>(handle_));
+  if (!keep_) ::unlink(path_.c_str());
+}
 
-  step(WriteStep::Open);
-  temp.fd() = ::open(temp.path().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (temp.fd() < 0) throw_errno(errno, "cannot create '" + temp.path().string() + "'");
+void TempFile::create() {
+  handle_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (handle_ < 0) throw_errno(errno, "cannot create '" + path_.string() + "'");
+}
 
-  step(WriteStep::Write);
+void TempFile::write(std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(temp.fd(), p, left);
+    const ssize_t n = ::write(static_cast<int>(handle_), p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw_errno(errno, "cannot write '" + temp.path().string() + "'");
+      throw_errno(errno, "cannot write '" + path_.string() + "'");
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  step(WriteStep::Flush);  // unbuffered descriptor: nothing is held back in user space
-  step(WriteStep::Sync);
-  if (::fsync(temp.fd()) != 0) throw_errno(errno, "cannot sync '" + temp.path().string() + "'");
+}
 
-  step(WriteStep::Close);
-  const int fd = temp.fd();
-  temp.fd() = -1;
-  if (::close(fd) != 0) throw_errno(errno, "cannot close '" + temp.path().string() + "'");
+void TempFile::sync() {
+  if (::fsync(static_cast<int>(handle_)) != 0) throw_errno(errno, "cannot sync '" + path_.string() + "'");
+}
 
-  step(WriteStep::Rename);
-  if (::rename(temp.path().c_str(), target.c_str()) != 0)
-    throw_errno(errno, "cannot replace '" + target.string() + "'");
-  temp.commit();
+void TempFile::close() {
+  const int fd = static_cast<int>(handle_);
+  handle_ = -1;
+  if (::close(fd) != 0) throw_errno(errno, "cannot close '" + path_.string() + "'");
+}
+
+void TempFile::replace(const std::filesystem::path& target) {
+  if (::rename(path_.c_str(), target.c_str()) != 0) throw_errno(errno, "cannot replace '" + target.string() + "'");
+  keep_ = true;
 }
 
 std::string read_file(const std::filesystem::path& path) {

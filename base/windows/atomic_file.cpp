@@ -1,4 +1,5 @@
 #include "base/atomic_file.h"
+#include "base/temp_file.h"
 
 #include <windows.h>
 
@@ -23,73 +24,56 @@ std::error_code portable(DWORD err) {
 
 [[noreturn]] void throw_last_error(const std::string& what) { throw std::system_error(portable(::GetLastError()), what); }
 
-class TempFile {
- public:
-  explicit TempFile(std::filesystem::path path) : path_(std::move(path)) {}
-  ~TempFile() {
-    if (file_ != INVALID_HANDLE_VALUE) ::CloseHandle(file_);
-    if (!committed_) ::DeleteFileW(path_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  HANDLE& file() { return file_; }
-  void commit() { committed_ = true; }
-
- private:
-  std::filesystem::path path_;
-  HANDLE file_ = INVALID_HANDLE_VALUE;
-  bool committed_ = false;
-};
+HANDLE handle_of(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 }  // namespace
 
-void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
-                           const AtomicWriteOptions& options) {
-  auto step = [&](WriteStep s) {
-    if (options.before_step) options.before_step(s);
-  };
-  std::filesystem::path temp_path = target;
-  temp_path += options.temp_suffix;
-  TempFile temp(temp_path);
+TempFile::~TempFile() {
+  if (handle_of(handle_) != INVALID_HANDLE_VALUE) ::CloseHandle(handle_of(handle_));
+  if (!keep_) ::DeleteFileW(path_.c_str());
+}
 
-  step(WriteStep::Open);
+void TempFile::create() {
   // A planted link or junction is refused, as O_NOFOLLOW refuses it elsewhere,
   // and never followed.
-  const DWORD attrs = ::GetFileAttributesW(temp.path().c_str());
+  const DWORD attrs = ::GetFileAttributesW(path_.c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    temp.commit();  // not ours to delete
+    keep_ = true;  // not ours to delete
     throw std::system_error(std::make_error_code(std::errc::too_many_symbolic_link_levels),
-                            "cannot create '" + temp.path().string() + "'");
+                            "cannot create '" + path_.string() + "'");
   }
-  temp.file() = ::CreateFileW(temp.path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (temp.file() == INVALID_HANDLE_VALUE) throw_last_error("cannot create '" + temp.path().string() + "'");
+  const HANDLE file = ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw_last_error("cannot create '" + path_.string() + "'");
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+}
 
-  step(WriteStep::Write);
+void TempFile::write(std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
     DWORD put = 0;
-    if (!::WriteFile(temp.file(), p, chunk, &put, nullptr)) throw_last_error("cannot write '" + temp.path().string() + "'");
+    if (!::WriteFile(handle_of(handle_), p, chunk, &put, nullptr)) throw_last_error("cannot write '" + path_.string() + "'");
     p += put;
     left -= put;
   }
-  step(WriteStep::Flush);  // WriteFile keeps nothing back in user space
-  step(WriteStep::Sync);
-  if (!::FlushFileBuffers(temp.file())) throw_last_error("cannot sync '" + temp.path().string() + "'");
+}
 
-  step(WriteStep::Close);
-  const HANDLE file = temp.file();
-  temp.file() = INVALID_HANDLE_VALUE;
-  if (!::CloseHandle(file)) throw_last_error("cannot close '" + temp.path().string() + "'");
+void TempFile::sync() {
+  if (!::FlushFileBuffers(handle_of(handle_))) throw_last_error("cannot sync '" + path_.string() + "'");
+}
 
-  step(WriteStep::Rename);
-  if (!::MoveFileExW(temp.path().c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+void TempFile::close() {
+  const HANDLE file = handle_of(handle_);
+  handle_ = -1;
+  if (!::CloseHandle(file)) throw_last_error("cannot close '" + path_.string() + "'");
+}
+
+void TempFile::replace(const std::filesystem::path& target) {
+  if (!::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     throw_last_error("cannot replace '" + target.string() + "'");
-  temp.commit();
+  keep_ = true;
 }
 
 std::string read_file(const std::filesystem::path& path) {

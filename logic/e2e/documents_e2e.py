@@ -9,21 +9,12 @@ usage: documents_e2e.py --out <build/out> --tool <sf9-tool>"""
 import argparse
 import json
 import os
-import shutil
 import subprocess
 import sys
 
-from e2e_checks import check, failures, lay_out_app, wait_until
+from e2e_checks import check, exit_code, finish_run, lay_out_app, read_settings, read_text, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def read(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return f.read()
-    except OSError:
-        return None
 
 
 def refusal(name, pid):
@@ -48,10 +39,7 @@ class Session:
         return [json.loads(line) for line in self.tool(["bridge"], lines).splitlines()]
 
     def settings(self):
-        try:
-            return json.loads(read(self.config_path) or "{}").get("settings", {})
-        except ValueError:
-            return {}
+        return read_settings(self.config_path)
 
     def report(self, step):
         r = self.settings().get("e2e_docs")
@@ -85,25 +73,25 @@ def main():
     try:
         saved = wait_until(lambda: s.report("saved"), 60)
         if not check(saved is not None, "the page saved a document through the bridge"):
-            return finish(s, proc)
+            return finish_run(s.root, proc)
         check(saved["init"].get("open_home") is True, "without a command-line document the page starts home")
         answer = saved["save"]
         check(answer.get("status") == "success" and answer.get("filepath") == first,
               "save_data_to_path answers success with the path (%r)" % answer)
         check(answer.get("recent", [{}])[0].get("path") == first, "the saved path heads the recent files")
-        check(read(first + ".lock") == '{"pid": %d}' % proc.pid, "the saved document's lock names the window")
+        check(read_text(first + ".lock") == '{"pid": %d}' % proc.pid, "the saved document's lock names the window")
         check(s.tool(["doc", "read", first]).startswith("native\n" + text), "the saved file reads back as the document")
 
         other = s.bridge(["load_data_from_path", first], ["save_data_to_path", "{}", first])
         check(other[0] == {"status": "locked", "message": refusal(os.path.basename(first), proc.pid)},
               "a second process opening the document gets locked (%r)" % other[0])
         check(other[1].get("status") == "locked", "a second process saving over it gets locked")
-        check(read(first + ".lock") == '{"pid": %d}' % proc.pid, "the refusals left the window's lock alone")
+        check(read_text(first + ".lock") == '{"pid": %d}' % proc.pid, "the refusals left the window's lock alone")
 
         s.go("reopen")
         opened = wait_until(lambda: s.report("opened"), 60)
         if not check(opened is not None, "the page opened the documents"):
-            return finish(s, proc)
+            return finish_run(s.root, proc)
         again = opened["reopen"]
         check(again.get("status") == "success" and again.get("content") == text and again.get("from_legacy") is False,
               "load_data_from_path reads the saved document back (%r)" % again.get("status"))
@@ -113,7 +101,7 @@ def main():
         check([e.get("path") for e in moved.get("recent", [])] == [second, first],
               "the recent files list the opened document first")
         check(not os.path.exists(first + ".lock"), "the first document's lock went when the second was opened")
-        check(read(second + ".lock") == '{"pid": %d}' % proc.pid, "the second document's lock names the window")
+        check(read_text(second + ".lock") == '{"pid": %d}' % proc.pid, "the second document's lock names the window")
 
         other = s.bridge(["load_data_from_path", second], ["load_data_from_path", first])
         check(other[0].get("status") == "locked" and other[0].get("message") ==
@@ -122,30 +110,13 @@ def main():
         check(not os.path.exists(first + ".lock"), "the second process released its lock when it ended")
 
         s.go("finish")
-        try:
-            code = proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            code = None
+        code = exit_code(proc)
         check(code == 0, "the application ends with exit code 0 (got %r)" % code)
         check(not os.path.exists(second + ".lock"), "no lock file is left after the exit")
     finally:
         if proc.poll() is None:
             proc.kill()
-    return finish(s, proc)
-
-
-def finish(s, proc):
-    if proc.poll() is None:
-        proc.kill()
-    if failures:
-        print("%d check(s) failed; files kept in %s" % (len(failures), s.root))
-        for name in ("stdout.txt", "stderr.txt"):
-            print("---", name, "---")
-            print(read(os.path.join(s.root, name)))
-        return 1
-    shutil.rmtree(s.root, ignore_errors=True)
-    return 0
+    return finish_run(s.root, proc)
 
 
 if __name__ == "__main__":

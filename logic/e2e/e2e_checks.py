@@ -1,7 +1,11 @@
 """What the window tests share: a named check that is printed and counted,
-waiting for something to become true, and a private copy of the application."""
+waiting for something to become true, a private copy of the application,
+reading what it wrote, and the end of a run (its files kept when a check
+failed)."""
+import json
 import os
 import shutil
+import subprocess
 import tempfile
 import time
 
@@ -25,6 +29,21 @@ def wait_until(predicate, seconds, step=0.1):
     return None
 
 
+def press_until_gone(xwin, title, key="Return", proc=None):
+    """Presses `key` in the dialog `title` until the dialog is gone, or the
+    application `proc` has ended. A key can be lost on a loaded machine, or
+    only take an entry's completion; the dialog stays then, so a second press
+    never reaches anything else. `xwin` runs sf9-xwin and answers its exit code."""
+    for _ in range(4):
+        time.sleep(0.5)
+        xwin("key", title, key)
+        if xwin("gone", title, "5000") == 0:
+            return True
+        if proc is not None and proc.poll() is not None:
+            return True
+    return False
+
+
 def lay_out_app(out, page, prefix):
     """A private copy of the built application whose page is `page`, with its
     own HOME and LOCALAPPDATA: (root folder, environment, application folder)."""
@@ -37,3 +56,54 @@ def lay_out_app(out, page, prefix):
             shutil.copy2(os.path.join(out, name), app)
     shutil.copy(page, os.path.join(app, "ui2.production.html"))
     return root, env, app
+
+
+def read_text(path):
+    """The file's text, or None where it cannot be read."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+    except OSError:
+        return None
+
+
+def read_settings(config_path):
+    """The "settings" of the application's configuration file ({} where it
+    is missing or not JSON yet)."""
+    try:
+        return json.loads(read_text(config_path) or "{}").get("settings", {})
+    except ValueError:
+        return {}
+
+
+def exit_code(proc, seconds=30):
+    """The process's exit code, or None (and the process killed) where it
+    has not ended within `seconds`."""
+    try:
+        return proc.wait(timeout=seconds)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        return None
+
+
+def pdf_pages(pdf):
+    out = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        if line.startswith("Pages:"):
+            return int(line.split()[1])
+    return None
+
+
+def finish_run(root, proc=None, logs=("stdout.txt", "stderr.txt")):
+    """Ends the run: 0 with `root` removed, or 1 with the failed checks
+    counted, the application's `logs` (in `root`) printed and `root` kept."""
+    if proc is not None and proc.poll() is None:
+        proc.kill()
+    if failures:
+        print("%d check(s) failed; files kept in %s" % (len(failures), root))
+        for name in logs:
+            print("---", name, "---")
+            print(read_text(os.path.join(root, name)))
+        return 1
+    shutil.rmtree(root, ignore_errors=True)
+    return 0

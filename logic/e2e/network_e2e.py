@@ -12,14 +12,13 @@ import glob
 import http.server
 import json
 import os
-import shutil
 import subprocess
 import sys
 import threading
 import time
 import urllib.request
 
-from e2e_checks import check, failures, lay_out_app, wait_until
+from e2e_checks import check, exit_code, finish_run, lay_out_app, read_settings, wait_until
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TITLE = "Parvela Automated SF9 1.0.6"
@@ -100,11 +99,7 @@ def main():
         return subprocess.run([args.xwin] + list(arguments), env=env, capture_output=True, text=True)
 
     def report():
-        try:
-            with open(config_path, encoding="utf-8") as f:
-                return json.load(f).get("settings", {}).get("e2e_net")
-        except (OSError, ValueError):
-            return None
+        return read_settings(config_path).get("e2e_net")
 
     urllib.request.urlopen(base + "probe", timeout=10).read()
     check(base and "/probe" in server.seen, "the local server answers a request from outside the window")
@@ -153,11 +148,7 @@ def main():
 
         time.sleep(2.0)
         tool(["bridge"], '["set_setting", "e2e_go", "finish"]\n')
-        try:
-            code = proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            code = None
+        code = exit_code(proc)
         check(code == 0, "the application ends with exit code 0 (got %r)" % code)
         check(server.seen == [], "the server received nothing while the cards were shown and printed (%r)"
               % server.seen)
@@ -165,16 +156,7 @@ def main():
         if proc.poll() is None:
             proc.kill()
         server.shutdown()
-
-    if failures:
-        print("%d check(s) failed; files kept in %s" % (len(failures), root))
-        for name in ("stdout.txt", "stderr.txt"):
-            out_path = os.path.join(root, name)
-            print("---", name, "---")
-            print(open(out_path, encoding="utf-8", errors="replace").read()[-4000:])
-        return 1
-    shutil.rmtree(root, ignore_errors=True)
-    return 0
+    return finish_run(root)
 
 
 if __name__ == "__main__":

@@ -16,26 +16,10 @@ import subprocess
 import sys
 import time
 
-from e2e_checks import check, failures, lay_out_app, wait_until
+from e2e_checks import (check, exit_code, finish_run, lay_out_app, press_until_gone, read_settings, read_text,
+                        wait_until)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def read(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return f.read()
-    except OSError:
-        return None
-
-
-def press_until_gone(xwin, title):
-    """Presses Return in the dialog until it is gone (a key can be lost on a
-    loaded machine, or only take the entry's completion)."""
-    for _ in range(3):
-        xwin("key", title, "Return")
-        if xwin("gone", title, "3000") == 0:
-            return
 
 
 def main():
@@ -66,10 +50,7 @@ def main():
         json.dump({"recent_files": [], "last_opened": None, "settings": {"e2e_payload": payload}}, f)
 
     def report(step):
-        try:
-            r = json.loads(read(config_path) or "{}").get("settings", {}).get("e2e_output")
-        except ValueError:
-            return None
+        r = read_settings(config_path).get("e2e_output")
         return r if r and r.get("step") == step else None
 
     def xwin(*arguments):
@@ -81,7 +62,7 @@ def main():
     try:
         printed = wait_until(lambda: report("printed"), 90)
         if not check(printed is not None, "the page printed through the bridge"):
-            return finish(root, proc)
+            return finish_run(root, proc)
         answer = printed["print"]
         check(list(answer) == ["ok", "html", "title"] and answer["ok"] is True,
               "build_output answers ok, html and title (%r)" % {k: answer[k] for k in answer if k != "html"})
@@ -94,7 +75,7 @@ def main():
         press_until_gone(xwin, "Save File")
         exported = wait_until(lambda: report("exported"), 60)
         if not check(exported is not None, "the export answered"):
-            return finish(root, proc)
+            return finish_run(root, proc)
         answer = exported["export"]
         path = answer.get("path", "")
         check(list(answer) == ["ok", "path", "message"] and answer["ok"] is True,
@@ -126,35 +107,19 @@ def main():
         press_until_gone(xwin, "Open File")
         imported = wait_until(lambda: report("imported"), 60)
         if not check(imported is not None, "the import answered"):
-            return finish(root, proc)
+            return finish_run(root, proc)
         answer = imported["import"]
-        expected = json.loads(read(os.path.join(args.source, "register_import", "testdata", "sf1.xlsx.json")))
+        expected = json.loads(read_text(os.path.join(args.source, "register_import", "testdata", "sf1.xlsx.json")))
         expected["filepath"] = register
         expected["filename"] = os.path.basename(register)
         check(answer == expected and list(answer) == list(expected),
               "read_sf1_dialog answers the register with its path added (%r)" % {k: answer.get(k) for k in ("ok", "message", "filepath")})
-        try:
-            code = proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            code = None
+        code = exit_code(proc)
         check(code == 0, "the application ends with exit code 0 (got %r)" % code)
     finally:
         if proc.poll() is None:
             proc.kill()
-    return finish(root, proc)
-
-
-def finish(root, proc):
-    if proc.poll() is None:
-        proc.kill()
-    if failures:
-        print("%d check(s) failed; files kept in %s" % (len(failures), root))
-        for name in ("stdout.txt", "stderr.txt"):
-            print("---", name, "---")
-            print(read(os.path.join(root, name)))
-        return 1
-    shutil.rmtree(root, ignore_errors=True)
-    return 0
+    return finish_run(root, proc)
 
 
 if __name__ == "__main__":

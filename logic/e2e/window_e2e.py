@@ -8,13 +8,13 @@ usage: window_e2e.py --out <build/out> --build <build> --xwin <sf9-xwin> --tool 
 import argparse
 import json
 import os
-import shutil
 import struct
 import subprocess
 import sys
 import time
 
-from e2e_checks import check, failures, lay_out_app, wait_until
+from e2e_checks import (check, exit_code, finish_run, lay_out_app, press_until_gone, read_settings, read_text,
+                        wait_until)
 import zlib
 
 TITLE = "Parvela Automated SF9 1.0.6"
@@ -42,18 +42,10 @@ class Session:
             json.dump({"recent_files": [], "last_opened": None, "settings": settings}, f)
 
     def settings(self):
-        try:
-            with open(self.config_path, encoding="utf-8") as f:
-                return json.load(f).get("settings", {})
-        except (OSError, ValueError):
-            return {}
+        return read_settings(self.config_path)
 
     def log(self):
-        try:
-            with open(self.log_path, encoding="utf-8") as f:
-                return f.read()
-        except OSError:
-            return ""
+        return read_text(self.log_path) or ""
 
     def start(self, *arguments):
         self.stdout = open(os.path.join(self.root, "stdout.txt"), "a+")
@@ -102,17 +94,7 @@ def is_page_green(rgb):
 
 
 def answer(s, title, key, proc=None):
-    """Presses `key` in the dialog `title` until the dialog is gone (a key
-    can be lost on a loaded machine; the dialog stays then, so a second press
-    never reaches anything else)."""
-    for _ in range(4):
-        time.sleep(0.5)
-        s.xwin("key", title, key)
-        if s.xwin("gone", title, "5000").returncode == 0:
-            return True
-        if proc is not None and proc.poll() is not None:
-            return True
-    return False
+    return press_until_gone(lambda *arguments: s.xwin(*arguments).returncode, title, key, proc)
 
 
 def request_close(s):
@@ -210,11 +192,7 @@ def main():
     proc = s.start(held)
     check(s.xwin("wait", "File In Use", "30000").returncode == 0, "a held document shows the File In Use box")
     answer(s, "File In Use", "Return")
-    try:
-        code = proc.wait(timeout=60)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        code = None
+    code = exit_code(proc, 60)
     check(code == 0, "force_close ends the process with exit code 0 (got %r)" % code)
     check(s.log().count("release_all(): all locks released") == lines_before + 1, "force_close released the locks")
     check(open(held + ".lock").read() == foreign_lock, "the other window's lock is left as it was")
@@ -241,20 +219,12 @@ def main():
               "the installed application shows its sealed page")
         check(request_close(s), "the installed application asks before closing")
         answer(s, QUESTION, "Return", proc)
-        try:
-            code = proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            code = None
+        code = exit_code(proc)
         check(code == 0, "the installed application exits with code 0 (got %r)" % code)
     finally:
         if proc.poll() is None:
             proc.kill()
-
-    if failures:
-        print("%d check(s) failed; files kept in %s" % (len(failures), s.root))
-        return 1
-    shutil.rmtree(s.root, ignore_errors=True)
-    return 0
+    return finish_run(s.root, logs=())
 
 
 if __name__ == "__main__":

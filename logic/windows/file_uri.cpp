@@ -1,6 +1,5 @@
 #include "logic/file_uri.h"
 
-#include <cctype>
 #include <filesystem>
 #include <stdexcept>
 
@@ -18,17 +17,7 @@ std::string file_uri(const std::string& path) {
     out += rest.substr(0, 2);
     rest.erase(0, 2);
   }
-  static const char* const HEX = "0123456789ABCDEF";
-  for (unsigned char c : rest) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += HEX[c >> 4];
-      out += HEX[c & 15];
-    }
-  }
-  return out;
+  return out + percent_encoded_path(rest);
 }
 
 }  // namespace sf9::logic

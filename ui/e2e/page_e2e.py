@@ -12,7 +12,6 @@ usage: page_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page 
 import argparse
 import json
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -20,7 +19,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from window import Window, wait_until  # noqa: E402
-from e2e_checks import check, failures  # noqa: E402
+from e2e_checks import check, exit_code, finish_run, pdf_pages  # noqa: E402
 
 # Typed into the grid row by row: eleven areas with inputs (MAPEH is computed).
 FIRST = [[85, 86, 87]] * 11
@@ -70,10 +69,7 @@ def close_app(w):
         w.x("key", "Exit Application", "Return")
         if w.proc.poll() is not None or w.x("gone", "Exit Application", 5000).returncode == 0:
             break
-    try:
-        return w.proc.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        return None
+    return exit_code(w.proc)
 
 
 def started(w, *args):
@@ -208,8 +204,8 @@ def print_to_pdf(w, shots, learners):
     time.sleep(1.5)
     w.shot(os.path.join(shots, "6-print-window.png"))
     print_dialog_to_file(w, title, pdf)
-    done = wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0 and pages(pdf), 150, 1)
-    got = pages(pdf) if done else None
+    done = wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0 and pdf_pages(pdf), 150, 1)
+    got = pdf_pages(pdf) if done else None
     check(got == 2 * learners, "the PDF holds two pages per learner (%r for %d learners)" % (got, learners))
     if got:
         subprocess.run(["pdftoppm", "-r", "40", "-png", "-f", "1", "-l", "2", pdf, os.path.join(shots, "7-pdf")])
@@ -224,25 +220,9 @@ def print_dialog_to_file(w, title, pdf):
     w.keys("Return", title=title)
 
 
-def pages(pdf):
-    out = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
-    for line in out.splitlines():
-        if line.startswith("Pages:"):
-            return int(line.split()[1])
-    return None
-
-
 def finish(w):
     w.stop()
-    if failures:
-        print("%d check(s) failed; files kept in %s" % (len(failures), w.root))
-        try:
-            print(open(os.path.join(w.root, "app-output.txt")).read()[-3000:])
-        except OSError:
-            pass
-        return 1
-    shutil.rmtree(w.root, ignore_errors=True)
-    return 0
+    return finish_run(w.root, logs=("app-output.txt",))
 
 
 if __name__ == "__main__":

@@ -15,19 +15,13 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 import harness  # noqa: E402
+from e2e_checks import pdf_pages  # noqa: E402
 
 FORMS = ["k10", "shs", "shs_sem", "shs_type"]
 PAPERS = ["a4", "letter", "folio", "legal"]
 LEARNERS = 3
-
-
-def pages(pdf):
-    out = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True).stdout
-    for line in out.splitlines():
-        if line.startswith("Pages:"):
-            return int(line.split()[1])
-    return None
 
 
 def main():
@@ -66,7 +60,7 @@ def main():
                 f.write(harness.page_with_mock(page, mock))
             pdf = os.path.join(work, "%s-%s.pdf" % (form, paper))
             harness.print_to_pdf(harness_path, pdf)
-            got = pages(pdf) if os.path.exists(pdf) else None
+            got = pdf_pages(pdf) if os.path.exists(pdf) else None
             ok = got == 2 * LEARNERS
             print(("ok    " if ok else "FAIL  ") + "%s on %s: %s pages for %d learners" % (form, paper, got, LEARNERS), flush=True)
             if not ok:

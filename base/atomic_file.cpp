@@ -1,0 +1,29 @@
+#include "base/atomic_file.h"
+
+#include "base/temp_file.h"
+
+namespace sf9::base {
+
+void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
+                           const AtomicWriteOptions& options) {
+  auto step = [&](WriteStep s) {
+    if (options.before_step) options.before_step(s);
+  };
+  std::filesystem::path temp_path = target;
+  temp_path += options.temp_suffix;
+  TempFile temp(temp_path);
+
+  step(WriteStep::Open);
+  temp.create();
+  step(WriteStep::Write);
+  temp.write(bytes);
+  step(WriteStep::Flush);  // the temporary file is unbuffered: nothing is held back in user space
+  step(WriteStep::Sync);
+  temp.sync();
+  step(WriteStep::Close);
+  temp.close();
+  step(WriteStep::Rename);
+  temp.replace(target);
+}
+
+}  // namespace sf9::base

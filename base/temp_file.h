@@ -1,0 +1,33 @@
+#pragma once
+// The temporary file an atomic replace writes, in the system's own calls
+// (posix/ and windows/ temp_file.cpp); base/atomic_file.cpp runs the steps.
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace sf9::base {
+
+class TempFile {
+ public:
+  explicit TempFile(std::filesystem::path path) : path_(std::move(path)) {}
+  // Closes the file if it is still open, and removes it unless it replaced
+  // the target or was never ours.
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  // Each throws std::system_error naming the file.
+  void create();  // new or emptied, never through a link
+  void write(std::string_view bytes);
+  void sync();
+  void close();  // its result checked
+  void replace(const std::filesystem::path& target);
+
+ private:
+  std::filesystem::path path_;
+  // The descriptor or HANDLE; -1 while closed on both (INVALID_HANDLE_VALUE is -1).
+  std::intptr_t handle_ = -1;
+  bool keep_ = false;
+};
+
+}  // namespace sf9::base
