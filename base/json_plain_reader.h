@@ -14,11 +14,19 @@
 
 namespace sf9::base {
 
+// The text of a string, for a tree that keeps none.
+struct SkippedText {
+  void append(const char*, const char*) {}
+  SkippedText& operator+=(char) { return *this; }
+};
+inline void append_utf8(SkippedText&, char32_t) {}
+
 // The JSON texts the page writes (JSON.stringify: no lone surrogates, no
 // integer past 18 digits) read in one pass, to exactly the value nlohmann's
 // reading gives. Anything else, bad text included, answers nothing, to be
 // read by nlohmann itself, which also says what is wrong with it. Tree says
-// how values are made (see NlohmannTree in outside_json.cpp).
+// how values are made (see NlohmannTree in outside_json.cpp); a tree with a
+// value_text(value, text) member is also told where each value's text lies.
 template <typename Tree>
 class PlainJsonReader {
  public:
@@ -27,37 +35,47 @@ class PlainJsonReader {
   PlainJsonReader(std::string_view text, std::size_t max_depth)
       : p_(text.data()), end_(text.data() + text.size()), max_depth_(max_depth) {}
 
+  Tree& tree() { return tree_; }
+
   std::optional<Value> read() {
     Value root;
     std::vector<Value*> open;  // each is the last member of the one below: none moves while open
+    std::vector<const char*> starts;  // of the open ones' texts, for a tree told of them
     Value* slot = &root;
     for (;;) {
       skip_blanks();
       if (p_ == end_) return std::nullopt;
+      const char* start = p_;
       if (*p_ == '{' || *p_ == '[') {
         if (open.size() >= max_depth_) return std::nullopt;
         const char closer = *p_ == '{' ? '}' : ']';
-        if (closer == '}') Tree::object(*slot);
-        else Tree::array(*slot);
+        if (closer == '}') tree_.object(*slot);
+        else tree_.array(*slot);
         ++p_;
         skip_blanks();
         if (p_ != end_ && *p_ == closer) {
           ++p_;
         } else {
           open.push_back(slot);
+          if constexpr (kTellsTexts) starts.push_back(start);
           if (!(slot = next_slot(*slot))) return std::nullopt;
           continue;
         }
       } else if (!scalar(*slot)) {
         return std::nullopt;
       }
+      if constexpr (kTellsTexts) tree_.value_text(*slot, std::string_view(start, p_));
       // After a value: close what ends here, then on to the next member.
       for (;;) {
         skip_blanks();
         if (open.empty()) return p_ == end_ ? std::optional<Value>(std::move(root)) : std::nullopt;
         if (p_ == end_) return std::nullopt;
-        if (*p_ == (Tree::is_object(*open.back()) ? '}' : ']')) {
+        if (*p_ == (tree_.is_object(*open.back()) ? '}' : ']')) {
           ++p_;
+          if constexpr (kTellsTexts) {
+            tree_.value_text(*open.back(), std::string_view(starts.back(), p_));
+            starts.pop_back();
+          }
           open.pop_back();
           continue;
         }
@@ -70,33 +88,35 @@ class PlainJsonReader {
   }
 
  private:
+  static constexpr bool kTellsTexts = requires(Tree t, Value& v, std::string_view text) { t.value_text(v, text); };
+
   void skip_blanks() {
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
   }
 
   // Where the next member's value goes: a new item, or the key's value.
   Value* next_slot(Value& container) {
-    if (!Tree::is_object(container)) return Tree::item(container);
+    if (!tree_.is_object(container)) return tree_.item(container);
     skip_blanks();
     std::string key;
     if (p_ == end_ || *p_ != '"' || !string(key)) return nullptr;
     skip_blanks();
     if (p_ == end_ || *p_ != ':') return nullptr;
     ++p_;
-    return Tree::member(container, std::move(key));
+    return tree_.member(container, std::move(key));
   }
 
   bool scalar(Value& into) {
     switch (*p_) {
       case '"': {
-        std::string text;
+        typename Tree::Text text;
         if (!string(text)) return false;
-        Tree::string(into, std::move(text));
+        tree_.string(into, std::move(text));
         return true;
       }
-      case 't': return word("true") && (Tree::boolean(into, true), true);
-      case 'f': return word("false") && (Tree::boolean(into, false), true);
-      case 'n': return word("null") && (Tree::null(into), true);
+      case 't': return word("true") && (tree_.boolean(into, true), true);
+      case 'f': return word("false") && (tree_.boolean(into, false), true);
+      case 'n': return word("null") && (tree_.null(into), true);
       default: return number(into);
     }
   }
@@ -108,7 +128,8 @@ class PlainJsonReader {
   }
 
   // At the opening quote.
-  bool string(std::string& out) {
+  template <typename Text>
+  bool string(Text& out) {
     ++p_;
     const char* run = p_;
     for (;;) {
@@ -190,13 +211,13 @@ class PlainJsonReader {
       if (int_digits > 18) return false;
       std::uint64_t v = 0;
       for (const char* d = digits; d != p_; ++d) v = v * 10 + static_cast<unsigned>(*d - '0');
-      Tree::integer(into, negative, v);
+      tree_.integer(into, negative, v);
       return true;
     }
     double d = 0;
     const auto [end, error] = std::from_chars(start, p_, d);
     if (error != std::errc() || end != p_) return false;  // out of range: nlohmann's reading
-    Tree::number(into, d);
+    tree_.number(into, d);
     return true;
   }
 
@@ -205,6 +226,7 @@ class PlainJsonReader {
   const char* p_;
   const char* end_;
   std::size_t max_depth_;
+  Tree tree_;
 };
 
 }  // namespace sf9::base

@@ -271,6 +271,7 @@ namespace {
 // JsonValues as the plain reader builds them, as Builder would.
 struct JsonValueTree {
   using Value = JsonValue;
+  using Text = std::string;
   static void object(JsonValue& v) { v = JsonValue::object(); }
   static void array(JsonValue& v) { v = JsonValue::array(); }
   static bool is_object(const JsonValue& v) { return v.is_object(); }

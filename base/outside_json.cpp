@@ -51,6 +51,7 @@ class BoundedBuilder : public nlohmann::detail::json_sax_dom_parser<Json> {
 // nlohmann's values as the plain reader builds them.
 struct NlohmannTree {
   using Value = Json;
+  using Text = std::string;
   // A map's members hold their keys const, so growing it copies every value
   // already read, whole: room for the members of any map the page sends.
   static void object(Json& v) {

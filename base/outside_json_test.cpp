@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/json_outline.h"
+
 #include <string>
 #include <vector>
 
@@ -112,6 +114,66 @@ TEST(OutsideJson, DepthIsBoundedOnEveryRoad) {
   EXPECT_NO_THROW(parse_outside_json(nested(3, "{}"), 4));
   for (const std::string& text : {nested(5, "1"), nested(4, "{}"), nested(4, "[\"\\ud800\"]"), nested(9, "01")})
     EXPECT_THROW(parse_outside_json(text, 4), JsonTooDeep) << text;
+}
+
+// An array's items keep their own texts, and each text reads alone, by
+// either reader, to the value its item holds: the value a library would get
+// from that item written out again.
+TEST(JsonOutline, ItemsReadAloneToTheirValues) {
+  std::size_t outlined = 0;
+  for (const std::string& item : valid_texts()) {
+    if (item.starts_with("\xef\xbb\xbf")) continue;  // a mark inside an array is no JSON
+    const std::string text = "[" + item + " ,\n" + item + "]";
+    const std::optional<JsonOutline> outline = outline_json_array(text);
+    if (!outline) continue;
+    ++outlined;
+    const Json value = parse_outside_json(text);
+    ASSERT_EQ(outline->items.size(), 2u) << text;
+    const std::size_t first = item.find_first_not_of(" \t\r\n");
+    const std::string trimmed = item.substr(first, item.find_last_not_of(" \t\r\n") + 1 - first);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(outline->items[i].text, trimmed) << text;
+      EXPECT_EQ(outline->items[i].is_object, value[i].is_object()) << text;
+      expect_same(parse_outside_json(outline->items[i].text), value[i], text);
+      EXPECT_TRUE(parse_json(outline->items[i].text).value() == parse_json(value[i].dump()).value()) << text;
+    }
+  }
+  EXPECT_GT(outlined, valid_texts().size() / 2);  // the page's usual texts go this way
+}
+
+// The members of a map item, and what is not outlined: anything the plain
+// reader leaves to nlohmann, and any text that is not an array.
+TEST(JsonOutline, MembersOfMapsAndTheTextsLeftToValues) {
+  using Members = std::vector<std::pair<std::string, std::string>>;
+  struct Case {
+    std::string text;
+    std::vector<std::string> items;
+    Members members;  // of the last item
+  };
+  const std::vector<Case> cases = {
+      {" [ \"card\" , {\"section\": {\"class\": {\"grade\": 7}}, \"b\": \"]}\",\n \"section\" : [1, {\"x\": 2}] } ] ",
+       {"\"card\"", "{\"section\": {\"class\": {\"grade\": 7}}, \"b\": \"]}\",\n \"section\" : [1, {\"x\": 2}] }"},
+       {{"section", "{\"class\": {\"grade\": 7}}"}, {"b", "\"]}\""}, {"section", "[1, {\"x\": 2}]"}}},
+      {"[{\"k\\u0041\": 1}]", {"{\"k\\u0041\": 1}"}, {{"kA", "1"}}},
+      {"[[{\"a\": 1}], {}]", {"[{\"a\": 1}]", "{}"}, {}},
+      {"[]", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<JsonOutline> outline = outline_json_array(c.text);
+    ASSERT_TRUE(outline) << c.text;
+    std::vector<std::string> items;
+    for (const auto& item : outline->items) items.emplace_back(item.text);
+    EXPECT_EQ(items, c.items) << c.text;
+    Members members;
+    if (!outline->items.empty())
+      for (const auto& m : outline->items.back().members) members.emplace_back(m.key, m.text);
+    EXPECT_EQ(members, c.members) << c.text;
+  }
+  for (const std::string& text : std::vector<std::string>{"[\"card\", {\"name\": \"\\ud800\"}]", "[{\"id\": 1234567890123456789012}]", "[1e400]",
+                                  "{\"a\": [1]}", "\"text\"", "7", "[1,", "[1] x", "\xef\xbb\xbf[1]",
+                                  std::string(kMaxJsonDepth + 1, '[') + std::string(kMaxJsonDepth + 1, ']')})
+    EXPECT_FALSE(outline_json_array(text)) << text;
+  EXPECT_TRUE(outline_json_array(std::string(kMaxJsonDepth, '[') + std::string(kMaxJsonDepth, ']')));
 }
 
 }  // namespace

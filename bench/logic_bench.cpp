@@ -1,5 +1,6 @@
 // The bridge's own cost of a print: a 60-learner build_output from the page's
-// JSON text to the answer's JSON text, against the renderer's build alone.
+// JSON text to the answer the window hands the page, against the renderer's
+// build alone.
 // The goal: the bridge takes no more than 1.2 times the renderer alone
 // (counter "bridge_over_build"). The renderer alone is its build as the core
 // calls it: through its C face, the payload's JSON text in, the HTML out. The
@@ -118,24 +119,40 @@ void BM_RendererFaceBuild(benchmark::State& state) {
 BENCHMARK(BM_RendererFaceBuild)->Unit(benchmark::kMillisecond);
 
 // All in turn, so a busy machine slows them alike; the counters are ratios.
+// The bridge and the renderer alone take turns at going first: whichever
+// follows the other finds the heap as the other left it (its large blocks
+// handed back to the system, to be mapped and faulted in again), which alone
+// moves the ratio by a fifth either way.
 void BM_BridgeOverBuild(benchmark::State& state) {
   const std::string text = payload_text(60);
   const std::string args = "[\"card\", " + text + "]";
   const sf9::base::JsonValue p = sf9::base::parse_json(text).value();
   using Clock = std::chrono::steady_clock;
   Clock::duration parsed{}, alone{}, through{};
+  const auto time_alone = [&] {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(face_build(text));
+    alone += Clock::now() - t0;
+  };
+  const auto time_through = [&] {
+    const auto t0 = Clock::now();
+    const sf9::logic::BridgeReply reply = bridge().bridge->call("build_output", args);
+    through += Clock::now() - t0;
+    if (!reply.ok) state.SkipWithError(reply.failure.c_str());
+  };
+  bool bridge_first = false;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(sf9::card_render::build(p));
-    const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(face_build(text));
-    const auto t2 = Clock::now();
-    const auto reply = bridge().bridge->call("build_output", args);
-    const auto t3 = Clock::now();
-    if (!reply.ok) state.SkipWithError(reply.text.c_str());
-    parsed += t1 - t0;
-    alone += t2 - t1;
-    through += t3 - t2;
+    parsed += Clock::now() - t0;
+    if (bridge_first) {
+      time_through();
+      time_alone();
+    } else {
+      time_alone();
+      time_through();
+    }
+    bridge_first = !bridge_first;
   }
   const auto ratio = [](Clock::duration a, Clock::duration b) {
     return static_cast<double>(a.count()) / static_cast<double>(b.count());
@@ -145,8 +162,9 @@ void BM_BridgeOverBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_BridgeOverBuild)->Unit(benchmark::kMillisecond);
 
-// The core's operation alone, from the parsed arguments to the answer map:
-// what the bridge adds without the page's JSON text in and out.
+// The core's operation given the payload as a value, the road of a text the
+// bridge reads into values (one holding a lone surrogate, say): the value is
+// written out again for the renderer.
 void BM_OperationOverBuild(benchmark::State& state) {
   const std::string text = payload_text(60);
   const Json payload = Json::parse(text);

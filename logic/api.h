@@ -24,6 +24,7 @@
 #include <string>
 
 #include "base/export.h"
+#include "logic/args.h"
 #include "logic/json.h"
 #include "logic/process_hooks.h"
 #include "logic/resources.h"
@@ -79,8 +80,8 @@ class SF9_EXPORT Api {
   Json forget_recent_file(const Json& filepath);
 
   // ---- Print, export and registers (libraries loaded on first use) ---------
-  Json build_output(const Json& kind, const Json& payload);
-  Json export_output(const Json& kind, const Json& fmt, const Json& payload);
+  Json build_output(const Json& kind, const Payload& payload);
+  Json export_output(const Json& kind, const Json& fmt, const Payload& payload);
   Json read_sf1_dialog();
   Json read_sf1(const Json& filepath);
   // Loads the renderer; throws LibraryMissing ("Printing is not finished yet

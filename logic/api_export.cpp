@@ -22,7 +22,7 @@
 
 namespace sf9::logic {
 
-Json Api::export_output(const Json& kind, const Json& fmt, const Json& payload) {
+Json Api::export_output(const Json& kind, const Json& fmt, const Payload& payload) {
   static const base::log::Logger logger("sf9");
   try {
     if (!payload.is_object()) return not_ok("bad_payload", "There is nothing to export.");
@@ -36,7 +36,7 @@ Json Api::export_output(const Json& kind, const Json& fmt, const Json& payload) 
     } catch (const LibraryMissing& missing) {
       return not_ok("error", missing.what());
     }
-    const std::string json = payload.dump();
+    const std::string json = payload.text();
     const std::string bytes = grade_workbook_build(kind_text, json);
     const std::string extension = "." + format;
 
@@ -67,7 +67,7 @@ Json Api::export_output(const Json& kind, const Json& fmt, const Json& payload) 
 namespace {
 
 const RegisterOperation export_output_op(
-    "export_output", 3, 3, [](Api& api, const Args& a) { return api.export_output(a[0], a[1], a[2]); });
+    "export_output", 3, 3, [](Api& api, const Args& a) { return api.export_output(a[0], a[1], a.payload(2)); });
 
 }  // namespace
 }  // namespace sf9::logic

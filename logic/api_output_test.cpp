@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/outside_json.h"
 #include "logic/api.h"
+#include "logic/bridge.h"
 #include "logic/docs_fixture.h"
 #include "logic/operations.h"
 #include "logic/optional_libraries.h"
@@ -288,6 +290,27 @@ TEST_F(OutputTest, TheFourOperationsAreBridgeOperations) {
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
   EXPECT_EQ(call_operation(api(), "build_output", {"card", Json::array()})["reason"], "bad_payload");
   EXPECT_THROW(call_operation(api(), "export_output", {"grades", "xlsx"}), BridgeCallError);
+}
+
+// The page's own text of a payload prints what its value prints, however it
+// is written; a text the bridge reads into values prints the same way.
+TEST_F(OutputTest, ThePagesTextOfAPayloadPrintsAsItsValue) {
+  auto api = std::make_shared<Api>(*toolkit_, resources_);
+  ApiBridge bridge(api);
+  const std::string k10 = read_bytes(SOURCE / "card_render/testdata/k10.json");
+  const std::vector<std::string> payloads = {
+      k10,
+      R"({"section": {"class": {"grade": 1}}, "sect\u0069on": {"class": {"grade": 7, "section": "Narra", "school_year": "2024-2025"}}})",
+      R"( { "section" : { "class" : { "grade" : 7.0, "section" : "Narra\/\u00d1" } } } )",
+      R"({"section": {"class": {"grade": 7, "section": "lone \ud800 half"}}})",  // read into values
+      R"({"learners": []})", "[]", "\"text\"", "null",
+  };
+  for (const std::string& payload : payloads) {
+    const BridgeReply reply = bridge.call("build_output", "[\"card\", " + payload + "]");
+    ASSERT_TRUE(reply.ok) << reply.failure;
+    EXPECT_EQ(reply.answer, api->build_output("card", base::parse_outside_json(payload))) << payload;
+  }
+  EXPECT_EQ(bridge.call("build_output", "[\"card\", " + payloads[1] + "]").answer["title"], "SF9 Grade 7 Narra 2024-2025");
 }
 
 // ---- art ---------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Printing: the report cards of a print payload as printable HTML, from the
 // renderer loaded on first use. The page prints the HTML itself.
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "base/log.h"
@@ -22,7 +23,7 @@ Json Api::_printable(std::string html, std::string title) {
   return out;
 }
 
-Json Api::build_output(const Json& kind, const Json& payload) {
+Json Api::build_output(const Json& kind, const Payload& payload) {
   static const base::log::Logger logger("sf9");
   try {
     if (!payload.is_object()) return not_ok("bad_payload", "There is nothing to print.");
@@ -30,12 +31,11 @@ Json Api::build_output(const Json& kind, const Json& payload) {
       return not_ok("unknown_kind", "Cannot print '" + value_text(kind) + "'.");
     _renderer();
     // Both kinds print the same cards: the kind is not passed on.
-    std::string html = renderer_build(payload.dump());
+    std::string html = renderer_build(payload.text());
     // The name is made of the section's class alone: the renderer is handed
     // the section, not the whole class's cards to read a second time.
-    Json named = Json::object();
-    if (const auto section = payload.find("section"); section != payload.end()) named["section"] = *section;
-    std::string title = renderer_file_name_for(named.dump());
+    const std::optional<std::string> section = payload.member_text("section");
+    std::string title = renderer_file_name_for(section ? "{\"section\":" + *section + "}" : "{}");
     return _printable(std::move(html), std::move(title));
   } catch (const std::exception& e) {
     logger.exception("build_output(" + value_repr(kind) + ") failed", failure_trace(e));
@@ -46,7 +46,7 @@ Json Api::build_output(const Json& kind, const Json& payload) {
 namespace {
 
 const RegisterOperation build_output_op("build_output", 2, 2,
-                                        [](Api& api, const Args& a) { return api.build_output(a[0], a[1]); });
+                                        [](Api& api, const Args& a) { return api.build_output(a[0], a.payload(1)); });
 
 }  // namespace
 }  // namespace sf9::logic

@@ -28,8 +28,7 @@ SF9_EXPORT BridgeLine read_bridge_line(std::string_view line);
 class SF9_EXPORT ApiBridge : public Bridge {
  public:
   explicit ApiBridge(std::shared_ptr<Api> api) : api_(std::move(api)) {}
-  // Lone surrogates in the arguments become U+FFFD; an answer is written as
-  // JSON text with non-ASCII kept; a failure answers its text.
+  // Lone surrogates in the arguments become U+FFFD; a failure answers its text.
   BridgeReply call(const std::string& operation, const std::string& args_json) override;
   std::vector<std::string> operations() const override;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/outside_json.h"
 #include "base/pytext.h"
 #include "logic/bridge.h"
 
@@ -18,6 +19,16 @@ void write_out(const Json& value) {
   (void)copy.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+void write_all(const sf9::logic::Args& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    write_out(args[i]);
+    // A payload's text, kept or written out, reads back to the same value.
+    const sf9::logic::Payload payload = args.payload(i);
+    if (sf9::base::parse_outside_json(payload.text()) != args[i]) std::abort();
+    if (payload.is_object() != args[i].is_object()) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -25,14 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const sf9::logic::BridgeLine call = sf9::logic::read_bridge_line(bytes);
     // What the line gave is a call the bridge reads back as it stands.
-    const sf9::logic::Args args = sf9::logic::read_bridge_args(call.args_json);
-    for (const Json& arg : args) write_out(arg);
+    write_all(sf9::logic::read_bridge_args(call.args_json));
     if (sf9::base::py_repr(call.operation).find('\0') != std::string::npos) std::abort();
   } catch (const std::exception& e) {
     write_out(Json(std::string(e.what())));
   }
   try {
-    for (const Json& arg : sf9::logic::read_bridge_args(bytes)) write_out(arg);
+    write_all(sf9::logic::read_bridge_args(bytes));
   } catch (const std::exception& e) {
     write_out(Json(std::string(e.what())));
   }

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "base/export.h"
+#include "logic/args.h"
 #include "logic/json.h"
 
 namespace sf9::logic {
 
 class Api;
 
-using Args = std::vector<Json>;
 using OperationBody = std::function<Json(Api& api, const Args& args)>;
 
 class SF9_EXPORT RegisterOperation {

@@ -14,14 +14,16 @@
 #include <vector>
 
 #include "base/export.h"
+#include "logic/json.h"
 
 namespace sf9::logic {
 
-// The answer of one bridge call: the JSON text of the operation's answer, or
-// the failure's text (the page's Promise rejects with it).
+// The answer of one bridge call: the operation's answer, which the page gets
+// as the value it is, or the failure's text (the page's Promise rejects with it).
 struct BridgeReply {
   bool ok = false;
-  std::string text;
+  Json answer;
+  std::string failure;
 };
 
 // What the page calls. Implemented over Api by ApiBridge (bridge.h).

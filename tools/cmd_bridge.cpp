@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/json_text.h"
 #include "doc_lock/doc_lock.h"
 #include "logic/api.h"
 #include "logic/bridge.h"
@@ -38,7 +39,8 @@ std::string answer(logic::ApiBridge& bridge, const std::string& line) {
     return rejected(e.what());
   }
   const logic::BridgeReply reply = bridge.call(call.operation, call.args_json);
-  return reply.ok ? reply.text : rejected(reply.text);
+  // What cannot be UTF-8 is replaced, as the page gets it.
+  return reply.ok ? base::json_text(reply.answer, base::BadUtf8::Replace) : rejected(reply.failure);
 }
 
 int bridge(const Args& args) {

@@ -1,8 +1,10 @@
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
 #include "logic/gtk/gtk_toolkit.h"
 #include "logic/gtk/main_thread.h"
+#include "logic/gtk/page_value.h"
 
 namespace sf9::logic::gtk {
 namespace {
@@ -203,14 +205,15 @@ gboolean GtkAppWindow::on_message(WebKitUserContentManager*, JSCValue* value, We
   std::shared_ptr<Bridge> bridge = w->options_.bridge;
   // Operations may wait on dialogs and files: never on this thread.
   std::thread([bridge, operation, args, context, reply] {
-    const BridgeReply answer = bridge->call(operation, args);
+    // Moved, not copied: an answer can carry a whole class's printable HTML.
+    auto answer = std::make_shared<const BridgeReply>(bridge->call(operation, args));
     post([answer, context, reply] {
-      if (answer.ok) {
-        JSCValue* text = jsc_value_new_string(context, answer.text.c_str());
-        webkit_script_message_reply_return_value(reply, text);
-        g_object_unref(text);
+      if (answer->ok) {
+        JSCValue* value = page_value(context, answer->answer);
+        webkit_script_message_reply_return_value(reply, value);
+        g_object_unref(value);
       } else {
-        webkit_script_message_reply_return_error_message(reply, answer.text.c_str());
+        webkit_script_message_reply_return_error_message(reply, answer->failure.c_str());
       }
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);

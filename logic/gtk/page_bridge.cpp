@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "logic/gtk/gtk_toolkit.h"
+#include "logic/gtk/page_value.h"
 
 namespace sf9::logic::gtk {
 
@@ -17,12 +18,11 @@ std::string bridge_script(const std::vector<std::string>& operations) {
   return R"js((function () {
   if (window.sf9) return;
   var handler = window.webkit.messageHandlers.sf9;
+  var revive = )js" + std::string(kReviveAnswer) + R"js(;
   function call(op, args) {
-    return handler.postMessage({op: op, args: JSON.stringify(args)}).then(
-      function (text) { return JSON.parse(text); },
-      function (failure) {
-        throw new Error(typeof failure === "string" ? failure : (failure && failure.message) || String(failure));
-      });
+    return handler.postMessage({op: op, args: JSON.stringify(args)}).then(revive, function (failure) {
+      throw new Error(typeof failure === "string" ? failure : (failure && failure.message) || String(failure));
+    });
   }
   var api = {};
   )js" + names + R"js(.forEach(function (name) {
