@@ -1,6 +1,6 @@
 #pragma once
 // Eight bytes of JSON text at a time: whether a word holds nothing a reader
-// or writer of JSON strings has to look at byte by byte.
+// of JSON strings has to look at byte by byte.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -28,26 +28,6 @@ inline constexpr bool unescaped(std::uint64_t w) {
   const std::uint64_t below_space = (w - kOnes * 0x20) & ~w & kHighs;
   return (below_space | zero_byte(w ^ (kOnes * '"')) | zero_byte(w ^ (kOnes * '\\'))) == 0;
 }
-
-// The high bit of each byte of w that is zero, each exactly.
-inline constexpr std::uint64_t zero_bytes(std::uint64_t w) {
-  constexpr std::uint64_t low7 = ~kHighs;
-  return ~(((w & low7) + low7) | w) & kHighs;
-}
-
-// The high bit of each control character of w.
-inline constexpr std::uint64_t control_bytes(std::uint64_t w) {
-  return ~((w & ~kHighs) + kOnes * 0x60) & ~w & kHighs;
-}
-
-// The high bit of each quote and backslash of w.
-inline constexpr std::uint64_t quote_bytes(std::uint64_t w) {
-  return zero_bytes(w ^ (kOnes * '"')) | zero_bytes(w ^ (kOnes * '\\'));
-}
-
-// How many bytes are marked (marks hold high bits only), without relying on
-// a population count instruction.
-inline constexpr std::size_t mark_count(std::uint64_t marks) { return ((marks >> 7) * kOnes) >> 56; }
 
 // Nor any byte of a multi-byte character: ASCII that goes as it is.
 inline constexpr bool plain(std::uint64_t w) { return (w & kHighs) == 0 && unescaped(w); }

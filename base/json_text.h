@@ -1,7 +1,6 @@
 #pragma once
-// The compact JSON text of a value, byte for byte what nlohmann's dump()
-// writes with non-ASCII kept, written in bulk: an answer can carry a whole
-// class's printable HTML, which dump() escapes one byte at a time.
+// The compact JSON text of a value, non-ASCII kept, as nlohmann's dump()
+// writes it.
 #include <string>
 
 #include "base/export.h"

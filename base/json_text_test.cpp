@@ -18,8 +18,7 @@ std::string repeated(const std::string& piece, int times) {
   return out;
 }
 
-// Texts that are UTF-8, placed at every offset of the eight-byte words the
-// writer reads in bulk.
+// Texts that are UTF-8, escapes of every kind among them.
 const std::vector<std::string> kTexts = {
     "",
     "plain",
