@@ -62,6 +62,10 @@ SF9_EXPORT UserConfig load_user_config();
 // known are carried over. Throws std::invalid_argument when `patch` is not an object.
 SF9_EXPORT UserConfig save_user_config(const UserConfig& patch);
 
+// The kind of a value as refusals name it: "a map", "a list", "a text", "a
+// number", "a boolean" or "null".
+SF9_EXPORT std::string kind_name(const UserConfig& value);
+
 // The file form of the settings file: indent 4, non-ASCII as \u escapes,
 // the platform's line ending, no final line break.
 SF9_EXPORT std::string settings_file_text(const UserConfig& value);

@@ -19,6 +19,8 @@ bool is_known(const std::string& key) {
   return false;
 }
 
+}  // namespace
+
 std::string kind_name(const UserConfig& value) {
   switch (value.type()) {
     case UserConfig::value_t::null: return "null";
@@ -29,8 +31,6 @@ std::string kind_name(const UserConfig& value) {
     default: return "a number";
   }
 }
-
-}  // namespace
 
 UserConfig default_config() {
   UserConfig c = UserConfig::object();

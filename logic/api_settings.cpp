@@ -14,22 +14,11 @@
 namespace sf9::logic {
 namespace {
 
-std::string kind_name(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a text";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "a map";
-    default: return "a number";
-  }
-}
-
 // Operations that change keys of the file need a map; a file that holds any
 // other JSON is left alone and the call fails.
 void require_map(const Json& config) {
   if (!config.is_object())
-    throw std::runtime_error("the settings file holds " + kind_name(config) + ", not a map");
+    throw std::runtime_error("the settings file holds " + config::kind_name(config) + ", not a map");
 }
 
 }  // namespace
@@ -55,7 +44,7 @@ Json Api::read_config() {
 
 Json Api::save_config_file(const Json& data) {
   // Anything but a map would lock every later start out of its settings.
-  if (!data.is_object()) throw std::invalid_argument("save_config_file() takes a map, not " + kind_name(data));
+  if (!data.is_object()) throw std::invalid_argument("save_config_file() takes a map, not " + config::kind_name(data));
   auto lock = lock_settings();
   try {
     config::write_settings_file(data);
@@ -70,7 +59,7 @@ Json Api::patch_config(const Json& patch) {
   Json config = read_config();
   require_map(config);
   if (is_truthy(patch)) {
-    if (!patch.is_object()) throw std::invalid_argument("patch_config() takes a map, not " + kind_name(patch));
+    if (!patch.is_object()) throw std::invalid_argument("patch_config() takes a map, not " + config::kind_name(patch));
     for (const auto& [key, value] : patch.items()) config[key] = value;
   }
   save_config_file(config);
