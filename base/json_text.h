@@ -1,6 +1,7 @@
 #pragma once
-// The compact JSON text of a value, non-ASCII kept, as nlohmann's dump()
-// writes it.
+// The compact JSON text of a value, byte for byte what nlohmann's dump()
+// writes with non-ASCII kept, written in bulk: an answer can carry a whole
+// class's printable HTML, which dump() escapes one byte at a time.
 #include <string>
 
 #include "base/export.h"

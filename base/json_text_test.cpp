@@ -18,7 +18,8 @@ std::string repeated(const std::string& piece, int times) {
   return out;
 }
 
-// Texts that are UTF-8, escapes of every kind among them.
+// Texts that are UTF-8, placed at every offset of the sixteen-byte blocks
+// the writer reads in bulk, with and without a block after them.
 const std::vector<std::string> kTexts = {
     "",
     "plain",
@@ -31,6 +32,8 @@ const std::vector<std::string> kTexts = {
     "\"\"\"\"\"\"\"\"\\\\\n\n\x01\x02\"",
     "caf\xc3\xa9 \"ni\xc3\xb1o\"\t\xe2\x80\x94\"",
     repeated("\"\x01\\\n", 300),  // grows past any room made beforehand
+    repeated("\"", 70),
+    repeated("\\", 70),
     repeated("Learning Area 7 <td style=\"x\">90</td>\n", 40),
 };
 
@@ -43,10 +46,12 @@ const std::vector<std::string> kBadTexts = {
 
 TEST(JsonText, WritesWhatDumpWrites) {
   for (const std::string& text : kTexts) {
-    for (std::size_t shift = 0; shift < 9; ++shift) {
-      const Json value = std::string(shift, 'x') + text;
-      EXPECT_EQ(json_text(value), value.dump()) << text;
-      EXPECT_EQ(json_text(value, BadUtf8::Replace), value.dump(-1, ' ', false, Json::error_handler_t::replace));
+    for (std::size_t shift = 0; shift < 17; ++shift) {
+      for (const std::string& after : {std::string(), std::string(32, 'y')}) {
+        const Json value = std::string(shift, 'x') + text + after;
+        EXPECT_EQ(json_text(value), value.dump()) << text;
+        EXPECT_EQ(json_text(value, BadUtf8::Replace), value.dump(-1, ' ', false, Json::error_handler_t::replace));
+      }
     }
   }
   Json values = Json::array({nullptr, true, false, 0, -1, 7, 18446744073709551615ULL, -9223372036854775807LL - 1,

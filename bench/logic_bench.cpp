@@ -1,6 +1,6 @@
 // The bridge's own cost of a print: a 60-learner build_output from the page's
-// JSON text to the answer the window hands the page, against the renderer's
-// build alone.
+// JSON text to the answer's JSON text the window hands the page, against the
+// renderer's build alone.
 // The goal: the bridge takes no more than 1.2 times the renderer alone
 // (counter "bridge_over_build"). The renderer alone is its build as the core
 // calls it: through its C face, the payload's JSON text in, the HTML out. The
@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/c_face.h"
+#include "base/json_text.h"
 #include "base/json_value.h"
 #include "card_render/card_render.h"
 #include "logic/api.h"
@@ -137,6 +138,8 @@ void BM_BridgeOverBuild(benchmark::State& state) {
   const auto time_through = [&] {
     const auto t0 = Clock::now();
     const sf9::logic::BridgeReply reply = bridge().bridge->call("build_output", args);
+    // The window hands the page the answer's JSON text.
+    benchmark::DoNotOptimize(sf9::base::json_text(reply.answer, sf9::base::BadUtf8::Replace));
     through += Clock::now() - t0;
     if (!reply.ok) state.SkipWithError(reply.failure.c_str());
   };

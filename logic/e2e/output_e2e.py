@@ -96,6 +96,10 @@ def main():
             check(False, "openpyxl reads the workbook (%s)" % e)
 
         check(xwin("wait", "Open File", "30000") == 0, "read_sf1_dialog shows the native open dialog")
+        # The teacher takes a while to find the register: longer than WebKit
+        # keeps the JavaScript context the call came in, so the answer comes
+        # back after that context is gone, as a teacher's answers often do.
+        time.sleep(11)
         # The first "/" opens the dialog's location entry; the rest goes there
         # once it is shown.
         xwin("type", "Open File", "/")

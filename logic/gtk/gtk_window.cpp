@@ -4,7 +4,7 @@
 
 #include "logic/gtk/gtk_toolkit.h"
 #include "logic/gtk/main_thread.h"
-#include "logic/gtk/page_value.h"
+#include "logic/gtk/page_reply.h"
 
 namespace sf9::logic::gtk {
 namespace {
@@ -199,24 +199,14 @@ gboolean GtkAppWindow::on_message(WebKitUserContentManager*, JSCValue* value, We
   }
   const std::string operation = js_string_property(value, "op");
   const std::string args = js_string_property(value, "args");
-  JSCContext* context = jsc_value_get_context(value);
-  g_object_ref(context);
   webkit_script_message_reply_ref(reply);
   std::shared_ptr<Bridge> bridge = w->options_.bridge;
   // Operations may wait on dialogs and files: never on this thread.
-  std::thread([bridge, operation, args, context, reply] {
-    // Moved, not copied: an answer can carry a whole class's printable HTML.
-    auto answer = std::make_shared<const BridgeReply>(bridge->call(operation, args));
-    post([answer, context, reply] {
-      if (answer->ok) {
-        JSCValue* value = page_value(context, answer->answer);
-        webkit_script_message_reply_return_value(reply, value);
-        g_object_unref(value);
-      } else {
-        webkit_script_message_reply_return_error_message(reply, answer->failure.c_str());
-      }
+  std::thread([bridge, operation, args, reply] {
+    auto text = std::make_shared<const std::string>(reply_text(bridge->call(operation, args)));
+    post([text, reply] {
+      webkit_script_message_reply_return_error_message(reply, text->c_str());
       webkit_script_message_reply_unref(reply);
-      g_object_unref(context);
     });
   }).detach();
   return TRUE;

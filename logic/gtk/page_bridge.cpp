@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "logic/gtk/gtk_toolkit.h"
-#include "logic/gtk/page_value.h"
+#include "logic/gtk/page_reply.h"
 
 namespace sf9::logic::gtk {
 
@@ -18,11 +18,9 @@ std::string bridge_script(const std::vector<std::string>& operations) {
   return R"js((function () {
   if (window.sf9) return;
   var handler = window.webkit.messageHandlers.sf9;
-  var revive = )js" + std::string(kReviveAnswer) + R"js(;
+  var settle = )js" + std::string(kSettleReply) + R"js(;
   function call(op, args) {
-    return handler.postMessage({op: op, args: JSON.stringify(args)}).then(revive, function (failure) {
-      throw new Error(typeof failure === "string" ? failure : (failure && failure.message) || String(failure));
-    });
+    return handler.postMessage({op: op, args: JSON.stringify(args)}).then(settle, settle);
   }
   var api = {};
   )js" + names + R"js(.forEach(function (name) {

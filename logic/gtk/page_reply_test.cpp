@@ -1,0 +1,100 @@
+// What the page's side of the bridge settles with for each reply's text, run
+// in a JavaScript context of its own, as WebKit hands the text over: the
+// message of the Error the page's Promise is rejected with.
+#include "logic/gtk/page_reply.h"
+
+#include <jsc/jsc.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/utf8.h"
+
+namespace sf9::logic::gtk {
+namespace {
+
+// {"value": <what settle answered>} or {"thrown": <the message it threw>}.
+constexpr const char* kOutcome = R"js((function (settle, text) {
+  try {
+    return JSON.stringify({value: settle(new Error(text))});
+  } catch (e) {
+    return JSON.stringify({thrown: e.message});
+  }
+}))js";
+
+class PageReply : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    context_ = jsc_context_new();
+    const std::string settle_text = "(" + std::string(kSettleReply) + ")";
+    settle_ = jsc_context_evaluate(context_, settle_text.c_str(), -1);
+    outcome_ = jsc_context_evaluate(context_, kOutcome, -1);
+    ASSERT_TRUE(jsc_value_is_function(settle_));
+    ASSERT_TRUE(jsc_value_is_function(outcome_));
+  }
+  void TearDown() override {
+    g_object_unref(outcome_);
+    g_object_unref(settle_);
+    g_object_unref(context_);
+  }
+
+  // What the page gets for a reply whose text WebKit carried.
+  Json settled(const std::string& text) {
+    EXPECT_TRUE(base::is_valid_utf8(text));
+    EXPECT_EQ(text.find('\0'), std::string::npos) << "the text goes as a C string";
+    JSCValue* given = jsc_value_new_string(context_, text.c_str());
+    JSCValue* got = jsc_value_function_call(outcome_, JSC_TYPE_VALUE, settle_, JSC_TYPE_VALUE, given, G_TYPE_NONE);
+    char* json = jsc_value_to_string(got);
+    Json result = Json::parse(json);
+    g_free(json);
+    g_object_unref(got);
+    g_object_unref(given);
+    return result;
+  }
+
+  JSCContext* context_ = nullptr;
+  JSCValue* settle_ = nullptr;
+  JSCValue* outcome_ = nullptr;
+};
+
+TEST_F(PageReply, AnswersReachThePageAsTheirValues) {
+  const std::vector<Json> answers = {
+      Json::parse(R"({"ok": true, "html": "<p class=\"x\">Se\u00f1ora \u2014 \ud83d\udcda\n\t</p>", "title": "SF9"})"),
+      Json::object({{"b", 1}, {"z", 2}, {"a", 3}, {"", 4}, {"__proto__", Json::object({{"own", true}})}}),
+      Json(std::string("nul \0 inside", 12)),
+      Json::array({Json::object(), Json::array(), nullptr, true, false, "", -1.5}),
+      // Texts that begin as the marks do are the answer's own.
+      Json("\x01\x02"),
+      nullptr,
+  };
+  for (const Json& answer : answers) {
+    const Json got = settled(reply_text({true, answer, ""}));
+    EXPECT_EQ(got, Json::object({{"value", answer}})) << answer.dump();
+  }
+  // A text that is not UTF-8 reads as the page would read its JSON text.
+  EXPECT_EQ(settled(reply_text({true, Json::object({{"name", "Ma\xffria"}}), ""})),
+            Json::parse(R"({"value": {"name": "Ma\ufffdria"}})"));
+}
+
+TEST_F(PageReply, FailuresRejectWithTheirText) {
+  struct Case {
+    std::string failure;
+    std::string thrown;
+  };
+  const std::vector<Case> cases = {
+      {"Could not save the file.", "Could not save the file."},
+      {"\x01{\"ok\": true}", "\x01{\"ok\": true}"},  // never taken for an answer
+      {"bad \xfe byte", "bad \xef\xbf\xbd byte"},
+      {"", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(settled(reply_text({false, nullptr, c.failure})), Json::object({{"thrown", c.thrown}})) << c.failure;
+  // WebKit's own failures carry no mark and reach the page as they are.
+  EXPECT_EQ(settled("the bridge answers the application's own page only"),
+            Json::parse(R"({"thrown": "the bridge answers the application's own page only"})"));
+}
+
+}  // namespace
+}  // namespace sf9::logic::gtk
