@@ -1,11 +1,13 @@
 // Any bytes as one line of `sf9-tool bridge`, and as the arguments the page
 // posts: reading them either refuses with a text or gives values that copy
-// and write out again without failing, however deep the line tries to nest.
+// and write out again as dump() writes them, however deep the line tries to
+// nest.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "base/json_text.h"
 #include "base/outside_json.h"
 #include "base/pytext.h"
 #include "logic/bridge.h"
@@ -14,9 +16,11 @@ using sf9::logic::Json;
 
 namespace {
 
+// The answer's text the page gets is what dump() writes.
 void write_out(const Json& value) {
   const Json copy = value;
-  (void)copy.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (sf9::base::json_text(copy, sf9::base::BadUtf8::Replace) != copy.dump(-1, ' ', false, Json::error_handler_t::replace))
+    std::abort();
 }
 
 void write_all(const sf9::logic::Args& args) {
