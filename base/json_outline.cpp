@@ -21,6 +21,7 @@ class OutlineTree {
  public:
   using Value = Node;
   using Text = SkippedText;
+  static constexpr bool kKeepsNumbers = false;
 
   static void object(Node& v) { v.object = true; }
   static void array(Node& v) { v.object = false; }

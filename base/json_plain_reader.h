@@ -89,6 +89,10 @@ class PlainJsonReader {
 
  private:
   static constexpr bool kTellsTexts = requires(Tree t, Value& v, std::string_view text) { t.value_text(v, text); };
+  static constexpr bool keeps_numbers() {
+    if constexpr (requires { Tree::kKeepsNumbers; }) return Tree::kKeepsNumbers;
+    else return true;
+  }
 
   void skip_blanks() {
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
@@ -201,7 +205,8 @@ class PlainJsonReader {
       if (++p_ == end_ || !is_digit(*p_)) return false;
       while (p_ != end_ && is_digit(*p_)) ++p_;
     }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+    const bool exponent = p_ != end_ && (*p_ == 'e' || *p_ == 'E');
+    if (exponent) {
       whole = false;
       if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
       if (p_ == end_ || !is_digit(*p_)) return false;
@@ -213,6 +218,14 @@ class PlainJsonReader {
       for (const char* d = digits; d != p_; ++d) v = v * 10 + static_cast<unsigned>(*d - '0');
       tree_.integer(into, negative, v);
       return true;
+    }
+    // A tree that keeps no numbers is spared reading those whose reading
+    // cannot fail: without an exponent, twenty characters stay in range.
+    if constexpr (!keeps_numbers()) {
+      if (!exponent && p_ - digits <= 20) {
+        tree_.number(into, 0);
+        return true;
+      }
     }
     double d = 0;
     const auto [end, error] = std::from_chars(start, p_, d);
