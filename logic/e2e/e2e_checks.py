@@ -1,13 +1,15 @@
 """What the window tests share: a named check that is printed and counted,
 waiting for something to become true, a private copy of the application,
-reading what it wrote, and the end of a run (its files kept when a check
-failed)."""
+reading what it wrote, a pixel of a screenshot, and the end of a run (its
+files kept when a check failed)."""
 import json
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
+import zlib
 
 failures = []
 
@@ -84,6 +86,23 @@ def exit_code(proc, seconds=30):
     except subprocess.TimeoutExpired:
         proc.kill()
         return None
+
+
+def png_pixel(path, x, y):
+    """The RGB pixel at (x, y) of a PNG that sf9-xwin wrote (8-bit RGB,
+    filter 0 on every row)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    width = struct.unpack(">I", data[16:20])[0]
+    pos, idat = 8, b""
+    while pos < len(data):
+        length = struct.unpack(">I", data[pos:pos + 4])[0]
+        if data[pos + 4:pos + 8] == b"IDAT":
+            idat += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    stride = 1 + 3 * width
+    row = zlib.decompress(idat)[y * stride:(y + 1) * stride]
+    return tuple(row[1 + 3 * x:1 + 3 * x + 3])
 
 
 def pdf_pages(pdf):

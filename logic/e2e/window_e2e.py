@@ -8,14 +8,12 @@ usage: window_e2e.py --out <build/out> --build <build> --xwin <sf9-xwin> --tool 
 import argparse
 import json
 import os
-import struct
 import subprocess
 import sys
 import time
 
-from e2e_checks import (check, exit_code, finish_run, lay_out_app, press_until_gone, read_settings, read_text,
-                        wait_until)
-import zlib
+from e2e_checks import (check, exit_code, finish_run, lay_out_app, png_pixel, press_until_gone, read_settings,
+                        read_text, wait_until)
 
 TITLE = "Parvela Automated SF9 1.0.6"
 QUESTION = "Exit Application"
@@ -57,28 +55,10 @@ class Session:
         shot = os.path.join(self.root, "shot.png")
         if self.xwin("shot", shot).returncode != 0:
             return None
-        return centre_pixel(shot)
+        return png_pixel(shot, 600, 450)  # inside the 1200 x 900 window at the screen's corner
 
     def titles(self):
         return self.xwin("titles").stdout.splitlines()
-
-
-def centre_pixel(path):
-    """The RGB pixel in the middle of the window's area of a PNG that sf9-xwin wrote
-    (8-bit RGB, filter 0 on every row)."""
-    data = open(path, "rb").read()
-    width, height = struct.unpack(">II", data[16:24])
-    pos, idat = 8, b""
-    while pos < len(data):
-        length = struct.unpack(">I", data[pos:pos + 4])[0]
-        kind = data[pos + 4:pos + 8]
-        if kind == b"IDAT":
-            idat += data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    x, y = 600, 450  # inside the 1200 x 900 window at the screen's corner
-    row = raw[y * (1 + 3 * width):(y + 1) * (1 + 3 * width)]
-    return tuple(row[1 + 3 * x:1 + 3 * x + 3])
 
 
 def is_splash_blue(rgb):

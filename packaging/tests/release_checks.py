@@ -265,7 +265,8 @@ def install_desktop_files(tree, home):
 
 def run_packaged(r, args):
     sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-    from window_e2e import centre_pixel, is_splash_blue  # noqa: E402
+    from e2e_checks import png_pixel  # noqa: E402
+    from window_e2e import is_splash_blue  # noqa: E402
 
     title = "Parvela Automated SF9 %s" % args.version
     root, tree = r.unpacked()
@@ -284,7 +285,8 @@ def run_packaged(r, args):
 
     def colour():
         shot = os.path.join(root, "shot.png")
-        return centre_pixel(shot) if xwin("shot", shot).returncode == 0 else None
+        # inside the 1200 x 900 window at the screen's corner
+        return png_pixel(shot, 600, 450) if xwin("shot", shot).returncode == 0 else None
 
     def opens(command, road):
         """Starts the application by `command` and checks that its sealed page
