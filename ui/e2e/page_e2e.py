@@ -18,8 +18,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from window import Window, wait_until  # noqa: E402
-from e2e_checks import check, exit_code, finish_run, pdf_pages  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
+from window import Window  # noqa: E402
+from e2e_checks import check, exit_code, finish_run, pdf_pages, press_until_gone, wait_until  # noqa: E402
 
 # Typed into the grid row by row: eleven areas with inputs (MAPEH is computed).
 FIRST = [[85, 86, 87]] * 11
@@ -64,22 +65,8 @@ def close_app(w):
         w.x("close", "~Parvela Automated SF9")
         if w.wait_title("Exit Application", 5):
             break
-    for _ in range(4):
-        time.sleep(0.5)
-        w.x("key", "Exit Application", "Return")
-        if w.proc.poll() is not None or w.x("gone", "Exit Application", 5000).returncode == 0:
-            break
+    press_until_gone(lambda *arguments: w.x(*arguments).returncode, "Exit Application", proc=w.proc)
     return exit_code(w.proc)
-
-
-def started(w, *args):
-    w.start(*args)
-    if not w.wait_title("~Parvela Automated SF9", 30):
-        return False
-    w.resize(1024, 640)
-    ready = w.wait_page()
-    time.sleep(1)
-    return ready
 
 
 def main():
@@ -99,7 +86,7 @@ def main():
     w.write_config({"recent_files": [], "settings": {"welcomed": True, "paper": "a4"}})
     print("working in", w.root, flush=True)
     try:
-        if not check(started(w), "the window opens on the page"):
+        if not check(w.open(), "the window opens on the page"):
             return finish(w)
         w.shot(os.path.join(shots, "1-home.png"))
         w.keys("Return")  # "New section" has the focus on an empty home
@@ -138,7 +125,7 @@ def main():
         code = close_app(w)
         check(code == 0, "the window closes after its question (exit code %r)" % code)
 
-        if not check(started(w), "the window opens again"):
+        if not check(w.open(), "the window opens again"):
             return finish(w)
         w.keys("Return")  # the recent section's Open button has the focus
         opened = wait_until(lambda: (w.title() or "").startswith("Grade 4 - Sampaguita.psf9"), 15)

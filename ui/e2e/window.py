@@ -4,15 +4,13 @@ the page's end-to-end test, the help's screenshots and the benchmark."""
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import time
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from e2e_checks import lay_out_app, wait_until  # noqa: E402,F401
+from e2e_checks import lay_out_app, png_pixel, wait_until  # noqa: E402,F401
 
 APP = "~Parvela Automated SF9"
 
@@ -39,13 +37,6 @@ class Window:
         os.makedirs(os.path.dirname(self.config_path), exist_ok=True)
         with open(self.config_path, "w", encoding="utf-8") as f:
             json.dump(config, f)
-
-    def config(self):
-        try:
-            with open(self.config_path, encoding="utf-8") as f:
-                return json.load(f)
-        except (OSError, ValueError):
-            return {}
 
     def start(self, *args):
         self.log = open(os.path.join(self.root, "app-output.txt"), "a")
@@ -87,17 +78,7 @@ class Window:
         shot = os.path.join(self.root, "probe.png")
         if not self.shot(shot):
             return None
-        with open(shot, "rb") as f:
-            data = f.read()
-        width = struct.unpack(">II", data[16:24])[0]
-        pos, idat = 8, b""
-        while pos < len(data):  # sf9-xwin writes 8-bit RGB, filter 0 on every row
-            length = struct.unpack(">I", data[pos:pos + 4])[0]
-            if data[pos + 4:pos + 8] == b"IDAT":
-                idat += data[pos + 8:pos + 8 + length]
-            pos += 12 + length
-        row = zlib.decompress(idat)[y * (1 + 3 * width):(y + 1) * (1 + 3 * width)]
-        return tuple(row[1 + 3 * x:1 + 3 * x + 3])
+        return png_pixel(shot, x, y)
 
     def wait_page(self, seconds=40):
         """Waits until the splash (brand blue) has given way to the light page."""
@@ -106,16 +87,32 @@ class Window:
         wait_until(lambda: (lambda c: c is not None and c[2] > 120 and c[0] < 90)(colour()), 15, 0.2)
         return wait_until(lambda: (lambda c: c is not None and min(c) > 200)(colour()), seconds, 0.3) is not None
 
+    def open(self, *args):
+        """Starts the application and waits for its page, at the size the
+        tests and pictures use: None where the window never showed, else
+        whether the page came."""
+        self.start(*args)
+        if not self.wait_title(APP, 30):
+            return None
+        self.resize(1024, 640)
+        ready = self.wait_page()
+        time.sleep(1)
+        return ready
+
+    def other_titles(self):
+        """The titles of the application's windows other than the main one."""
+        return [t for t in self.titles()
+                if t and "Parvela Automated SF9" not in t and t not in ("parvela-sf9", "WebKitWebProcess")]
+
     def dialog_title(self, seconds=15):
         """The title of a dialog of the application: the print window has its
         own, a file dialog without one is named after the program."""
         def shown():
             if self.x("wait", "parvela-sf9", 100).returncode == 0:
                 return "parvela-sf9"
-            for t in self.titles():
-                if t and "Parvela Automated SF9" not in t and t not in ("parvela-sf9", "WebKitWebProcess"):
-                    if self.x("wait", t, 100).returncode == 0:
-                        return t
+            for t in self.other_titles():
+                if self.x("wait", t, 100).returncode == 0:
+                    return t
             return None
         return wait_until(shown, seconds, 0.2)
 

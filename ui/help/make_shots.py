@@ -7,7 +7,6 @@ service answers on a build machine).
 usage: xvfb-run -a -s "-screen 0 1024x640x24" make_shots.py --out <build/out> --xwin <sf9-xwin>
            --tool <sf9-tool> --page <build/ui/page.html> [--dest <folder>]"""
 import argparse
-import json
 import os
 import shutil
 import subprocess
@@ -38,12 +37,8 @@ def main():
     w.run_tool(["doc", "write", doc_json, section])
     w.write_config({"recent_files": [section], "settings": {"welcomed": True, "paper": "folio"}})
     try:
-        w.start()
-        if not w.wait_title("~Parvela Automated SF9", 30):
+        if w.open() is None:
             sys.exit("the window did not open")
-        w.resize(1024, 640)
-        w.wait_page()
-        time.sleep(1)
         w.shot(os.path.join(args.dest, "home.png"))
         w.keys("Return")  # the first recent section's Open button has the focus
         time.sleep(2.5)
