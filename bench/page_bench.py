@@ -17,6 +17,7 @@ usage: xvfb-run -a -s "-screen 0 1280x1024x24" bench/page_bench.py --out build/o
            --xwin build/logic/sf9-xwin --tool build/out/sf9-tool --page build/ui/page.html [--runs 5]"""
 import argparse
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -56,8 +57,7 @@ def start_and_wait(w, section):
 
 
 def print_window(w):
-    return wait_until(lambda: next((t for t in w.titles() if t and "Parvela" not in t and
-                                    t not in ("parvela-sf9", "WebKitWebProcess")), None), 120, 0.02)
+    return wait_until(lambda: next(iter(w.other_titles()), None), 120, 0.02)
 
 
 def measure(args, page_path, section_json, runs, page_print):
@@ -75,13 +75,12 @@ def measure(args, page_path, section_json, runs, page_print):
             if page_print:
                 w.keys("ctrl+p")
                 time.sleep(1)
-                pass
             t0 = time.monotonic()
             w.keys("Return")
             prints.append(time.monotonic() - t0 if print_window(w) else None)
         finally:
             w.stop()
-            subprocess.run(["rm", "-rf", w.root])
+            shutil.rmtree(w.root, ignore_errors=True)
     return starts, prints
 
 

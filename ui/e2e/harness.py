@@ -2,6 +2,7 @@
 mock_bridge.js put in front of the page's own scripts."""
 import json
 import os
+import shutil
 import subprocess
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -25,7 +26,7 @@ def chromium(args, timeout=120):
                                "--user-data-dir=" + profile, "--allow-file-access-from-files"] + args,
                               capture_output=True, text=True, timeout=timeout)
     finally:
-        subprocess.run(["rm", "-rf", profile])
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def print_to_pdf(html_path, pdf_path, budget_ms=15000):

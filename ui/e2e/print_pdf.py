@@ -17,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 import harness  # noqa: E402
-from e2e_checks import pdf_pages  # noqa: E402
+from e2e_checks import check, failures, pdf_pages  # noqa: E402
 
 FORMS = ["k10", "shs", "shs_sem", "shs_type"]
 PAPERS = ["a4", "letter", "folio", "legal"]
@@ -35,7 +35,6 @@ def main():
     os.makedirs(work, exist_ok=True)
     with open(args.page, encoding="utf-8") as f:
         page = f.read()
-    failures = []
     for form in FORMS:
         doc_path = os.path.join(work, form + ".doc.json")
         payload_path = os.path.join(work, form + ".payload.json")
@@ -61,10 +60,7 @@ def main():
             pdf = os.path.join(work, "%s-%s.pdf" % (form, paper))
             harness.print_to_pdf(harness_path, pdf)
             got = pdf_pages(pdf) if os.path.exists(pdf) else None
-            ok = got == 2 * LEARNERS
-            print(("ok    " if ok else "FAIL  ") + "%s on %s: %s pages for %d learners" % (form, paper, got, LEARNERS), flush=True)
-            if not ok:
-                failures.append((form, paper))
+            check(got == 2 * LEARNERS, "%s on %s: %s pages for %d learners" % (form, paper, got, LEARNERS))
     if not args.keep:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failures else 0
