@@ -4,9 +4,8 @@
 // usage: node section_from_sample.js <sample.json> <doc.json> <payload.json> [learners]
 const fs = require("node:fs");
 const documents = require("../page/lib/document");
+const grades = require("../page/lib/grades");
 const payload = require("../page/lib/payload");
-
-const AREA_FIELDS = ["component", "derived", "group", "sub", "type", "units", "taken"];
 
 function sectionDocument(sample, count) {
   const s = sample.section;
@@ -15,7 +14,7 @@ function sectionDocument(sample, count) {
   const first = sample.learners[0];
   doc.section.areas = first.rows.map((r) => {
     const area = {key: r.key, label: r.label};
-    for (const k of AREA_FIELDS) if (r[k] !== undefined) area[k] = r[k];
+    for (const k of grades.AREA_FIELDS) if (r[k] !== undefined) area[k] = r[k];
     return area;
   });
   const wanted = count || sample.learners.length;

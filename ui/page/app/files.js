@@ -4,8 +4,8 @@
 var bridge = require("./bridge");
 var dom = require("./dom");
 var store = require("./state");
+var section = require("./section");
 var documents = require("../lib/document");
-var forms = require("../lib/forms");
 
 var el = dom.el;
 var views = null; // set by main: {showHome, showEditor}
@@ -188,9 +188,7 @@ function renderRecent() {
 
 function setupHome() {
   var select = dom.$("newForm");
-  forms.FORM_ORDER.forEach(function (f) {
-    select.appendChild(el("option", {value: f, text: forms.FORMS[f].label}));
-  });
+  section.fillFormSelect(select);
   dom.$("homeNew").addEventListener("click", function () { newSection(select.value); });
   dom.$("homeOpen").addEventListener("click", open);
 }

@@ -5,6 +5,7 @@ var dom = require("./dom");
 var store = require("./state");
 var documents = require("../lib/document");
 var forms = require("../lib/forms");
+var grades = require("../lib/grades");
 var register = require("../lib/register");
 
 var el = dom.el;
@@ -231,7 +232,7 @@ function renderAreas() {
     });
     if (f.fields.indexOf("taken") >= 0) {
       periods.forEach(function (p, pi) {
-        var box = el("input", {type: "checkbox", checked: !(Array.isArray(a.taken) && a.taken[pi] === false),
+        var box = el("input", {type: "checkbox", checked: grades.periodTaken(a, pi),
           "aria-label": "Taken in " + p, on: {change: function () {
             if (!Array.isArray(a.taken)) a.taken = periods.map(function () { return true; });
             a.taken[pi] = box.checked;
@@ -299,13 +300,17 @@ function renderAll() {
   renderAreas();
 }
 
+function fillFormSelect(select) {
+  forms.FORM_ORDER.forEach(function (f) { select.appendChild(el("option", {value: f, text: forms.FORMS[f].label})); });
+}
+
 function init() {
   var select = dom.$("formSelect");
-  forms.FORM_ORDER.forEach(function (f) { select.appendChild(el("option", {value: f, text: forms.FORMS[f].label})); });
+  fillFormSelect(select);
   select.addEventListener("change", changeForm);
   dom.$("addLearner").addEventListener("click", addLearner);
   dom.$("importRegister").addEventListener("click", importRegister);
   dom.$("addArea").addEventListener("click", addArea);
 }
 
-module.exports = {init: init, renderAll: renderAll, renderLearners: renderLearners, importRegister: importRegister};
+module.exports = {init: init, fillFormSelect: fillFormSelect, renderAll: renderAll, renderLearners: renderLearners, importRegister: importRegister};

@@ -38,6 +38,9 @@ function remarkFor(grade) {
   return grade >= PASSING ? "Passed" : "Failed";
 }
 
+// What an area row carries over from the area beside its grades.
+var AREA_FIELDS = ["component", "derived", "group", "sub", "type", "units", "taken"];
+
 function periodTaken(area, i) {
   return !(Array.isArray(area.taken) && area.taken[i] === false);
 }
@@ -75,7 +78,7 @@ function computeGrades(areas, grades, periods) {
     for (var i = 0; i < periods; i++) if (periodTaken(area, i)) counted.push(terms[area.key][i]);
     row.final = area.sub ? null : completeMean(counted);
     row.remark = remarkFor(row.final);
-    ["component", "derived", "group", "sub", "type", "units", "taken"].forEach(function (k) {
+    AREA_FIELDS.forEach(function (k) {
       if (area[k] !== undefined) row[k] = area[k];
     });
     return row;
@@ -118,6 +121,8 @@ function at(list, i) {
 
 module.exports = {
   PASSING: PASSING,
+  AREA_FIELDS: AREA_FIELDS,
+  periodTaken: periodTaken,
   toNumber: toNumber,
   roundHalfUp: roundHalfUp,
   remarkFor: remarkFor,
