@@ -12,27 +12,14 @@ var derived = require("../lib/derived");
 var el = dom.el;
 var current = null; // id of the learner shown
 
-function shown(value) {
-  return value === null || value === undefined ? "" : String(value);
-}
-
-function fillLearnerSelect(select, id) {
-  dom.clear(select);
-  store.state.doc.learners.forEach(function (l, i) {
-    select.appendChild(el("option", {value: l.id, text: (i + 1) + ". " + (l.name || "(no name)")}));
-  });
-  if (id) select.value = id;
-}
-
 function learner() {
-  var doc = store.state.doc;
-  var l = store.learnerById(current);
-  if (!l && doc.learners.length) { l = doc.learners[0]; current = l.id; }
+  var l = store.learnerOrFirst(current);
+  if (l) current = l.id;
   return l;
 }
 
 function inputCell(bind, value, label, l) {
-  var input = el("input", {type: "text", inputMode: "decimal", value: shown(value), "aria-label": label,
+  var input = el("input", {type: "text", inputMode: "decimal", value: derived.shown(value), "aria-label": label,
                            dataset: {bind: bind}, autocomplete: "off"});
   markNumber(input);
   input.addEventListener("input", function () {
@@ -52,7 +39,7 @@ function markNumber(input) {
 function render() {
   var doc = store.state.doc;
   var l = learner();
-  fillLearnerSelect(dom.$("gridLearner"), current);
+  store.fillLearnerSelect(dom.$("gridLearner"), current);
   var table = dom.clear(dom.$("gradeTable"));
   var att = dom.clear(dom.$("attTable"));
   if (!l) {
@@ -71,7 +58,7 @@ function render() {
     var typed = Array.isArray(l.grades[a.key]) ? l.grades[a.key] : [];
     periods.forEach(function (p, i) {
       if (a.derived) cells.push(el("td", {class: "computed", dataset: {out: "term" + i + ":" + a.key}}));
-      else if (Array.isArray(a.taken) && a.taken[i] === false) cells.push(el("td", {class: "off", title: "Not taken"}));
+      else if (!grades.periodTaken(a, i)) cells.push(el("td", {class: "off", title: "Not taken"}));
       else cells.push(inputCell("grade:" + a.key + ":" + i, typed[i], a.label + ", " + p, l));
     });
     cells.push(el("td", {class: "computed", dataset: {out: "final:" + a.key}}),
@@ -173,5 +160,4 @@ function init() {
   dom.$("copyDays").addEventListener("click", copyDays);
 }
 
-module.exports = {init: init, render: render, show: show, current: function () { return current; },
-                  fillLearnerSelect: fillLearnerSelect};
+module.exports = {init: init, render: render, show: show, current: function () { return current; }};

@@ -9,7 +9,6 @@ var grid = require("./grid");
 var preview = require("./preview");
 var printing = require("./printing");
 var updates = require("./updates");
-var paper = require("../lib/paper");
 
 var el = dom.el;
 var tab = "class";
@@ -102,8 +101,7 @@ function applyDark(on) {
 
 function settingsDialog() {
   var dark = el("input", {type: "checkbox", checked: !!store.setting("dark_mode")});
-  var sheet = el("select", {}, paper.PAPER_ORDER.map(function (p) { return el("option", {value: p, text: paper.PAPERS[p].label}); }));
-  sheet.value = paper.paperOf(store.setting("paper"));
+  var sheet = printing.paperSelect();
   var version = el("p", {class: "hint"});
   bridge.call("get_app_version").then(function (v) { version.textContent = "Parvela Automated SF9 " + String(v); }, function () {});
   dark.addEventListener("change", function () { applyDark(dark.checked); });

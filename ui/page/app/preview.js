@@ -8,7 +8,8 @@ var store = require("./state");
 var binds = require("../lib/binds");
 var payload = require("../lib/payload");
 var derived = require("../lib/derived");
-var grid = require("./grid");
+var documents = require("../lib/document");
+var papers = require("../lib/paper");
 
 var current = null;
 var picked = null;
@@ -16,16 +17,15 @@ var renderSerial = 0;
 var staleSection = false;
 
 function learner() {
-  var doc = store.state.doc;
-  var l = store.learnerById(current);
-  if (!l && doc.learners.length) { l = doc.learners[0]; current = l.id; }
+  var l = store.learnerOrFirst(current);
+  if (l) current = l.id;
   return l;
 }
 
 function render() {
   var paper = dom.$("paper");
   var l = learner();
-  grid.fillLearnerSelect(dom.$("prevLearner"), current);
+  store.fillLearnerSelect(dom.$("prevLearner"), current);
   if (!l) {
     dom.clear(paper).appendChild(dom.el("p", {class: "hint", style: "text-align:center",
       text: "Add learners first: their cards show here."}));
@@ -125,9 +125,9 @@ function markPicked() {
 function partStyle(create) {
   var s = store.state.doc.section;
   if (!picked) return null;
-  if (!s.style.parts || typeof s.style.parts !== "object") { if (!create) return null; s.style.parts = {}; }
-  if (!s.style.parts[picked] || typeof s.style.parts[picked] !== "object") { if (!create) return null; s.style.parts[picked] = {}; }
-  return s.style.parts[picked];
+  if (create) return documents.child(documents.child(s.style, "parts"), picked);
+  var parts = s.style.parts;
+  return documents.isMap(parts) && documents.isMap(parts[picked]) ? parts[picked] : null;
 }
 
 function format(change) {
@@ -141,7 +141,6 @@ function format(change) {
 // right edge sets the column widths of its table (in percent), its bottom
 // edge the height of its row (in millimetres). Nothing is added to the
 // card's markup: the edges are the stylesheet's own handles.
-var PX_MM = 25.4 / 96;
 var EDGE_PX = 5;
 
 function round(x, step) {
@@ -161,25 +160,21 @@ function dragSeal(e, img) {
   var pos = {x: x0, y: y0, w: w};
   return {
     move: function (dx, dy) {
-      pos.x = round(x0 + (right ? -dx : dx) * PX_MM, 0.5);
-      pos.y = round(y0 + dy * PX_MM, 0.5);
+      pos.x = round(x0 + (right ? -dx : dx) * papers.MM_PER_PX, 0.5);
+      pos.y = round(y0 + dy * papers.MM_PER_PX, 0.5);
       img.style[right ? "right" : "left"] = pos.x + "mm";
       img.style.top = pos.y + "mm";
     },
     end: function () {
       var school = store.state.doc.section.school;
-      if (!school.logo_pos || typeof school.logo_pos !== "object") school.logo_pos = {};
-      school.logo_pos[name] = {x: pos.x, y: pos.y, w: pos.w};
+      documents.child(school, "logo_pos")[name] = {x: pos.x, y: pos.y, w: pos.w};
       return true;
     },
   };
 }
 
 function tableStyle(table) {
-  var st = store.state.doc.section.style;
-  if (!st.table || typeof st.table !== "object") st.table = {};
-  if (!st.table[table] || typeof st.table[table] !== "object") st.table[table] = {};
-  return st.table[table];
+  return documents.child(documents.child(store.state.doc.section.style, "table"), table);
 }
 
 function dragColumn(cell, address) {
@@ -209,18 +204,16 @@ function dragColumn(cell, address) {
 
 function dragRow(cell, address) {
   var tr = cell.closest("tr") || cell;
-  var h0 = tr.getBoundingClientRect().height * PX_MM;
+  var h0 = tr.getBoundingClientRect().height * papers.MM_PER_PX;
   var h = h0;
   document.body.classList.add("is-dragging-row");
   return {
     move: function (dx, dy) {
-      h = Math.max(3, round(h0 + dy * PX_MM, 0.5));
+      h = Math.max(3, round(h0 + dy * papers.MM_PER_PX, 0.5));
       tr.style.height = h + "mm";
     },
     end: function () {
-      var t = tableStyle(address.table);
-      if (!t.rows || typeof t.rows !== "object") t.rows = {};
-      t.rows[address.row] = h;
+      documents.child(tableStyle(address.table), "rows")[address.row] = h;
       return true;
     },
   };
@@ -292,9 +285,8 @@ function init() {
   dom.$("fmtHide").addEventListener("change", function () {
     var on = dom.$("fmtHide").checked;
     format(function () {
-      var pr = store.state.doc.section.print;
-      if (!pr.hide || typeof pr.hide !== "object") pr.hide = {};
-      if (on) pr.hide[picked] = true; else delete pr.hide[picked];
+      var hide = documents.child(store.state.doc.section.print, "hide");
+      if (on) hide[picked] = true; else delete hide[picked];
     });
   });
 }

@@ -4,6 +4,8 @@
 var bridge = require("./bridge");
 var dom = require("./dom");
 var store = require("./state");
+var preview = require("./preview");
+var documents = require("../lib/document");
 var payload = require("../lib/payload");
 var paper = require("../lib/paper");
 
@@ -87,15 +89,21 @@ function printNow(ids, name) {
   });
 }
 
+// A choice of the papers, on the teacher's paper.
+function paperSelect() {
+  var sheet = el("select", {}, paper.PAPER_ORDER.map(function (p) { return el("option", {value: p, text: paper.PAPERS[p].label}); }));
+  sheet.value = paper.paperOf(store.setting("paper"));
+  return sheet;
+}
+
 function printDialog() {
   var doc = store.state.doc;
   if (!doc) return;
   var who = el("select", {}, [el("option", {value: "", text: "Every learner (" + doc.learners.length + ")"})].concat(
-    doc.learners.map(function (l, i) { return el("option", {value: l.id, text: (i + 1) + ". " + (l.name || "(no name)")}); })));
-  var shownId = require("./preview").current();
+    doc.learners.map(function (l, i) { return el("option", {value: l.id, text: store.learnerLabel(l, i)}); })));
+  var shownId = preview.current();
   if (document.body.classList.contains("cards-open") && shownId) who.value = shownId;
-  var sheet = el("select", {}, paper.PAPER_ORDER.map(function (p) { return el("option", {value: p, text: paper.PAPERS[p].label}); }));
-  sheet.value = paper.paperOf(store.setting("paper"));
+  var sheet = paperSelect();
   var lines = el("input", {type: "checkbox", checked: !!(doc.section.print.hide && doc.section.print.hide.lines)});
   var nudge = doc.section.print.nudge && typeof doc.section.print.nudge === "object" ? doc.section.print.nudge : {};
   var nx = el("input", {type: "number", step: "0.5", value: String(nudge.x || 0), style: "width:5em"});
@@ -111,8 +119,8 @@ function printDialog() {
     if (!go) return false;
     var print = doc.section.print;
     var before = JSON.stringify(print);
-    if (!print.hide || typeof print.hide !== "object") print.hide = {};
-    if (lines.checked) print.hide.lines = true; else delete print.hide.lines;
+    var hide = documents.child(print, "hide");
+    if (lines.checked) hide.lines = true; else delete hide.lines;
     var x = Number(nx.value) || 0, y = Number(ny.value) || 0;
     if (x || y) print.nudge = {x: x, y: y}; else delete print.nudge;
     if (JSON.stringify(print) !== before) store.markDirty();
@@ -138,5 +146,5 @@ function exportGrades() {
   });
 }
 
-module.exports = {applyPaper: applyPaper, printDialog: printDialog, printNow: printNow, prepare: prepare, fit: fit,
+module.exports = {applyPaper: applyPaper, paperSelect: paperSelect, printDialog: printDialog, printNow: printNow, prepare: prepare, fit: fit,
                   exportGrades: exportGrades};

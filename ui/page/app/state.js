@@ -80,5 +80,27 @@ function learnerById(id) {
   return null;
 }
 
+// The learner with this id, or the first one where it is gone (null where
+// the section has none).
+function learnerOrFirst(id) {
+  var l = learnerById(id);
+  if (!l && state.doc.learners.length) l = state.doc.learners[0];
+  return l;
+}
+
+// How a learner is named in the page's learner lists.
+function learnerLabel(l, i) {
+  return (i + 1) + ". " + (l.name || "(no name)");
+}
+
+function fillLearnerSelect(select, id) {
+  dom.clear(select);
+  state.doc.learners.forEach(function (l, i) {
+    select.appendChild(dom.el("option", {value: l.id, text: learnerLabel(l, i)}));
+  });
+  if (id) select.value = id;
+}
+
 module.exports = {state: state, setting: setting, saveSetting: saveSetting, fileName: fileName, showTitle: showTitle,
-                  markDirty: markDirty, setDocument: setDocument, saved: saved, onChange: onChange, learnerById: learnerById};
+                  markDirty: markDirty, setDocument: setDocument, saved: saved, onChange: onChange, learnerById: learnerById,
+                  learnerOrFirst: learnerOrFirst, learnerLabel: learnerLabel, fillLearnerSelect: fillLearnerSelect};

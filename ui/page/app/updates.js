@@ -5,12 +5,9 @@ var bridge = require("./bridge");
 var dom = require("./dom");
 var store = require("./state");
 var files = require("./files");
+var documents = require("../lib/document");
 
 var el = dom.el;
-
-function str(v) {
-  return v === null || v === undefined ? "" : String(v);
-}
 
 function sizeText(bytes) {
   return (bytes / 1048576).toFixed(1) + " MB";
@@ -20,7 +17,7 @@ function act(name, button) {
   button.disabled = true;
   return bridge.call(name).then(function (answer) {
     if (answer && answer.ok === false) {
-      dom.status(str(answer.error) || "The update could not go on.", "bad");
+      dom.status(documents.text(answer.error) || "The update could not go on.", "bad");
       button.disabled = false;
     }
     return answer;
@@ -50,7 +47,7 @@ function show(state) {
   if (!state || typeof state !== "object") return;
   var text = dom.$("updateText"), actions = dom.clear(dom.$("updateActions")), bar = dom.$("updateProgress");
   bar.hidden = true;
-  var latest = str(state.latest_version);
+  var latest = documents.text(state.latest_version);
   function button(label, name, primary) {
     var b = el("button", {type: "button", text: label, class: primary ? "primary" : ""});
     b.addEventListener("click", function () { if (name === "open_installer") install(b); else act(name, b); });
@@ -58,7 +55,7 @@ function show(state) {
   }
   switch (state.status) {
     case "available":
-      text.textContent = "Version " + latest + " is available (you have " + str(state.current_version) + ").";
+      text.textContent = "Version " + latest + " is available (you have " + documents.text(state.current_version) + ").";
       button("Download", "start_download", true);
       button("Skip this version", "skip_version");
       button("Not now", "dismiss_update");
@@ -84,7 +81,7 @@ function show(state) {
       button("Later", "dismiss_update");
       break;
     case "error":
-      text.textContent = "The update did not work: " + (str(state.error) || "unknown failure") + ".";
+      text.textContent = "The update did not work: " + (documents.text(state.error) || "unknown failure") + ".";
       button("Close", "dismiss_update");
       break;
     default:

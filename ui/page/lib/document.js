@@ -18,6 +18,12 @@ function list(v) {
 function text(v) {
   return v === null || v === undefined ? "" : String(v);
 }
+// The map under obj[key], made there first where a map is missing (an opened
+// file may hold anything in the keys the page fills as it is edited).
+function child(obj, key) {
+  if (!isMap(obj[key])) obj[key] = {};
+  return obj[key];
+}
 
 function newSection(form) {
   form = forms.formOf(form);
@@ -142,6 +148,9 @@ module.exports = {
   VERSION: VERSION,
   NOT_JSON: NOT_JSON,
   NOT_SECTION: NOT_SECTION,
+  isMap: isMap,
+  text: text,
+  child: child,
   newDocument: newDocument,
   newSection: newSection,
   newLearner: newLearner,

@@ -71,3 +71,15 @@ test("changing the form brings its areas and periods", () => {
   assert.equal(doc.section.periods, undefined);
   assert.ok(doc.section.areas.some((a) => a.derived));
 });
+
+test("a map the page fills is kept where it is one and made where it is not", () => {
+  const kept = {hide: {lines: true}};
+  assert.equal(documents.child(kept, "hide"), kept.hide);
+  for (const found of [undefined, null, "x", 3, [1, 2]]) {
+    const print = {hide: found};
+    documents.child(print, "hide").lines = true;
+    // An array would take the key and lose it when the section is saved.
+    assert.equal(documents.serialize({print}), JSON.stringify({parvela_sf9: {version: documents.VERSION},
+                                                              print: {hide: {lines: true}}}));
+  }
+});
