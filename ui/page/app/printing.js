@@ -146,5 +146,5 @@ function exportGrades() {
   });
 }
 
-module.exports = {applyPaper: applyPaper, paperSelect: paperSelect, printDialog: printDialog, printNow: printNow, prepare: prepare, fit: fit,
-                  exportGrades: exportGrades};
+module.exports = {applyPaper: applyPaper, paperSelect: paperSelect, printDialog: printDialog, printNow: printNow,
+                  prepare: prepare, fit: fit, exportGrades: exportGrades};
