@@ -12,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/json_text.h"
 #include "doc_lock/doc_lock.h"
 #include "logic/api.h"
 #include "logic/bridge.h"
@@ -39,8 +38,7 @@ std::string answer(logic::ApiBridge& bridge, const std::string& line) {
     return rejected(e.what());
   }
   const logic::BridgeReply reply = bridge.call(call.operation, call.args_json);
-  // What cannot be UTF-8 is replaced, as the page gets it.
-  return reply.ok ? base::json_text(reply.answer, base::BadUtf8::Replace) : rejected(reply.failure);
+  return reply.ok ? reply.text : rejected(reply.text);
 }
 
 int bridge(const Args& args) {
