@@ -46,8 +46,11 @@ int bridge(const Args& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--dialog" && i + 1 < args.size())
       dialogs.push_back(args[++i]);
-    else
-      return usage_error("bridge");
+    else {
+      // The tool's registry lies outside this library: the one usage line is written here.
+      std::cerr << "usage: sf9-tool bridge " << BRIDGE_USAGE << "\n";
+      return 2;
+    }
   }
 
   // From here on the core's own lines (a settings file it cannot write at
