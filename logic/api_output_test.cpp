@@ -35,15 +35,7 @@ class OutputTest : public DocsFixture {
  public:
   void SetUp() override {
     DocsFixture::SetUp();
-    base::log::configure((root_ / "test.log").string());
-  }
-  void TearDown() override {
-    base::log::reset();
-    DocsFixture::TearDown();
-  }
-  std::string log_text() const {
-    std::error_code ec;
-    return fs::exists(root_ / "test.log", ec) ? base::testing::unix_lines(read_bytes(root_ / "test.log")) : std::string();
+    log_to_file();
   }
 };
 
