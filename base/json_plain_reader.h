@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/json_scan.h"
+#include "base/number_scan.h"
 #include "base/utf8.h"
 
 namespace sf9::base {
@@ -171,8 +172,7 @@ class PlainJsonReader {
           unsigned unit = 0;
           if (end_ - p_ < 5) return false;
           for (int k = 1; k <= 4; ++k) {
-            const char h = p_[k];
-            const int v = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+            const int v = hex_digit_value(p_[k]);
             if (v < 0) return false;
             unit = unit * 16 + static_cast<unsigned>(v);
           }
@@ -194,23 +194,23 @@ class PlainJsonReader {
     const bool negative = *p_ == '-';
     if (negative) ++p_;
     const char* digits = p_;
-    if (p_ == end_ || !is_digit(*p_)) return false;
+    if (p_ == end_ || !is_ascii_digit(*p_)) return false;
     if (*p_ == '0') ++p_;
     else
-      while (p_ != end_ && is_digit(*p_)) ++p_;
+      while (p_ != end_ && is_ascii_digit(*p_)) ++p_;
     const std::size_t int_digits = static_cast<std::size_t>(p_ - digits);
     bool whole = true;
     if (p_ != end_ && *p_ == '.') {
       whole = false;
-      if (++p_ == end_ || !is_digit(*p_)) return false;
-      while (p_ != end_ && is_digit(*p_)) ++p_;
+      if (++p_ == end_ || !is_ascii_digit(*p_)) return false;
+      while (p_ != end_ && is_ascii_digit(*p_)) ++p_;
     }
     const bool exponent = p_ != end_ && (*p_ == 'e' || *p_ == 'E');
     if (exponent) {
       whole = false;
       if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-      if (p_ == end_ || !is_digit(*p_)) return false;
-      while (p_ != end_ && is_digit(*p_)) ++p_;
+      if (p_ == end_ || !is_ascii_digit(*p_)) return false;
+      while (p_ != end_ && is_ascii_digit(*p_)) ++p_;
     }
     if (whole) {
       if (int_digits > 18) return false;
@@ -233,8 +233,6 @@ class PlainJsonReader {
     tree_.number(into, d);
     return true;
   }
-
-  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
   const char* p_;
   const char* end_;

@@ -1,6 +1,5 @@
 #include "base/py_upper.h"
 
-
 #include <algorithm>
 #include <array>
 #include <iterator>

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cwctype>
 
 #include "base/case_map.h"
 #include "base/py_char_classes.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The temporary file an atomic replace writes, in the system's own calls
-// (posix/ and windows/ temp_file.cpp); base/atomic_file.cpp runs the steps.
+// (posix/ and windows/ atomic_file.cpp); base/atomic_file.cpp runs the steps.
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
