@@ -3,14 +3,13 @@
 // renderer's build alone.
 // The goal: the bridge takes no more than 1.2 times the renderer alone
 // (counter "bridge_over_build"). The renderer alone is its build as the core
-// calls it: through its C face, the payload's JSON text in, the HTML out. The
-// face takes text by the convention of every library loaded on first use, so
-// reading that text is the renderer's own work, not the bridge's; the build
-// on a payload parsed beforehand is given beside it ("bridge_over_parsed_build").
+// calls it (renderer_build): through its C face, the payload's JSON text in,
+// the HTML out. The face takes text by the convention of every library loaded
+// on first use, so reading that text is the renderer's own work, not the
+// bridge's; the build on a payload parsed beforehand is given beside it
+// ("bridge_over_parsed_build").
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-
-#include <cstdlib>
 
 #include <chrono>
 #include <memory>
@@ -18,13 +17,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/c_face.h"
-#include "base/json_text.h"
 #include "base/json_value.h"
 #include "card_render/card_render.h"
 #include "logic/api.h"
 #include "logic/bridge.h"
 #include "logic/fake_toolkit.h"
+#include "logic/optional_libraries.h"
 
 namespace {
 
@@ -103,19 +101,9 @@ void BM_BridgeBuildOutput(benchmark::State& state) {
 }
 BENCHMARK(BM_BridgeBuildOutput)->Unit(benchmark::kMillisecond);
 
-// The renderer's build as the core calls it.
-std::string face_build(const std::string& payload_json) {
-  char* out = nullptr;
-  std::size_t len = 0;
-  if (sf9_card_render_build(payload_json.data(), payload_json.size(), &out, &len) != SF9_FACE_OK) std::abort();
-  std::string html(out, len);
-  sf9_card_render_free(out);
-  return html;
-}
-
 void BM_RendererFaceBuild(benchmark::State& state) {
   const std::string text = payload_text(60);
-  for (auto _ : state) benchmark::DoNotOptimize(face_build(text));
+  for (auto _ : state) benchmark::DoNotOptimize(sf9::logic::renderer_build(text));
 }
 BENCHMARK(BM_RendererFaceBuild)->Unit(benchmark::kMillisecond);
 
@@ -132,16 +120,14 @@ void BM_BridgeOverBuild(benchmark::State& state) {
   Clock::duration parsed{}, alone{}, through{};
   const auto time_alone = [&] {
     const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(face_build(text));
+    benchmark::DoNotOptimize(sf9::logic::renderer_build(text));
     alone += Clock::now() - t0;
   };
   const auto time_through = [&] {
     const auto t0 = Clock::now();
     const sf9::logic::BridgeReply reply = bridge().bridge->call("build_output", args);
-    // The window hands the page the answer's JSON text.
-    benchmark::DoNotOptimize(sf9::base::json_text(reply.answer, sf9::base::BadUtf8::Replace));
     through += Clock::now() - t0;
-    if (!reply.ok) state.SkipWithError(reply.failure.c_str());
+    if (!reply.ok) state.SkipWithError(reply.text.c_str());
   };
   bool bridge_first = false;
   for (auto _ : state) {

@@ -35,15 +35,7 @@ class OutputTest : public DocsFixture {
  public:
   void SetUp() override {
     DocsFixture::SetUp();
-    base::log::configure((root_ / "test.log").string());
-  }
-  void TearDown() override {
-    base::log::reset();
-    DocsFixture::TearDown();
-  }
-  std::string log_text() const {
-    std::error_code ec;
-    return fs::exists(root_ / "test.log", ec) ? base::testing::unix_lines(read_bytes(root_ / "test.log")) : std::string();
+    log_to_file();
   }
 };
 
@@ -307,10 +299,10 @@ TEST_F(OutputTest, ThePagesTextOfAPayloadPrintsAsItsValue) {
   };
   for (const std::string& payload : payloads) {
     const BridgeReply reply = bridge.call("build_output", "[\"card\", " + payload + "]");
-    ASSERT_TRUE(reply.ok) << reply.failure;
-    EXPECT_EQ(reply.answer, api->build_output("card", base::parse_outside_json(payload))) << payload;
+    ASSERT_TRUE(reply.ok) << reply.text;
+    EXPECT_EQ(Json::parse(reply.text), api->build_output("card", base::parse_outside_json(payload))) << payload;
   }
-  EXPECT_EQ(bridge.call("build_output", "[\"card\", " + payloads[1] + "]").answer["title"], "SF9 Grade 7 Narra 2024-2025");
+  EXPECT_EQ(Json::parse(bridge.call("build_output", "[\"card\", " + payloads[1] + "]").text)["title"], "SF9 Grade 7 Narra 2024-2025");
 }
 
 // ---- art ---------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/json_outline.h"
+#include "base/json_text.h"
 #include "base/outside_json.h"
 #include "logic/operations.h"
 
@@ -37,11 +38,13 @@ BridgeLine read_bridge_line(std::string_view line) {
 
 BridgeReply ApiBridge::call(const std::string& operation, const std::string& args_json) {
   try {
-    return {true, call_operation(*api_, operation, read_bridge_args(args_json)), {}};
+    const Json answer = call_operation(*api_, operation, read_bridge_args(args_json));
+    // Replace what cannot be UTF-8 instead of failing after the work is done.
+    return {true, base::json_text(answer, base::BadUtf8::Replace)};
   } catch (const std::exception& e) {
-    return {false, nullptr, e.what()};
+    return {false, e.what()};
   } catch (...) {
-    return {false, nullptr, "unknown failure"};
+    return {false, "unknown failure"};
   }
 }
 

@@ -30,7 +30,7 @@ class BridgeTest : public TempHome {
 TEST_F(BridgeTest, AnswersAreTheOperationsValues) {
   const BridgeReply reply = bridge->call("set_setting", R"(["name", "Señora"])");
   EXPECT_TRUE(reply.ok);
-  EXPECT_EQ(reply.answer.dump(), R"({"ok":true,"settings":{"name":"Señora"}})");
+  EXPECT_EQ(reply.text, R"({"ok":true,"settings":{"name":"Señora"}})");
 }
 
 TEST_F(BridgeTest, RefusedCalls) {
@@ -51,7 +51,7 @@ TEST_F(BridgeTest, RefusedCalls) {
   for (const auto& c : cases) {
     const BridgeReply reply = bridge->call(c.operation, c.args);
     EXPECT_FALSE(reply.ok) << c.operation;
-    EXPECT_EQ(reply.failure, c.text) << c.operation;
+    EXPECT_EQ(reply.text, c.text) << c.operation;
   }
   EXPECT_FALSE(bridge->call("get_settings", "not json").ok);
 }
@@ -103,31 +103,31 @@ TEST_F(BridgeTest, DeepArgumentsAreRejectedOnAWorkerWithASmallStack) {
     BridgeReply reply;
     on_small_stack([&] { reply = bridge->call(c.operation, c.args); });
     EXPECT_EQ(reply.ok, c.rejected == nullptr) << c.operation << " " << c.args.size();
-    if (c.rejected) EXPECT_EQ(reply.failure, c.rejected);
+    if (c.rejected) EXPECT_EQ(reply.text, c.rejected);
   }
   // A value at the bound is kept in the settings file and reads back.
   BridgeReply reply;
   on_small_stack([&] { reply = bridge->call("get_settings", "[]"); });
-  ASSERT_TRUE(reply.ok) << reply.failure;
-  EXPECT_EQ(reply.answer.dump(), "{\"k\":" + nested(255) + "}");
+  ASSERT_TRUE(reply.ok) << reply.text;
+  EXPECT_EQ(reply.text, "{\"k\":" + nested(255) + "}");
 }
 
 TEST_F(BridgeTest, AFailingOperationRejectsWithItsText) {
   write_config("[]");
   const BridgeReply reply = bridge->call("get_settings", "[]");
   EXPECT_FALSE(reply.ok);
-  EXPECT_EQ(reply.failure, "the settings file holds a list, not a map");
+  EXPECT_EQ(reply.text, "the settings file holds a list, not a map");
 }
 
 TEST_F(BridgeTest, LoneSurrogatesBecomeReplacementCharacters) {
   const BridgeReply reply = bridge->call("set_setting", R"(["k", "a\ud800b"])");
-  ASSERT_TRUE(reply.ok) << reply.failure;
+  ASSERT_TRUE(reply.ok) << reply.text;
   EXPECT_EQ(api->get_settings()["k"], "a\xEF\xBF\xBD" "b");
 }
 
 TEST_F(BridgeTest, OmittedOptionalArgumentsArriveAsNull) {
   toolkit.create_window({});
-  EXPECT_EQ(bridge->call("set_window_title", "[]").answer, true);
+  EXPECT_EQ(bridge->call("set_window_title", "[]").text, "true");
   EXPECT_EQ(toolkit.first_window()->title(), "Parvela Automated SF9 1.0.6");
 }
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/log.h"
 #include "base/test_env.h"
 #include "base/test_folder.h"
 #include "logic/api.h"
@@ -38,6 +39,7 @@ class DocsFixture : public ::testing::Test {
  public:
   void SetUp() override { fresh(); }
   void TearDown() override {
+    base::log::reset();
     api_.reset();
     toolkit_.reset();
     home_.reset();
@@ -66,6 +68,13 @@ class DocsFixture : public ::testing::Test {
   fs::path lock_of(const std::string& name) const { return doc(name + ".lock"); }
   fs::path settings_file() const { return fs::path(api_->config_path); }
   Json settings() { return Json::parse(read_bytes(settings_file())); }
+
+  // The core's log lines go to a file of the test's own, read by log_text().
+  void log_to_file() const { base::log::configure((root_ / "test.log").string()); }
+  std::string log_text() const {
+    std::error_code ec;
+    return fs::exists(root_ / "test.log", ec) ? base::testing::unix_lines(read_bytes(root_ / "test.log")) : std::string();
+  }
 
   // A lock file of another running process.
   void lock_by_other(const std::string& name) { write_bytes(lock_of(name), lock_bytes(base::testing::live_other_pid())); }

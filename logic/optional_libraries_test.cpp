@@ -62,16 +62,11 @@ class MissingLibraryTest : public DocsFixture {
     libs_ = root_ / "install";
     fs::create_directories(libs_);
     _use_library_dir(libs_);
-    base::log::configure((root_ / "test.log").string());
+    log_to_file();
   }
   void TearDown() override {
     _use_library_dir(std::nullopt);
-    base::log::reset();
     DocsFixture::TearDown();
-  }
-  std::string log_text() const {
-    std::error_code ec;
-    return fs::exists(root_ / "test.log", ec) ? base::testing::unix_lines(read_bytes(root_ / "test.log")) : std::string();
   }
   // The real library put in place, under a name of its own folder.
   void put_back(const char* stem) {

@@ -20,9 +20,13 @@ struct SF9_EXPORT ProcessHooks {
   // of a command line.
   std::function<void(const std::string& uri)> open_uri;
 
-  // _exit, std::this_thread::sleep_for, a detached std::thread and the
+  // std::_Exit, std::this_thread::sleep_for, a detached std::thread and the
   // desktop's opener.
   static ProcessHooks real();
 };
+
+// The desktop's opener of a URI, the system's own (posix/ and windows/
+// process_hooks.cpp).
+void open_with_desktop(const std::string& uri);
 
 }  // namespace sf9::logic

@@ -29,7 +29,7 @@ TEST_F(RunAppTest, OneWindowOnTheSplashWithTheBridge) {
   EXPECT_EQ(options.height, 900);
   EXPECT_TRUE(options.resizable);
   ASSERT_TRUE(options.bridge);
-  EXPECT_EQ(options.bridge->call("get_app_version", "[]").answer, "1.0.6");
+  EXPECT_EQ(options.bridge->call("get_app_version", "[]").text, "\"1.0.6\"");
   EXPECT_TRUE(toolkit.error_boxes().empty());
 }
 

@@ -18,12 +18,11 @@
 
 namespace sf9::logic {
 
-// The answer of one bridge call: the operation's answer, which the page gets
-// as the value it is, or the failure's text (the page's Promise rejects with it).
+// The answer of one bridge call: the JSON text of the operation's answer, or
+// the failure's text (the page's Promise rejects with it).
 struct BridgeReply {
   bool ok = false;
-  Json answer;
-  std::string failure;
+  std::string text;
 };
 
 // What the page calls. Implemented over Api by ApiBridge (bridge.h).

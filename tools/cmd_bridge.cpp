@@ -12,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/json_text.h"
 #include "doc_lock/doc_lock.h"
 #include "logic/api.h"
 #include "logic/bridge.h"
@@ -39,8 +38,7 @@ std::string answer(logic::ApiBridge& bridge, const std::string& line) {
     return rejected(e.what());
   }
   const logic::BridgeReply reply = bridge.call(call.operation, call.args_json);
-  // What cannot be UTF-8 is replaced, as the page gets it.
-  return reply.ok ? base::json_text(reply.answer, base::BadUtf8::Replace) : rejected(reply.failure);
+  return reply.ok ? reply.text : rejected(reply.text);
 }
 
 int bridge(const Args& args) {
@@ -48,8 +46,11 @@ int bridge(const Args& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--dialog" && i + 1 < args.size())
       dialogs.push_back(args[++i]);
-    else
-      return usage_error("bridge");
+    else {
+      // The tool's registry lies outside this library: the one usage line is written here.
+      std::cerr << "usage: sf9-tool bridge " << BRIDGE_USAGE << "\n";
+      return 2;
+    }
   }
 
   // From here on the core's own lines (a settings file it cannot write at

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/json_text.h"
 #include "base/utf8.h"
 
 namespace sf9::logic::gtk {
@@ -70,11 +71,11 @@ TEST_F(PageReply, AnswersReachThePageAsTheirValues) {
       nullptr,
   };
   for (const Json& answer : answers) {
-    const Json got = settled(reply_text({true, answer, ""}));
+    const Json got = settled(reply_text({true, base::json_text(answer, base::BadUtf8::Replace)}));
     EXPECT_EQ(got, Json::object({{"value", answer}})) << answer.dump();
   }
   // A text that is not UTF-8 reads as the page would read its JSON text.
-  EXPECT_EQ(settled(reply_text({true, Json::object({{"name", "Ma\xffria"}}), ""})),
+  EXPECT_EQ(settled(reply_text({true, base::json_text(Json::object({{"name", "Ma\xffria"}}), base::BadUtf8::Replace)})),
             Json::parse(R"({"value": {"name": "Ma\ufffdria"}})"));
 }
 
@@ -90,7 +91,7 @@ TEST_F(PageReply, FailuresRejectWithTheirText) {
       {"", ""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(settled(reply_text({false, nullptr, c.failure})), Json::object({{"thrown", c.thrown}})) << c.failure;
+    EXPECT_EQ(settled(reply_text({false, c.failure})), Json::object({{"thrown", c.thrown}})) << c.failure;
   // WebKit's own failures carry no mark and reach the page as they are.
   EXPECT_EQ(settled("the bridge answers the application's own page only"),
             Json::parse(R"({"thrown": "the bridge answers the application's own page only"})"));

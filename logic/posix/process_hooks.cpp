@@ -12,7 +12,6 @@
 extern char** environ;
 
 namespace sf9::logic {
-namespace {
 
 void open_with_desktop(const std::string& uri) {
 #ifdef __APPLE__
@@ -31,17 +30,6 @@ void open_with_desktop(const std::string& uri) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
-}
-
-}  // namespace
-
-ProcessHooks ProcessHooks::real() {
-  ProcessHooks hooks;
-  hooks.exit_now = [](int code) { ::_exit(code); };
-  hooks.sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
-  hooks.start_daemon = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
-  hooks.open_uri = open_with_desktop;
-  return hooks;
 }
 
 }  // namespace sf9::logic

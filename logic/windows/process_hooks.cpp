@@ -3,33 +3,19 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cstdlib>
 #include <system_error>
-#include <thread>
 
 #include "base/windows/wide_text.h"
 
 namespace sf9::logic {
-namespace {
 
 // The shell hands the file URI to the default browser; no command line is
 // built from it, so nothing in the path is ever read as a command.
-void open_with_shell(const std::string& uri) {
+void open_with_desktop(const std::string& uri) {
   const std::wstring target = base::widen(uri);
   const HINSTANCE result = ShellExecuteW(nullptr, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   if (reinterpret_cast<INT_PTR>(result) <= 32)
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "cannot open " + uri);
-}
-
-}  // namespace
-
-ProcessHooks ProcessHooks::real() {
-  ProcessHooks hooks;
-  hooks.exit_now = [](int code) { std::_Exit(code); };
-  hooks.sleep = [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); };
-  hooks.start_daemon = [](std::function<void()> work) { std::thread(std::move(work)).detach(); };
-  hooks.open_uri = open_with_shell;
-  return hooks;
 }
 
 }  // namespace sf9::logic

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "base/windows/wide_text.h"
+
 namespace sf9::updater {
 
 void set_thread_name(const char* name) {
@@ -13,8 +15,7 @@ void set_thread_name(const char* name) {
   static const auto set_description = reinterpret_cast<SetDescription>(
       reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
   if (set_description == nullptr) return;
-  const std::string narrow(name);
-  set_description(::GetCurrentThread(), std::wstring(narrow.begin(), narrow.end()).c_str());
+  set_description(::GetCurrentThread(), base::widen(name).c_str());
 }
 
 }  // namespace sf9::updater
