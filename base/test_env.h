@@ -16,24 +16,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/test_folder.h"
+
 namespace sf9::base::testing {
-
-inline void set_env(const char* name, const std::string& value) {
-#if defined(_WIN32)
-  ::_putenv_s(name, value.c_str());
-#else
-  ::setenv(name, value.c_str(), 1);
-#endif
-}
-
-// Windows' C library cannot hold an empty variable: setting one removes it.
-inline void unset_env(const char* name) {
-#if defined(_WIN32)
-  ::_putenv_s(name, "");
-#else
-  ::unsetenv(name);
-#endif
-}
 
 // Local time becomes UTC for the rest of the process.
 inline void use_utc() {

@@ -1,6 +1,6 @@
 #pragma once
 // For tests only (header-only, never linked into a library): a folder of the
-// test's own that goes away with it, and a temporary home.
+// test's own that goes away with it, environment variables, and a temporary home.
 #include <stdlib.h>
 
 #include <atomic>
@@ -43,6 +43,23 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+inline void set_env(const char* name, const std::string& value) {
+#if defined(_WIN32)
+  ::_putenv_s(name, value.c_str());
+#else
+  ::setenv(name, value.c_str(), 1);
+#endif
+}
+
+// Windows' C library cannot hold an empty variable: setting one removes it.
+inline void unset_env(const char* name) {
+#if defined(_WIN32)
+  ::_putenv_s(name, "");
+#else
+  ::unsetenv(name);
+#endif
+}
+
 // One environment variable set for as long as this lives, then put back.
 class ScopedEnv {
  public:
@@ -56,16 +73,7 @@ class ScopedEnv {
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
-  static void put(const char* name, const char* value) {
-#if defined(_WIN32)
-    ::_putenv_s(name, value ? value : "");  // an empty value removes it there
-#else
-    if (value)
-      ::setenv(name, value, 1);
-    else
-      ::unsetenv(name);
-#endif
-  }
+  static void put(const char* name, const char* value) { value ? set_env(name, value) : unset_env(name); }
 
   std::string name_;
   std::optional<std::string> old_;

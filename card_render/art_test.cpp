@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "base/library.h"
 #include "base/test_env.h"
 #include "base/test_folder.h"
 #include "card_render/art.h"
@@ -33,8 +33,8 @@ std::string run_probe(const fs::path& probe, const std::string& steps) {
 class ArtProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* file : {"card_render_art_probe" SF9_EXE_SUFFIX, SF9_DLL_PREFIX "sf9_card_render" SF9_DLL_SUFFIX,
-                             SF9_DLL_PREFIX "sf9_base" SF9_DLL_SUFFIX})
+    for (const std::string& file : {std::string("card_render_art_probe" SF9_EXE_SUFFIX),
+                                    base::library_file_name("card_render"), base::library_file_name("base")})
       fs::copy_file(fs::path(SF9_OUT_DIR) / file, dir_ / file);
   }
 

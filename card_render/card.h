@@ -2,8 +2,8 @@
 // One learner's report card: the card's view of the section, read once when
 // the card is made, and the builders that write its markup. A card lives
 // only while it renders; it refers to the payload's own maps and lists and
-// never changes them, so the payload must outlive it. Exported for the
-// tests only.
+// never changes them, so the payload must outlive it. Internal to the
+// renderer; its tests link the library's objects.
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -4,7 +4,7 @@
 // contenteditable and its bind key (data-bind); rich-text ones carry
 // data-rich="1". Bind keys given here are fixed texts of the builders and
 // are written as they are; Card::at, Card::tr and Card::cell (card.h) are
-// the writers that read the card's styles. Exported for the tests only.
+// the writers that read the card's styles. Internal to the renderer.
 #include <string>
 #include <string_view>
 

@@ -3,7 +3,7 @@
 // heights, column widths and the page nudge. Every value arrives as the page
 // stored it; one that cannot be used drops or spoils only its own
 // declaration and never fails a card.
-// (Exported for the renderer's tests only; not part of its public face.)
+// Internal to the renderer, not part of its public face.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -76,9 +76,7 @@ function(sf9_tests folder)
     SF9_TEST_DATA="${SF9_TEST_PATH_PREFIX}${CMAKE_CURRENT_SOURCE_DIR}/testdata"
     SF9_OUT_DIR="${SF9_TEST_PATH_PREFIX}${SF9_OUT}"
     SF9_SOURCE_DIR="${SF9_TEST_PATH_PREFIX}${PROJECT_SOURCE_DIR}"
-    SF9_EXE_SUFFIX="${CMAKE_EXECUTABLE_SUFFIX}"
-    SF9_DLL_PREFIX="${CMAKE_SHARED_LIBRARY_PREFIX}"
-    SF9_DLL_SUFFIX="${CMAKE_SHARED_LIBRARY_SUFFIX}")
+    SF9_EXE_SUFFIX="${CMAKE_EXECUTABLE_SUFFIX}")
   set(props ENVIRONMENT "SF9_OUT_DIR=${SF9_OUT}")
   if(WIN32 AND folder MATCHES "^(config|logic|updater)$")
     # Windows has one settings folder for the whole machine (C:\Users\Public):

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -22,7 +21,6 @@ namespace fs = std::filesystem;
 
 class DocumentFileTest : public ::testing::Test {
  protected:
-
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   static void put(const std::string& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary) << bytes;

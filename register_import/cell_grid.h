@@ -7,11 +7,10 @@
 #include <utility>
 #include <vector>
 
-
 namespace sf9::register_import {
 
-// The internals below are exported only so that the tests and fuzzers can
-// reach them; the other libraries use read() alone.
+// Internal to the library (its tests and fuzzers link its objects); the
+// other libraries use read() alone.
 class CellGrid {
  public:
   struct Entry {

@@ -3,7 +3,6 @@
 // time; the worst are read under caps on memory and CPU time (bounded_run.h),
 // so a reader that let go of its bounds fails the test instead of the machine.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

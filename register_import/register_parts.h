@@ -1,6 +1,6 @@
 #pragma once
 // Recognising a register in a cell grid: its form, learner columns, school
-// header and learners. Pure functions of the grid; exported for the tests.
+// header and learners. Pure functions of the grid, internal to the library.
 #include <array>
 #include <optional>
 #include <string>

@@ -1,7 +1,6 @@
 // _read_xls: the first sheet of an .xls workbook into the cell grid, the
 // teacher's sentences, and the loading of the outside reader.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/library.h"
 #include "base/test_folder.h"
 #include "register_import/cell_grid.h"
 #include "register_import/register_import.h"
@@ -213,13 +213,13 @@ TEST(ReadXlsLoader, MissingReaderGivesItsSentenceAndIsLookedForAgain) {
   EXPECT_TRUE(t.sf1);
   EXPECT_EQ(t.what, kMissing);
   // A file of that name that is no library counts as missing too.
-  std::ofstream(empty / SF9_DLL_PREFIX "sf9_xls" SF9_DLL_SUFFIX) << "not a library";
+  const std::string reader = base::library_file_name("xls");
+  std::ofstream(empty / reader) << "not a library";
   t = failure_of(book);
   EXPECT_TRUE(t.sf1);
   EXPECT_EQ(t.what, kMissing);
   // Once the reader is there, the next call finds it: a failed load was not remembered.
-  fs::copy_file(fs::path(SF9_OUT_DIR) / SF9_DLL_PREFIX "sf9_xls" SF9_DLL_SUFFIX, empty / SF9_DLL_PREFIX "sf9_xls" SF9_DLL_SUFFIX,
-                fs::copy_options::overwrite_existing);
+  fs::copy_file(fs::path(SF9_OUT_DIR) / reader, empty / reader, fs::copy_options::overwrite_existing);
   const auto [sheet, grid] = _read_xls(book.string());
   EXPECT_EQ(entries(grid), (std::vector<GridCell>{{1, 0, "7"}}));
   _set_xls_reader_dir(std::nullopt);

@@ -1,45 +1,32 @@
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "base/atomic_file.h"
+#include "base/test_env.h"
 #include "config/config.h"
 
 namespace sf9::config {
 namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
+using base::testing::set_env;
+using base::testing::unset_env;
 
 // The settings folder is one for the whole machine; CTest runs these cases one
 // at a time (and the Wine runner points C:\Users\Public at a scratch folder).
 const fs::path kPublicSlug = "C:\\Users\\Public\\ParvelaSF9";
 
-void set_env(const char* name, const std::string& value) { ::_putenv_s(name, value.c_str()); }
-void unset_env(const char* name) { ::_putenv_s(name, ""); }  // an empty value removes it
-
 // Every case has its own user profile, no LOCALAPPDATA and no settings folder.
 class WindowsConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("sf9-config-" + std::string(info->name()) + "-" + std::to_string(::GetCurrentProcessId()));
-    fs::remove_all(root_);
-    fs::create_directories(root_ / "profile");
-    set_env("USERPROFILE", (root_ / "profile").string());
-    unset_env("LOCALAPPDATA");
-    fs::remove_all(kPublicSlug);
-  }
-  void TearDown() override {
-    fs::remove_all(root_);
-    fs::remove_all(kPublicSlug);
-  }
+  WindowsConfigTest() { base::testing::forget_machine_settings(); }
+  ~WindowsConfigTest() override { base::testing::forget_machine_settings(); }
 
-  fs::path root_;
+  const base::testing::TempHome home_{"config", {.home = "profile", .local = nullptr}};
+  const fs::path& root_ = home_.path();
 };
 
 TEST_F(WindowsConfigTest, SettingsFolderIsTheFixedPublicOne) {

@@ -1,45 +1,21 @@
 #pragma once
-// Shared fixture of the lock tests: a fresh folder, the module's log lines
-// captured (DEBUG included), and helper processes.
-#include <gtest/gtest.h>
+// The lock tests' fixture on POSIX: helper processes and the log's forms of
+// paths and of this process's lock.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <mutex>
-#include <sstream>
+#include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "base/atomic_file.h"
-#include "base/log.h"
-#include "base/test_folder.h"
-#include "doc_lock/doc_lock.h"
-#include "doc_lock/held.h"
-#include "doc_lock/lock_log.h"
+#include "doc_lock/lock_test_support.h"
 
 extern char** environ;
 
 namespace sf9::doc_lock::testing {
-namespace fs = std::filesystem;
-using base::log::Level;
-
-inline const std::string kDash = "\xe2\x80\x94";  // the em dash of the log lines
-
-struct Line {
-  Level level;
-  std::string message;
-  bool operator==(const Line& o) const { return level == o.level && message == o.message; }
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Line& line) {
-  return out << static_cast<int>(line.level) << " " << line.message;
-}
 
 // A process that holds a document's lock through `sf9-tool lock hold` until
 // it is told to let go (its standard input closes).
@@ -96,43 +72,10 @@ inline pid_t reaped_pid() {
   return child;
 }
 
-class LockTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    set_log_tap([this](Level level, const std::string& message) {
-      std::lock_guard guard(mutex_);
-      lines_.push_back({level, message});
-    });
-  }
-  void TearDown() override {
-    release_all();
-    set_log_tap(nullptr);
-  }
+// The log's quoted form of a path.
+inline std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
-  std::string doc(const std::string& name) const { return (dir_ / name).string(); }
-  static std::string lock_of(const std::string& document) { return document + ".lock"; }
-  static void put(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  static std::string bytes_of(const std::string& file) { return base::read_file(file); }
-  static std::string quoted(const std::string& path) { return "'" + path + "'"; }
-  static std::string mine() { return "{\"pid\": " + std::to_string(::getpid()) + "}"; }
-
-  std::vector<Line> lines() {
-    std::lock_guard guard(mutex_);
-    return lines_;
-  }
-  void forget_lines() {
-    std::lock_guard guard(mutex_);
-    lines_.clear();
-  }
-
-  const base::testing::TempFolder folder_{"doc-lock"};
-  const fs::path& dir_ = folder_.path();
-
- private:
-  std::mutex mutex_;
-  std::vector<Line> lines_;
-};
+// What this process writes into a lock it takes.
+inline std::string mine() { return "{\"pid\": " + std::to_string(::getpid()) + "}"; }
 
 }  // namespace sf9::doc_lock::testing

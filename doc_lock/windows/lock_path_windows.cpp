@@ -10,9 +10,6 @@ namespace sf9::doc_lock {
 using base::narrow;
 using base::widen;
 
-using base::narrow;
-using base::widen;
-
 // GetFullPathNameW makes the path absolute against the current folder of its
 // drive, turns "/" into "\" and resolves "." , ".." and doubled separators,
 // without touching the disk and without changing letter case.

@@ -1,27 +1,17 @@
 // Locks on Windows: process liveness through OpenProcess, and the path forms
 // of Windows (drive letters, both separators, letter case).
-#include <gtest/gtest.h>
-
 #include <windows.h>
 
-#include <filesystem>
-#include <fstream>
-#include <mutex>
+#include <cctype>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "base/atomic_file.h"
-#include "base/log.h"
-#include "doc_lock/doc_lock.h"
-#include "doc_lock/held.h"
-#include "doc_lock/lock_log.h"
+#include "doc_lock/lock_test_support.h"
 
-namespace sf9::doc_lock {
+namespace sf9::doc_lock::testing {
 namespace {
-namespace fs = std::filesystem;
-using base::log::Level;
-
-const std::string kEmDash = "\xe2\x80\x94";
 
 // A process of our own that exists but does nothing: sf9-tool, started suspended.
 class Sleeper {
@@ -67,44 +57,21 @@ std::string quoted(const std::string& path) {
   return out + "'";
 }
 
-class WindowsLockTest : public ::testing::Test {
+class WindowsLockTest : public LockTest {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           ("sf9-doc-lock-" + std::string(info->name()) + "-" + std::to_string(::GetCurrentProcessId()));
-    fs::remove_all(dir_);
+    LockTest::SetUp();
     fs::create_directories(dir_ / "sub");
     cwd_ = fs::current_path();
-    set_log_tap([this](Level level, const std::string& message) {
-      std::lock_guard guard(mutex_);
-      lines_.push_back({level, message});
-    });
   }
   void TearDown() override {
-    release_all();
-    set_log_tap(nullptr);
-    fs::current_path(cwd_);
-    fs::remove_all(dir_);
+    fs::current_path(cwd_);  // the folder goes away after this, and Windows removes no current folder
+    LockTest::TearDown();
   }
 
-  // A document path in the system's own form (GetFullPathName's), like the locks' keys.
-  std::string doc(const std::string& name) const { return (dir_ / name).make_preferred().string(); }
-  static void put(const std::string& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  static std::string bytes_of(const std::string& file) { return base::read_file(file); }
   static std::string pid_json(DWORD pid) { return "{\"pid\": " + std::to_string(pid) + "}"; }
-  std::vector<std::pair<Level, std::string>> lines() {
-    std::lock_guard guard(mutex_);
-    return lines_;
-  }
 
-  fs::path dir_, cwd_;
-
- private:
-  std::mutex mutex_;
-  std::vector<std::pair<Level, std::string>> lines_;
+  fs::path cwd_;
 };
 
 TEST_F(WindowsLockTest, LockOfARunningProcessIsRefusedThenTakenOverOnceItEnds) {
@@ -127,11 +94,10 @@ TEST_F(WindowsLockTest, LockOfARunningProcessIsRefusedThenTakenOverOnceItEnds) {
   EXPECT_EQ(bytes_of(d + ".lock"), pid_json(::GetCurrentProcessId()));
   const auto logged = lines();
   ASSERT_EQ(logged.size(), 3u);
-  EXPECT_EQ(logged[0], std::make_pair(Level::Warning, "acquire(" + quoted(d) + "): LOCKED by pid=" +
-                                                          std::to_string(other.pid())));
-  EXPECT_EQ(logged[1], std::make_pair(Level::Info, "acquire(" + quoted(d) + "): stale lock from dead pid=" +
-                                                       std::to_string(other.pid()) + " " + kEmDash + " removing"));
-  EXPECT_EQ(logged[2], std::make_pair(Level::Info, "acquire(" + quoted(d) + "): lock created at " + quoted(d + ".lock")));
+  EXPECT_EQ(logged[0], (Line{Level::Warning, "acquire(" + quoted(d) + "): LOCKED by pid=" + std::to_string(other.pid())}));
+  EXPECT_EQ(logged[1], (Line{Level::Info, "acquire(" + quoted(d) + "): stale lock from dead pid=" +
+                                              std::to_string(other.pid()) + " " + kDash + " removing"}));
+  EXPECT_EQ(logged[2], (Line{Level::Info, "acquire(" + quoted(d) + "): lock created at " + quoted(d + ".lock")}));
   release(d);
   EXPECT_FALSE(fs::exists(d + ".lock"));
 }
@@ -215,4 +181,4 @@ TEST_F(WindowsLockTest, FolderAtTheLockPathIsAnError) {
 }
 
 }  // namespace
-}  // namespace sf9::doc_lock
+}  // namespace sf9::doc_lock::testing
