@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/log.h"
+#include "base/outside_json.h"
 #include "base/pytext.h"
 #include "base/utf8.h"
 #include "config/config.h"
@@ -104,7 +105,10 @@ Json query_release() {
   });
   if (!base::is_valid_utf8(body)) throw HttpError("the release service's answer is not UTF-8 text");
   if (body.rfind("\xEF\xBB\xBF", 0) == 0) throw HttpError("the release service's answer begins with a byte-order mark");
-  return Json::parse(body);
+  // The depth-bounded reader: the record is copied and freed below, both
+  // level by level, and an answer nested a hundred thousand deep would
+  // overflow this thread's stack.
+  return base::parse_outside_json(body);
 }
 
 void check() {

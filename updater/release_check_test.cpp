@@ -87,6 +87,47 @@ TEST_F(ReleaseCheck, EveryAnswerEndsTheCheck) {
   }
 }
 
+// A release answer nested far deeper than any record, yet well under the
+// answer's size bound, ends the check like any other unreadable answer: the
+// check's thread has a stack of ordinary size, and copying, walking or
+// freeing such a value one level at a time would overflow it.
+TEST_F(ReleaseCheck, DeeplyNestedAnswerEndsTheCheck) {
+  constexpr std::size_t LEVELS = 200000;
+  const auto lists = [](std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  const auto maps = [](std::size_t levels) {
+    std::string text;
+    for (std::size_t i = 0; i < levels; ++i) text += R"({"a":)";
+    return text + "1" + std::string(levels, '}');
+  };
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      {"lists as the assets", R"({"tag_name": "v9.0", "assets": )" + lists(LEVELS) + "}"},
+      {"maps as the assets", R"({"tag_name": "v9.0", "assets": )" + maps(LEVELS) + "}"},
+      {"lists in an asset", R"({"tag_name": "v9.0", "assets": [{"name": "setup.deb", "x": )" + lists(LEVELS) + "}]}"},
+      {"lists under another key", R"({"tag_name": "v9.0", "notes": )" + lists(LEVELS) + "}"},
+      {"lists as the tag", R"({"tag_name": )" + lists(LEVELS) + "}"},
+      {"the whole answer", lists(LEVELS)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_LT(c.body.size(), 4u << 20) << c.name;
+    serve_json(c.body);
+    set_state({{"latest_version", "before"}});
+    const std::size_t log_size = log_text().size();
+    const Json state = check();
+    EXPECT_EQ(state["status"], "up_to_date") << c.name;
+    EXPECT_EQ(state["latest_version"], "before") << c.name;
+    EXPECT_TRUE(state["error"].is_null()) << c.name;
+    EXPECT_NE(log_text().find("INFO updater: update check skipped: the JSON nests deeper than", log_size),
+              std::string::npos)
+        << c.name << "\n" << log_text().substr(log_size);
+  }
+  // A record of ordinary depth still reads.
+  serve_release("v1.0.7");
+  EXPECT_EQ(check()["status"], "available");
+}
+
 TEST_F(ReleaseCheck, SkippedVersionIsNotOffered) {
   config::write_settings_file(Json::object({{"skipped_version", "1.0.7"}, {"settings", {{"a", 1}}}}));
   serve_release("v1.0.7");

@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "base/outside_json.h"
 #include "config/config.h"
 #include "updater/checksums.h"
 #include "updater/release_check.h"
@@ -34,12 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     default: {
-      const Json assets = Json::parse(input, nullptr, false);
+      // Read as the check reads the release service's answer.
       try {
+        const Json assets = sf9::base::parse_outside_json(input);
         (void)pick_asset(assets, ASSET_PATTERNS());
         (void)find_asset(assets, "SHA256SUMS.txt");
       } catch (const std::exception&) {
-        // An answer of another shape: the check ends on it.
+        // An answer that is not JSON, or of another shape: the check ends on it.
       }
     }
   }
