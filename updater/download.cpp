@@ -16,6 +16,7 @@
 #include "updater/http.h"
 #include "updater/platform.h"
 #include "updater/release_check.h"
+#include "updater/service.h"
 #include "updater/state.h"
 
 namespace sf9::updater {
@@ -91,8 +92,9 @@ void transfer(const std::string& link, const fs::path& path, long long size, Sha
   auto check_file = [&](const char* what) {
     if (!file) throw std::system_error(errno, std::generic_category(), std::string(what) + " " + path.string());
   };
+  const TimeLimits& limits = service().limits;
   http_get(
-      link, DOWNLOAD_TIMEOUT,
+      link, {DOWNLOAD_TIMEOUT, limits.download_cap, limits.download_min_rate, limits.download_grace},
       [&](const HttpAnswer& answer) {
         file.open(path, std::ios::binary | std::ios::trunc);
         check_file("cannot create");
@@ -127,7 +129,7 @@ ChecksumTable fetch_checksums(const Json& assets) {
   const std::string link = text_member(*sums, "browser_download_url");
   check_asset_url(link);
   std::string body;
-  http_get(link, HTTP_TIMEOUT, {}, [&body](std::string_view block) {
+  http_get(link, {HTTP_TIMEOUT, service().limits.small_answer}, {}, [&body](std::string_view block) {
     body.append(block.substr(0, MAX_CHECKSUM_BYTES - body.size()));
     return body.size() < MAX_CHECKSUM_BYTES;
   });

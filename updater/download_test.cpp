@@ -160,6 +160,61 @@ TEST_F(Download, EveryFailureEndsWithItsSentence) {
   }
 }
 
+// A server that trickles the installer or its checksum file ends the download
+// within its bounds (made short here) with the failure's sentence, while a
+// steady transfer slower than the start-up allowance still passes.
+TEST_F(Download, DownloadsEndWithinTheirTimeBounds) {
+  const char* const DOWNLOAD_FAILED = "The update could not be downloaded.";
+  const struct {
+    const char* name;
+    const char* path;  // the route that is slowed down
+    int per_second;
+    std::chrono::milliseconds grace;
+    long min_rate;
+    std::chrono::milliseconds cap;
+    const char* status;
+    const char* error_part;  // nullptr: no error
+    const char* log_part;    // which bound ended it
+  } cases[] = {
+      {"installer trickles", "/dl/setup.deb", 2, std::chrono::seconds(1), 1000, std::chrono::seconds(120), "error",
+       DOWNLOAD_FAILED, "update download failed: the transfer averaged less than 1000 bytes a second"},
+      {"installer keeps the pace but goes on", "/dl/setup.deb", 2000, std::chrono::seconds(1), 100,
+       std::chrono::seconds(3), "error", DOWNLOAD_FAILED, "update download failed: Operation timed out"},
+      {"checksum file trickles", "/dl/SHA256SUMS.txt", 2, std::chrono::seconds(1), 1000, std::chrono::seconds(120),
+       "error", "timed out", "pre-download verification failed: Operation timed out"},
+      {"steady and above the minimum", "/dl/setup.deb", 100000, std::chrono::milliseconds(500), 20000,
+       std::chrono::seconds(120), "ready", nullptr, "INFO updater: update setup.deb verified"},
+  };
+  for (const auto& c : cases) {
+    serve_release();
+    ASSERT_EQ(check()["status"], "available") << c.name;
+    Service bounded = service();
+    bounded.limits.small_answer = std::chrono::seconds(2);
+    bounded.limits.download_grace = c.grace;
+    bounded.limits.download_min_rate = c.min_rate;
+    bounded.limits.download_cap = c.cap;
+    use_service(bounded);
+    Route slow;
+    slow.body = std::string(c.path) == "/dl/setup.deb"
+                    ? installer
+                    : sha256_hex(installer) + "  setup.deb\n" + std::string(600, '#');
+    slow.drip_per_second = c.per_second;
+    server.route(c.path, slow);
+    const std::size_t log_size = log_text().size();
+    const auto took = timed_download(std::chrono::seconds(90));
+    ASSERT_TRUE(took) << c.name << ": still running after 90 s: " << get_update_state().dump();
+    EXPECT_LT(*took, std::chrono::seconds(40)) << c.name;
+    const Json state = get_update_state();
+    EXPECT_EQ(state["status"], c.status) << c.name << "\n" << log_text().substr(log_size);
+    if (c.error_part)
+      EXPECT_NE(state["error"].get<std::string>().find(c.error_part), std::string::npos) << c.name << ": " << state["error"];
+    else
+      EXPECT_TRUE(state["error"].is_null()) << c.name;
+    EXPECT_NE(log_text().find(c.log_part, log_size), std::string::npos) << c.name << "\n" << log_text().substr(log_size);
+    if (state["status"] == "error") EXPECT_TRUE(download_folders().empty()) << c.name;
+  }
+}
+
 // The links and names of the offer itself.
 TEST_F(Download, OfferedLinksAndNamesAreChecked) {
   const struct {

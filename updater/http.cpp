@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -20,9 +21,13 @@ constexpr long MAX_REDIRECTS = 10;
 struct Transfer {
   const std::function<void(const HttpAnswer&)>* on_answer = nullptr;
   const BodySink* sink = nullptr;
+  const HttpBounds* bounds = nullptr;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  long long received = 0;
   HttpAnswer answer;
   bool answered = false;
   bool stopped = false;
+  bool too_slow = false;
   std::exception_ptr failure;
 
   void answer_once() {
@@ -55,6 +60,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   try {
     t->answer_once();
+    t->received += static_cast<long long>(size * count);
     if (!(*t->sink)(std::string_view(data, size * count))) {
       t->stopped = true;
       return 0;
@@ -64,6 +70,20 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     return 0;
   }
   return size * count;
+}
+
+// Runs about once a second, data or not: a body that falls below the
+// minimum average rate, counted from the end of the allowance, ends the
+// transfer.
+int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto* t = static_cast<Transfer*>(user);
+  if (t->bounds->min_rate <= 0) return 0;
+  const auto past_grace = std::chrono::steady_clock::now() - t->start - t->bounds->grace;
+  if (past_grace <= std::chrono::steady_clock::duration::zero()) return 0;
+  const double owed = static_cast<double>(t->bounds->min_rate) * std::chrono::duration<double>(past_grace).count();
+  if (static_cast<double>(t->received) >= owed) return 0;
+  t->too_slow = true;
+  return 1;
 }
 
 void global_init() {
@@ -80,7 +100,7 @@ std::vector<std::pair<std::string, std::string>> request_headers() {
           {"User-Agent", std::string(config::GITHUB_REPO) + "-updater/" + config::APP_VERSION}};
 }
 
-void http_get(const std::string& url, long timeout_seconds, const std::function<void(const HttpAnswer&)>& on_answer,
+void http_get(const std::string& url, const HttpBounds& bounds, const std::function<void(const HttpAnswer&)>& on_answer,
               const BodySink& sink) {
   global_init();
   std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
@@ -92,6 +112,7 @@ void http_get(const std::string& url, long timeout_seconds, const std::function<
   Transfer transfer;
   transfer.on_answer = &on_answer;
   transfer.sink = &sink;
+  transfer.bounds = &bounds;
   char error[CURL_ERROR_SIZE] = "";
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -113,10 +134,17 @@ void http_get(const std::string& url, long timeout_seconds, const std::function<
   curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_PROXY, "");  // no proxy from the environment
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, timeout_seconds);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, bounds.wait_seconds);
   // A wait for data longer than the time-out ends the transfer.
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, timeout_seconds);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, bounds.wait_seconds);
+  // A server that trickles its answer ends the transfer too.
+  if (bounds.total.count() > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(bounds.total.count()));
+  if (bounds.min_rate > 0) {
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+  }
   curl_easy_setopt(c, CURLOPT_BUFFERSIZE, BLOCK_SIZE);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
@@ -127,6 +155,8 @@ void http_get(const std::string& url, long timeout_seconds, const std::function<
   const CURLcode code = curl_easy_perform(c);
   if (transfer.failure) std::rethrow_exception(transfer.failure);
   if (transfer.stopped) return;
+  if (transfer.too_slow)
+    throw HttpError("the transfer averaged less than " + std::to_string(bounds.min_rate) + " bytes a second");
   if (code != CURLE_OK) throw HttpError(*error ? std::string(error) : std::string(curl_easy_strerror(code)));
   transfer.answer_once();
 }

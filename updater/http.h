@@ -2,6 +2,7 @@
 // The updater's HTTPS client: GET only, https for the request and for every
 // redirect, certificate and host name always verified, the updater's two
 // request headers on every request.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -25,16 +26,27 @@ struct HttpAnswer {
   std::optional<std::string> content_length;
 };
 
+// How long a request may take.
+struct HttpBounds {
+  long wait_seconds = 0;  // connecting, and each wait for data
+  // The whole exchange, redirects included; 0: no bound.
+  std::chrono::milliseconds total{0};
+  // Once `grace` has passed, the body must have kept an average of at least
+  // `min_rate` bytes a second over the time since; 0: no minimum.
+  long min_rate = 0;
+  std::chrono::milliseconds grace{0};
+};
+
 // Answers false to stop reading; what was read so far stands.
 using BodySink = std::function<bool(std::string_view block)>;
 
 // Streams the body of `url` to `sink` in blocks of at most 65536 bytes.
-// `timeout_seconds` bounds connecting and each wait for data. An answer that
+// `bounds` limit its time; running past one is a failure. An answer that
 // is not a success, a refused redirect, a failed certificate check and every
 // other failure throw HttpError with the failure's text; a failure thrown by
 // `sink` passes through. `on_answer` runs once, before the first block (or at
 // the end for an empty body).
-void http_get(const std::string& url, long timeout_seconds, const std::function<void(const HttpAnswer&)>& on_answer,
+void http_get(const std::string& url, const HttpBounds& bounds, const std::function<void(const HttpAnswer&)>& on_answer,
               const BodySink& sink);
 
 }  // namespace sf9::updater

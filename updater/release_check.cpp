@@ -97,7 +97,7 @@ Json query_release() {
   const std::string url =
       service().api_base + config::GITHUB_OWNER + "/" + config::GITHUB_REPO + "/releases/latest";
   std::string body;
-  http_get(url, HTTP_TIMEOUT, {}, [&body](std::string_view block) {
+  http_get(url, {HTTP_TIMEOUT, service().limits.small_answer}, {}, [&body](std::string_view block) {
     if (body.size() + block.size() > MAX_RELEASE_ANSWER)
       throw HttpError("the release service's answer is larger than 4 MiB");
     body.append(block);

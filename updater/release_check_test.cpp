@@ -128,6 +128,25 @@ TEST_F(ReleaseCheck, DeeplyNestedAnswerEndsTheCheck) {
   EXPECT_EQ(check()["status"], "available");
 }
 
+// A server that sends its answer a few bytes at a time never keeps the check
+// going: the whole query has a time bound (made short here), and running
+// into it ends the check as a failed query does.
+TEST_F(ReleaseCheck, DrippingAnswerEndsTheCheckInTime) {
+  Service bounded = service();
+  bounded.limits.small_answer = std::chrono::seconds(2);
+  use_service(bounded);
+  Route r;
+  r.body = R"({"tag_name": "v9.0", "assets": [)" + std::string(500, ' ') + "]}";  // some 300 s at 2 bytes a second
+  r.drip_per_second = 2;
+  server.route(latest_path(), r);
+  const auto took = timed_check(std::chrono::seconds(60));
+  ASSERT_TRUE(took) << "the check was still running after 60 s: " << get_update_state().dump();
+  EXPECT_LT(*took, std::chrono::seconds(30));
+  EXPECT_EQ(get_update_state()["status"], "up_to_date");
+  EXPECT_NE(log_text().find("INFO updater: update check skipped: "), std::string::npos) << log_text();
+  EXPECT_NE(log_text().find("timed out"), std::string::npos) << log_text();
+}
+
 TEST_F(ReleaseCheck, SkippedVersionIsNotOffered) {
   config::write_settings_file(Json::object({{"skipped_version", "1.0.7"}, {"settings", {{"a", 1}}}}));
   serve_release("v1.0.7");

@@ -87,6 +87,30 @@ class ServerTest : public ::testing::Test {
     home_.reset();
   }
 
+  // Runs a check and answers how long it took, or nothing when it had not
+  // ended after `patience`.
+  std::optional<std::chrono::steady_clock::duration> timed_check(std::chrono::seconds patience) {
+    const auto start = std::chrono::steady_clock::now();
+    init(window);
+    return waited_for_workers(start, patience);
+  }
+
+  // Starts the download of the offer; answers as timed_check does.
+  std::optional<std::chrono::steady_clock::duration> timed_download(std::chrono::seconds patience) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(start_download().dump(), R"({"ok":true})");
+    return waited_for_workers(start, patience);
+  }
+
+  static std::optional<std::chrono::steady_clock::duration> waited_for_workers(
+      std::chrono::steady_clock::time_point start, std::chrono::seconds patience) {
+    while (running_workers() > 0) {
+      if (std::chrono::steady_clock::now() - start > patience) return std::nullopt;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return std::chrono::steady_clock::now() - start;
+  }
+
   static void wait_for_workers() {
     for (int i = 0; i < 600 && running_workers() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -12,12 +12,15 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -105,6 +108,7 @@ struct Route {
   bool send_length = true;                    // false: the body ends when the connection closes
   std::size_t cut_after = std::string::npos;  // close after this many body bytes
   int stall_ms = 0;                           // pause between the head and the body
+  int drip_per_second = 0;                    // > 0: the body trickles at this many bytes a second
 };
 
 struct SeenRequest {
@@ -115,6 +119,8 @@ struct SeenRequest {
 class TlsServer {
  public:
   explicit TlsServer(const TestAuthority& issuer) : key_(new_key()), cert_(new_cert(key_.get(), "127.0.0.1", issuer.cert(), issuer.key(), false)) {
+    // A client that gives up mid-body must not end the test process.
+    ::signal(SIGPIPE, SIG_IGN);
     ctx_ = SSL_CTX_new(TLS_server_method());
     ssl_check(ctx_ && SSL_CTX_use_certificate(ctx_, cert_.get()) == 1 && SSL_CTX_use_PrivateKey(ctx_, key_.get()) == 1,
               "server context");
@@ -146,6 +152,7 @@ class TlsServer {
   }
 
   std::string url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(port_) + path; }
+  int port() const { return port_; }
   void route(const std::string& path, Route r) {
     std::lock_guard hold(mutex_);
     routes_[path] = std::move(r);
@@ -220,7 +227,22 @@ class TlsServer {
     head += "Connection: close\r\n\r\n";
     if (!write_all(ssl, head)) return;
     if (r.stall_ms) std::this_thread::sleep_for(std::chrono::milliseconds(r.stall_ms));
-    write_all(ssl, r.body.substr(0, r.cut_after));
+    const std::string body = r.body.substr(0, r.cut_after);
+    if (r.drip_per_second > 0)
+      drip(ssl, body, r.drip_per_second);
+    else
+      write_all(ssl, body);
+  }
+
+  // A few bytes at a time, until the body is out, the client is gone or the
+  // server stops.
+  void drip(SSL* ssl, const std::string& body, int per_second) {
+    const std::size_t step = std::max(1, per_second / 10);
+    const auto pause = std::chrono::microseconds(1000000 * static_cast<long long>(step) / per_second);
+    for (std::size_t done = 0; done < body.size() && !stop_; done += step) {
+      if (!write_all(ssl, body.substr(done, step))) return;
+      std::this_thread::sleep_for(pause);
+    }
   }
 
   static bool write_all(SSL* ssl, const std::string& bytes) {
