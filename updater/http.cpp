@@ -133,7 +133,15 @@ void http_get(const std::string& url, const HttpBounds& bounds, const std::funct
   }
   curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_PROXY, "");  // no proxy from the environment
+  // The system's proxy settings stand (the client reads https_proxy,
+  // HTTPS_PROXY, all_proxy and no_proxy from the environment, as the
+  // desktop sets them): a school may reach the internet only through its
+  // proxy. all_proxy counts too, since desktops set it beside the others.
+  // The proxy only tunnels: TLS runs end to end with the checks above, so it
+  // can neither read nor change an answer.
+  curl_easy_setopt(c, CURLOPT_HTTPPROXYTUNNEL, 1L);
+  curl_easy_setopt(c, CURLOPT_PROXY_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(c, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, bounds.wait_seconds);
   // A wait for data longer than the time-out ends the transfer.
   curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);

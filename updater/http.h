@@ -1,7 +1,8 @@
 #pragma once
 // The updater's HTTPS client: GET only, https for the request and for every
 // redirect, certificate and host name always verified, the updater's two
-// request headers on every request.
+// request headers on every request, through the proxy the system's settings
+// name.
 #include <chrono>
 #include <functional>
 #include <optional>

@@ -147,6 +147,60 @@ TEST_F(ReleaseCheck, DrippingAnswerEndsTheCheckInTime) {
   EXPECT_NE(log_text().find("timed out"), std::string::npos) << log_text();
 }
 
+// The system's proxy settings, as the environment gives them, carry the
+// release query through a tunnel; the proxy sees only where it goes, and the
+// server's certificate is still checked end to end.
+TEST_F(ReleaseCheck, SystemProxyIsHonoured) {
+  TunnelProxy proxy;
+  const std::string connect = "CONNECT 127.0.0.1:" + std::to_string(server.port()) + " HTTP/1.1";
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, std::string>> env;
+    bool through_proxy;
+  } cases[] = {
+      {"https_proxy", {{"https_proxy", proxy.url()}}, true},
+      {"HTTPS_PROXY", {{"HTTPS_PROXY", proxy.url()}}, true},
+      {"all_proxy", {{"all_proxy", proxy.url()}}, true},
+      {"no_proxy names the server", {{"https_proxy", proxy.url()}, {"no_proxy", "127.0.0.1"}}, false},
+      {"http_proxy is for plain http only", {{"http_proxy", proxy.url()}}, false},
+      {"none", {}, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::unique_ptr<base::testing::ScopedEnv>> env;
+    for (const auto& [name, value] : c.env) env.push_back(std::make_unique<base::testing::ScopedEnv>(name, value.c_str()));
+    serve_release("v1.0.7");
+    const std::size_t seen_before = proxy.request_lines().size();
+    const std::size_t served_before = server.requests().size();
+    EXPECT_EQ(check()["status"], "available") << c.name << "\n" << log_text();
+    const auto seen = proxy.request_lines();
+    EXPECT_EQ(std::vector<std::string>(seen.begin() + seen_before, seen.end()),
+              c.through_proxy ? std::vector<std::string>{connect} : std::vector<std::string>{})
+        << c.name;
+    EXPECT_EQ(server.requests().size(), served_before + 1) << c.name;
+  }
+}
+
+// A proxy that answers in the server's place holds no certificate of the
+// server's authority: the check refuses it.
+TEST_F(ReleaseCheck, ProxyCannotStandInForTheServer) {
+  TestAuthority stranger("Stranger");
+  TlsServer impostor(stranger);
+  Route r;
+  r.body = R"({"tag_name": "v9.0", "assets": []})";
+  impostor.route(latest_path(), r);
+  TunnelProxy proxy(impostor.port());
+  base::testing::ScopedEnv env("https_proxy", proxy.url().c_str());
+  serve_release("v1.0.7");
+  const Json state = check();
+  EXPECT_EQ(state["status"], "up_to_date");
+  EXPECT_EQ(proxy.request_lines(),
+            std::vector<std::string>{"CONNECT 127.0.0.1:" + std::to_string(server.port()) + " HTTP/1.1"});
+  EXPECT_TRUE(impostor.requests().empty());
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_NE(log_text().find("update check skipped: "), std::string::npos);
+  EXPECT_NE(log_text().find("certificate"), std::string::npos) << log_text();
+}
+
 TEST_F(ReleaseCheck, SkippedVersionIsNotOffered) {
   config::write_settings_file(Json::object({{"skipped_version", "1.0.7"}, {"settings", {{"a", 1}}}}));
   serve_release("v1.0.7");

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -73,6 +74,9 @@ class ServerTest : public ::testing::Test {
  protected:
   // A folder name with blanks and shell characters: every path of the test lies under it.
   void SetUp() override {
+    // The proxy settings of the machine running the tests would send the
+    // local server's requests elsewhere; the proxy tests set their own.
+    for (const char* name : PROXY_VARIABLES) proxy_env_.push_back(std::make_unique<base::testing::ScopedEnv>(name, nullptr));
     home_.emplace("upd $x;&`(");
     root = home_->path();
     base::log::configure((root / "updater.log").string());
@@ -85,7 +89,11 @@ class ServerTest : public ::testing::Test {
     wait_for_workers();
     base::log::reset();
     home_.reset();
+    proxy_env_.clear();
   }
+
+  static constexpr const char* PROXY_VARIABLES[] = {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                                    "no_proxy",    "NO_PROXY",    "http_proxy"};
 
   // Runs a check and answers how long it took, or nothing when it had not
   // ended after `patience`.
@@ -189,6 +197,7 @@ class ServerTest : public ::testing::Test {
 
   // Public: the cases of a table arrange the server through them.
  public:
+  std::vector<std::unique_ptr<base::testing::ScopedEnv>> proxy_env_;
   std::optional<base::testing::TempHome> home_;
   fs::path root;
   TestAuthority authority{"Test Release Authority"};

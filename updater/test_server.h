@@ -268,4 +268,130 @@ class TlsServer {
   std::vector<std::thread> connections_;
 };
 
+// A local HTTP proxy that tunnels each CONNECT to 127.0.0.1 at the port asked
+// for (or at `forward_port` when set, as a proxy that answers in the server's
+// place would), and notes every request line it was sent.
+class TunnelProxy {
+ public:
+  explicit TunnelProxy(int forward_port = 0) : forward_port_(forward_port) {
+    ::signal(SIGPIPE, SIG_IGN);
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ssl_check(::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(listener_, 16) == 0,
+              "proxy listen");
+    socklen_t len = sizeof addr;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    accept_thread_ = std::thread([this] { accept_loop(); });
+  }
+  ~TunnelProxy() {
+    stop_ = true;
+    accept_thread_.join();
+    for (auto& t : connections_) t.join();
+    ::close(listener_);
+  }
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::vector<std::string> request_lines() const {
+    std::lock_guard hold(mutex_);
+    return seen_;
+  }
+
+ private:
+  void accept_loop() {
+    while (!stop_) {
+      pollfd p{listener_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      const int fd = ::accept(listener_, nullptr, nullptr);
+      if (fd < 0) continue;
+      connections_.emplace_back([this, fd] {
+        tunnel(fd);
+        ::close(fd);
+      });
+    }
+  }
+
+  void tunnel(int client) {
+    std::string head;
+    char buffer[16384];
+    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
+      if (!wait_readable(client)) return;
+      const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) return;
+      head.append(buffer, static_cast<std::size_t>(n));
+    }
+    const std::string line = head.substr(0, head.find("\r\n"));
+    {
+      std::lock_guard hold(mutex_);
+      seen_.push_back(line);
+    }
+    // "CONNECT 127.0.0.1:<port> HTTP/1.1": only the local machine is reached.
+    const std::string prefix = "CONNECT 127.0.0.1:";
+    if (line.rfind(prefix, 0) != 0) {
+      send_all(client, "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+      return;
+    }
+    const int port = forward_port_ ? forward_port_ : std::atoi(line.c_str() + prefix.size());
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (::connect(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      send_all(client, "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n");
+      ::close(server);
+      return;
+    }
+    if (send_all(client, "HTTP/1.1 200 Connection established\r\n\r\n") &&
+        send_all(server, head.substr(head.find("\r\n\r\n") + 4)))
+      relay(client, server);
+    ::close(server);
+  }
+
+  // Bytes both ways until either side closes or the proxy stops.
+  void relay(int a, int b) {
+    char buffer[16384];
+    while (!stop_) {
+      pollfd p[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+      if (::poll(p, 2, 50) <= 0) continue;
+      for (int i = 0; i < 2; ++i) {
+        if (!p[i].revents) continue;
+        const ssize_t n = ::recv(p[i].fd, buffer, sizeof buffer, 0);
+        if (n <= 0 || !send_all(p[1 - i].fd, std::string(buffer, static_cast<std::size_t>(n)))) return;
+      }
+    }
+  }
+
+  bool wait_readable(int fd) const {
+    for (int waited = 0; waited < 5000 && !stop_; waited += 50) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 50) > 0) return true;
+    }
+    return false;
+  }
+
+  static bool send_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+  int forward_port_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread accept_thread_;
+  std::vector<std::thread> connections_;  // touched by the accept thread alone until it has ended
+  mutable std::mutex mutex_;
+  std::vector<std::string> seen_;
+};
+
 }  // namespace sf9::updater::testing
