@@ -1,10 +1,12 @@
 #pragma once
 // Where the updater looks for releases, which hosts its download links may
-// name, which certificate authorities it trusts and which program opens an
-// installer. The shipped values are compiled in; nothing outside the process
-// (no environment variable, setting or flag) can change them. The updater's
-// own tests, which build the updater's code into their executable, point it at
-// a local server through use_service(); the symbol is not exported.
+// name, which certificate authorities it trusts, which program opens an
+// installer and how long its exchanges may take. The shipped values are
+// compiled in; nothing outside the process (no environment variable, setting
+// or flag) can change them (the system's proxy only carries the exchanges).
+// The updater's own tests, which build the updater's code into their
+// executable, point it at a local server and shorten the time limits through
+// use_service(); the symbol is not exported.
 #include <chrono>
 #include <string>
 #include <vector>
