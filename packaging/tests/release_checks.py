@@ -4,7 +4,8 @@ packaging/make_release.sh makes, built here with keys made for the test.
 
 usage: release_checks.py --source <project> --work <folder> --version <v> <check> [options]
   refusals --build <test build> --keys-given <bool>   no release without its own keys
-  build --jobs <n>        the release build and its package (the fixture of the others)
+  build --jobs <n>        the release build and its package (the fixture of the others), with
+                          $SF9_JOBS compile jobs where that is set, else <n>
   contents                lintian, control fields, layout, checksum file
   desktop                 desktop entry and document type in a scratch XDG home
   run --xwin <sf9-xwin>   the unpacked tree under Xvfb with a document on its command line"""
@@ -107,7 +108,10 @@ def build(r, args):
     page_key = os.path.join(r.keys, "page.key")
     make_key(document_key)
     make_key(page_key)
-    env = clean_env(SF9_JOBS=str(args.jobs), SF9_DOCUMENT_KEY_FILE=document_key, SF9_PAGE_KEY_FILE=page_key)
+    # The suite reserves <n> of its slots for the build; once the short tests
+    # beside it are done, the jobs ./dev test gives (SF9_JOBS) use the rest.
+    jobs = os.environ.get("SF9_JOBS") or str(args.jobs)
+    env = clean_env(SF9_JOBS=jobs, SF9_DOCUMENT_KEY_FILE=document_key, SF9_PAGE_KEY_FILE=page_key)
     result = subprocess.run([os.path.join(args.source, "packaging", "make_release.sh"), r.tree,
                              "-DAPP_VERSION=" + args.version,
                              # never the real release service from a test
