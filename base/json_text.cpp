@@ -2,7 +2,6 @@
 
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "base/json_writer.h"
 #include "base/utf8.h"
 
 namespace sf9::base {
@@ -48,9 +48,11 @@ char* write_escape(char* d, unsigned char c) {
   return d + 1 + sizeof unit;
 }
 
+}  // namespace
+
 // A printable page holds a quote every dozen bytes or so: they are escaped
 // sixteen bytes at a time where the processor can, one at a time elsewhere.
-void write_string(std::string& out, const std::string& s, BadUtf8 bad) {
+void append_dumped_string(std::string& out, const std::string& s, BadUtf8 bad) {
   constexpr std::size_t kSlack = 64;  // a block's worst: sixteen escapes and a block after them
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const std::size_t n = s.size();
@@ -115,52 +117,11 @@ void write_string(std::string& out, const std::string& s, BadUtf8 bad) {
   out.resize(static_cast<std::size_t>(d - out.data()));
 }
 
-template <typename Int>
-void write_integer(std::string& out, Int v) {
-  char buf[24];
-  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
-  out.append(buf, end);
-}
-
-void write_value(std::string& out, const Json& v, BadUtf8 bad) {
-  switch (v.type()) {
-    case Json::value_t::string: write_string(out, v.get_ref<const Json::string_t&>(), bad); return;
-    case Json::value_t::object: {
-      const auto& members = v.get_ref<const Json::object_t&>();
-      out += '{';
-      bool first = true;
-      for (const auto& [key, item] : members) {
-        if (!first) out += ',';
-        first = false;
-        write_string(out, key, bad);
-        out += ':';
-        write_value(out, item, bad);
-      }
-      out += '}';
-      return;
-    }
-    case Json::value_t::array: {
-      out += '[';
-      bool first = true;
-      for (const auto& item : v.get_ref<const Json::array_t&>()) {
-        if (!first) out += ',';
-        first = false;
-        write_value(out, item, bad);
-      }
-      out += ']';
-      return;
-    }
-    case Json::value_t::number_integer: write_integer(out, v.get<Json::number_integer_t>()); return;
-    case Json::value_t::number_unsigned: write_integer(out, v.get<Json::number_unsigned_t>()); return;
-    default: out += v.dump(-1, ' ', false, handler(bad)); return;  // null, booleans, floats
-  }
-}
-
-}  // namespace
-
 std::string json_text(const Json& value, BadUtf8 bad) {
+  JsonStyle style = kDumpStyle;
+  style.bad = bad;
   std::string out;
-  write_value(out, value, bad);
+  write_json(out, value, style);
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/json_plain_reader.h"
+#include "base/json_writer.h"
 #include "base/outside_json.h"
 #include "base/pytext.h"
 #include "base/utf8.h"
@@ -180,49 +181,6 @@ class Builder : public nlohmann::json_sax<nlohmann::json> {
   std::vector<std::string> keys_;
 };
 
-void write_value(std::string& out, const JsonValue& v, JsonAscii ascii) {
-  switch (v.kind()) {
-    case JsonValue::Kind::Null: out += "null"; return;
-    case JsonValue::Kind::Bool: out += v.as_bool() ? "true" : "false"; return;
-    case JsonValue::Kind::Int: out += std::to_string(v.as_int()); return;
-    case JsonValue::Kind::BigInt: out += v.big_digits(); return;
-    case JsonValue::Kind::Float: {
-      const double d = v.as_float();
-      if (!std::isfinite(d)) {
-        out += "null";
-        return;
-      }
-      out += py_float_str(d);
-      return;
-    }
-    case JsonValue::Kind::String: append_json_string(out, v.as_string(), ascii); return;
-    case JsonValue::Kind::Array: {
-      out += '[';
-      bool first = true;
-      for (const auto& item : v.as_array()) {
-        if (!first) out += ',';
-        first = false;
-        write_value(out, item, ascii);
-      }
-      out += ']';
-      return;
-    }
-    case JsonValue::Kind::Object: {
-      out += '{';
-      bool first = true;
-      for (const auto& [k, item] : v.as_object()) {
-        if (!first) out += ',';
-        first = false;
-        append_json_string(out, k, ascii);
-        out += ':';
-        write_value(out, item, ascii);
-      }
-      out += '}';
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 std::string repair_lone_surrogates(std::string_view text) {
@@ -353,8 +311,10 @@ bool is_truthy(const JsonValue& v, Truthiness rule) {
 }
 
 std::string to_json(const JsonValue& value, JsonAscii ascii) {
+  JsonStyle style = kCompactStyle;
+  style.ascii = ascii;
   std::string out;
-  write_value(out, value, ascii);
+  write_json(out, value, style);
   return out;
 }
 

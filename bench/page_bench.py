@@ -13,8 +13,9 @@ window's:
   asks for the cards, lays them out, fits them to the sheet and prints); the
   plain page already holds the same 60 cards and prints on a key.
 
-usage: xvfb-run -a -s "-screen 0 1280x1024x24" bench/page_bench.py --out build/out
-           --xwin build/logic/sf9-xwin --tool build/out/sf9-tool --page build/ui/page.html [--runs 5]"""
+usage: xvfb-run -a -s "-screen 0 1280x1024x24" bench/page_bench.py --out build-test/out
+           --xwin build-test/logic/sf9-xwin --tool build-test/out/sf9-tool --page build-test/ui/page.html [--runs 5]
+(sf9-xwin is built with the tests, in ./dev test's folder)"""
 import argparse
 import os
 import shutil

@@ -1,13 +1,15 @@
 """What the window tests share: a named check that is printed and counted,
 waiting for something to become true, a private copy of the application,
-reading what it wrote, a pixel of a screenshot, and the end of a run (its
-files kept when a check failed)."""
+reading what it wrote, a pixel of a screenshot, the colours a point of the
+screen takes in order, and the end of a run (its files kept when a check
+failed)."""
 import json
 import os
 import shutil
 import struct
 import subprocess
 import tempfile
+import threading
 import time
 import zlib
 
@@ -103,6 +105,47 @@ def png_pixel(path, x, y):
     stride = 1 + 3 * width
     row = zlib.decompress(idat)[y * stride:(y + 1) * stride]
     return tuple(row[1 + 3 * x:1 + 3 * x + 3])
+
+
+def is_splash_blue(rgb):
+    return rgb is not None and rgb[2] > 120 and rgb[0] < 90 and rgb[1] < 130
+
+
+class Colours:
+    """Every colour that one point of the screen takes, in the order they
+    came, watched by sf9-xwin from before the window opens. A test checks
+    what was painted first and what came after it, however long each paint
+    takes on a loaded machine; its time-outs only end a run that never gets
+    there."""
+
+    def __init__(self, xwin, env, x, y, seconds=600):
+        self.seen = []
+        self._proc = subprocess.Popen([xwin, "colours", str(x), str(y), str(int(seconds * 1000))], env=env,
+                                      stdout=subprocess.PIPE, text=True)
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        for line in self._proc.stdout:
+            parts = line.split()
+            if len(parts) == 3:
+                self.seen.append(tuple(int(v) for v in parts))
+
+    def first(self, accept, seconds=120, after=0):
+        """(position, colour) of the first colour from position `after` on
+        that `accept` takes, waiting at most `seconds` for it; None if none came."""
+        def found():
+            for i, c in enumerate(self.seen[after:], after):
+                if accept(c):
+                    return i, c
+            return None
+        return wait_until(found, seconds, 0.05)
+
+    def stop(self):
+        if self._proc.poll() is None:
+            self._proc.kill()
+        self._proc.wait()
+        self._reader.join(5)
 
 
 def pdf_pages(pdf):

@@ -12,8 +12,8 @@ import subprocess
 import sys
 import time
 
-from e2e_checks import (check, exit_code, finish_run, lay_out_app, png_pixel, press_until_gone, read_settings,
-                        read_text, wait_until)
+from e2e_checks import (Colours, check, exit_code, finish_run, is_splash_blue, lay_out_app, press_until_gone,
+                        read_settings, read_text, wait_until)
 
 TITLE = "Parvela Automated SF9 1.0.6"
 QUESTION = "Exit Application"
@@ -51,18 +51,11 @@ class Session:
         return subprocess.Popen([os.path.join(self.app, "parvela-sf9")] + list(arguments), env=self.env,
                                 stdout=self.stdout, stderr=self.stderr)
 
-    def centre_colour(self):
-        shot = os.path.join(self.root, "shot.png")
-        if self.xwin("shot", shot).returncode != 0:
-            return None
-        return png_pixel(shot, 600, 450)  # inside the 1200 x 900 window at the screen's corner
+    def watch_centre(self):
+        return Colours(self.args.xwin, self.env, 600, 450)  # inside the 1200 x 900 window at the screen's corner
 
     def titles(self):
         return self.xwin("titles").stdout.splitlines()
-
-
-def is_splash_blue(rgb):
-    return rgb is not None and rgb[2] > 120 and rgb[0] < 90 and rgb[1] < 130
 
 
 def is_light_page(rgb):
@@ -137,19 +130,25 @@ def main():
     document = os.path.join(s.root, "Grade 7.PSF9")
     s.run_tool(["doc", "write", text_file, document])
 
+    # Before the web view paints, the point shows the bare screen, then the
+    # window's empty background; the first of the splash and the page that
+    # comes must be the splash.
+    centre = s.watch_centre()
     proc = s.start(document)
     try:
-        check(s.xwin("wait", TITLE, "30000").returncode == 0, "a window titled %r opens" % TITLE)
-        check(wait_until(lambda: is_splash_blue(s.centre_colour()), 6, 0.15) is not None, "the splash shows first")
-        report = wait_until(lambda: s.settings().get("e2e_report"), 30)
+        check(s.xwin("wait", TITLE, "120000").returncode == 0, "a window titled %r opens" % TITLE)
+        first = centre.first(lambda c: is_splash_blue(c) or is_page_green(c))
+        if not check(first is not None and is_splash_blue(first[1]), "the splash shows first"):
+            print("colours at the window's centre:", centre.seen, flush=True)
+        report = wait_until(lambda: s.settings().get("e2e_report"), 120)
         check(report is not None, "the page ran and called the bridge")
         report = report or {}
         check(report.get("settings") == given, "window.__SF9_SETTINGS__ holds the settings unchanged")
         check(report.get("version") == "1.0.6", "a bridge round trip answers the version")
         check("takes 2 arguments" in (report.get("rejected") or ""), "a bad call rejects with an Error and its text")
         check("no_such_operation" in (report.get("unknown") or ""), "an unknown operation rejects")
-        check(wait_until(lambda: is_page_green(s.centre_colour()), 10, 0.2) is not None, "the page replaced the splash")
-        still = wait_until(lambda: s.settings().get("e2e_still_here"), 10)
+        check(centre.first(is_page_green, after=first[0] if first else 0) is not None, "the page replaced the splash")
+        still = wait_until(lambda: s.settings().get("e2e_still_here"), 60)
         check(still == "file:///parvela-sf9/app.html", "the web view never navigates away (%r)" % still)
         check(s.titles().count(TITLE) == 1, "no second window opened")
         s.stdout.flush()
@@ -157,6 +156,7 @@ def main():
         s.stdout.seek(0)
         check("Opening file from arguments: " + document in s.stdout.read(), "the document was opened at start")
     finally:
+        centre.stop()
         if proc.poll() is None:
             proc.kill()
 
@@ -170,7 +170,7 @@ def main():
     with open(held + ".lock", "w") as f:
         f.write(foreign_lock)
     proc = s.start(held)
-    check(s.xwin("wait", "File In Use", "30000").returncode == 0, "a held document shows the File In Use box")
+    check(s.xwin("wait", "File In Use", "120000").returncode == 0, "a held document shows the File In Use box")
     answer(s, "File In Use", "Return")
     code = exit_code(proc, 60)
     check(code == 0, "force_close ends the process with exit code 0 (got %r)" % code)
@@ -192,16 +192,21 @@ def main():
     app = os.path.join(installed, "lib", "parvela-sf9")
     check(os.path.exists(os.path.join(app, "ui2.enc"))
           and not os.path.exists(os.path.join(app, "ui2.production.html")), "the installed tree holds ui2.enc only")
+    # The window's empty background is light too: the page is the light
+    # colour that comes after the splash.
+    centre = s.watch_centre()
     proc = subprocess.Popen([os.path.join(installed, "bin", "parvela-sf9")], env=s.env, stdout=s.stdout, stderr=s.stderr)
     try:
-        check(s.xwin("wait", TITLE, "30000").returncode == 0, "the installed application opens its window")
-        check(wait_until(lambda: is_light_page(s.centre_colour()), 15, 0.2) is not None,
+        check(s.xwin("wait", TITLE, "120000").returncode == 0, "the installed application opens its window")
+        splash = centre.first(is_splash_blue)
+        check(splash is not None and centre.first(is_light_page, after=splash[0]) is not None,
               "the installed application shows its sealed page")
         check(request_close(s), "the installed application asks before closing")
         answer(s, QUESTION, "Return", proc)
         code = exit_code(proc)
         check(code == 0, "the installed application exits with code 0 (got %r)" % code)
     finally:
+        centre.stop()
         if proc.poll() is None:
             proc.kill()
     return finish_run(s.root, logs=())

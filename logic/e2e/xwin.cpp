@@ -9,6 +9,8 @@
 //   sf9-xwin key <title> <keysym>           e.g. Return, Escape
 //   sf9-xwin type <title> <text>            printable ASCII, e.g. a path
 //   sf9-xwin shot <out.png>
+//   sf9-xwin colours <x> <y> <timeout-ms>   each colour the screen's point takes, in
+//                                           order, one "r g b" line per change
 //   sf9-xwin resize <title> <width> <height>
 //   sf9-xwin keys <title> <chord>...        e.g. ctrl+s alt+Down Tab Return
 // A title that begins with "~" matches every title that holds the rest.
@@ -244,6 +246,27 @@ int screenshot(Display* d, const std::string& path) {
   return 0;
 }
 
+// A point of the screen read every few milliseconds: a test sees every
+// colour that stays for longer than that, in the order they came, however
+// slow a full screenshot is on a loaded machine.
+int watch_colours(Display* d, int x, int y, long timeout_ms) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  long last = -1;
+  while (std::chrono::steady_clock::now() < end) {
+    if (XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap)) {
+      const long p = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+      XDestroyImage(image);
+      if (p != last) {
+        std::printf("%ld %ld %ld\n", (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        if (std::fflush(stdout) != 0) return 1;  // the reader is gone
+        last = p;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return 0;
+}
+
 }  // namespace
 
 // Windows come and go while the tree is walked: a window that vanished
@@ -271,9 +294,11 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "key") return press_key(d, args[1], args[2]);
   if (args.size() == 3 && args[0] == "type") return type_text(d, args[1], args[2]);
   if (args.size() == 2 && args[0] == "shot") return screenshot(d, args[1]);
+  if (args.size() == 4 && args[0] == "colours")
+    return watch_colours(d, std::stoi(args[1]), std::stoi(args[2]), std::stol(args[3]));
   if (args.size() == 4 && args[0] == "resize") return resize(d, args[1], std::stoul(args[2]), std::stoul(args[3]));
   if (args.size() >= 3 && args[0] == "keys") return press_chords(d, args[1], {args.begin() + 2, args.end()});
   std::fprintf(stderr, "usage: sf9-xwin titles | wait|gone <title> <ms> | close <title> | key <title> <keysym> |"
-                       " type <title> <text> | shot <png> | resize <title> <w> <h> | keys <title> <chord>...\n");
+                       " type <title> <text> | shot <png> | colours <x> <y> <ms> | resize <title> <w> <h> | keys <title> <chord>...\n");
   return 2;
 }

@@ -4,7 +4,8 @@ packaging/make_release.sh makes, built here with keys made for the test.
 
 usage: release_checks.py --source <project> --work <folder> --version <v> <check> [options]
   refusals --build <test build> --keys-given <bool>   no release without its own keys
-  build --jobs <n>        the release build and its package (the fixture of the others)
+  build --jobs <n>        the release build and its package (the fixture of the others), with
+                          $SF9_JOBS compile jobs where that is set, else <n>
   contents                lintian, control fields, layout, checksum file
   desktop                 desktop entry and document type in a scratch XDG home
   run --xwin <sf9-xwin>   the unpacked tree under Xvfb with a document on its command line"""
@@ -21,7 +22,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from e2e_checks import check, failures, wait_until  # noqa: E402
+from e2e_checks import Colours, check, failures, is_splash_blue  # noqa: E402
 
 KEY_SETTINGS = ("SF9_DOCUMENT_KEY", "SF9_DOCUMENT_KEY_FILE", "SF9_PAGE_KEY", "SF9_PAGE_KEY_FILE")
 
@@ -107,7 +108,10 @@ def build(r, args):
     page_key = os.path.join(r.keys, "page.key")
     make_key(document_key)
     make_key(page_key)
-    env = clean_env(SF9_JOBS=str(args.jobs), SF9_DOCUMENT_KEY_FILE=document_key, SF9_PAGE_KEY_FILE=page_key)
+    # The suite reserves <n> of its slots for the build; once the short tests
+    # beside it are done, the jobs ./dev test gives (SF9_JOBS) use the rest.
+    jobs = os.environ.get("SF9_JOBS") or str(args.jobs)
+    env = clean_env(SF9_JOBS=jobs, SF9_DOCUMENT_KEY_FILE=document_key, SF9_PAGE_KEY_FILE=page_key)
     result = subprocess.run([os.path.join(args.source, "packaging", "make_release.sh"), r.tree,
                              "-DAPP_VERSION=" + args.version,
                              # never the real release service from a test
@@ -264,10 +268,6 @@ def install_desktop_files(tree, home):
 
 
 def run_packaged(r, args):
-    sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-    from e2e_checks import png_pixel  # noqa: E402
-    from window_e2e import is_splash_blue  # noqa: E402
-
     title = "Parvela Automated SF9 %s" % args.version
     root, tree = r.unpacked()
     env = dict(xdg_env(root), LOCALAPPDATA=root, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1")
@@ -283,20 +283,21 @@ def run_packaged(r, args):
     def xwin(*arguments):
         return run([args.xwin] + list(arguments), env=env)
 
-    def colour():
-        shot = os.path.join(root, "shot.png")
-        # inside the 1200 x 900 window at the screen's corner
-        return png_pixel(shot, 600, 450) if xwin("shot", shot).returncode == 0 else None
-
     def opens(command, road):
         """Starts the application by `command` and checks that its sealed page
         shows and the document opened; ends it afterwards."""
         out = open(os.path.join(root, "stdout-%s.txt" % road), "w+")
+        # Inside the 1200 x 900 window at the screen's corner. Before the web
+        # view paints, the point shows the bare screen and the window's empty
+        # background (light, as the page is): the splash comes first, the page
+        # after it, however long each paint takes.
+        centre = Colours(args.xwin, env, 600, 450)
         proc = subprocess.Popen(command, env=env, stdout=out, stderr=out, start_new_session=True)
         try:
-            check(xwin("wait", title, "60000").returncode == 0, "%s: the unpacked application opens its window" % road)
-            check(wait_until(lambda: is_splash_blue(colour()), 10, 0.15) is not None, "%s: the splash shows first" % road)
-            page = wait_until(lambda: (lambda c: c is not None and not is_splash_blue(c))(colour()), 60, 0.3)
+            check(xwin("wait", title, "120000").returncode == 0, "%s: the unpacked application opens its window" % road)
+            splash = centre.first(is_splash_blue)
+            check(splash is not None, "%s: the splash shows first" % road)
+            page = centre.first(lambda c: not is_splash_blue(c), after=splash[0]) if splash else None
             check(page is not None, "%s: the sealed page replaces the splash" % road)
             try:
                 owner = json.load(open(document + ".lock")).get("pid")
@@ -310,6 +311,7 @@ def run_packaged(r, args):
             check("Opening file from arguments: " + document in printed and "Error loading file from args" not in printed,
                   "%s: the document opened: %r" % (road, printed))
         finally:
+            centre.stop()
             if proc.poll() is None:
                 os.killpg(proc.pid, signal.SIGTERM)
                 try:

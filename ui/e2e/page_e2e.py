@@ -106,8 +106,8 @@ def main():
 
         w.keys("ctrl+s")
         check(w.choose_file(section), "the section is named in the save dialog")
-        check(wait_until(lambda: os.path.exists(section), 10) is not None, "the section is saved")
-        title = wait_until(lambda: (w.title() or "").startswith("Grade 4 - Sampaguita.psf9"), 10)
+        check(wait_until(lambda: os.path.exists(section), 60) is not None, "the section is saved")
+        title = wait_until(lambda: (w.title() or "").startswith("Grade 4 - Sampaguita.psf9"), 60)
         check(title is not None, "the title names the saved file without the unsaved mark (%r)" % w.title())
 
         doc = read_doc(w, section)
@@ -128,7 +128,7 @@ def main():
         if not check(w.open(), "the window opens again"):
             return finish(w)
         w.keys("Return")  # the recent section's Open button has the focus
-        opened = wait_until(lambda: (w.title() or "").startswith("Grade 4 - Sampaguita.psf9"), 15)
+        opened = wait_until(lambda: (w.title() or "").startswith("Grade 4 - Sampaguita.psf9"), 60)
         check(opened is not None, "the section reopens from the recent list (%r)" % w.title())
         w.keys("alt+5")
         time.sleep(3)
@@ -137,7 +137,7 @@ def main():
         xlsx = os.path.join(w.root, "grades.xlsx")
         w.keys("ctrl+e")
         check(w.choose_file(xlsx), "the workbook is named in the save dialog")
-        check(wait_until(lambda: os.path.exists(xlsx), 15) is not None, "the workbook is written")
+        check(wait_until(lambda: os.path.exists(xlsx), 60) is not None, "the workbook is written")
         check_workbook(xlsx, first["name"], second["name"])
 
         print_to_pdf(w, shots, len(doc["learners"]))

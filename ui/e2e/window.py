@@ -10,7 +10,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from e2e_checks import lay_out_app, png_pixel, wait_until  # noqa: E402,F401
+from e2e_checks import Colours, is_splash_blue, lay_out_app, png_pixel, wait_until  # noqa: E402,F401
 
 APP = "~Parvela Automated SF9"
 
@@ -80,22 +80,27 @@ class Window:
             return None
         return png_pixel(shot, x, y)
 
-    def wait_page(self, seconds=40):
-        """Waits until the splash (brand blue) has given way to the light page."""
-        def colour():
-            return self.pixel(512, 420)
-        wait_until(lambda: (lambda c: c is not None and c[2] > 120 and c[0] < 90)(colour()), 15, 0.2)
-        return wait_until(lambda: (lambda c: c is not None and min(c) > 200)(colour()), seconds, 0.3) is not None
-
     def open(self, *args):
         """Starts the application and waits for its page, at the size the
         tests and pictures use: None where the window never showed, else
-        whether the page came."""
-        self.start(*args)
-        if not self.wait_title(APP, 30):
-            return None
-        self.resize(1024, 640)
-        ready = self.wait_page()
+        whether the page came. The window's empty background is light too,
+        so the page is the light colour that comes after the splash (brand
+        blue), however long each paint takes."""
+        centre = Colours(self.xwin, self.env, 512, 420)  # inside the window at both sizes
+        try:
+            self.start(*args)
+            if not self.wait_title(APP, 120):
+                return None
+            self.resize(1024, 640)
+            # The resize can flash the empty background over the splash: the
+            # page is what shows after the splash's last colour.
+            def page_shown():
+                seen = list(centre.seen)
+                blue = [i for i, c in enumerate(seen) if is_splash_blue(c)]
+                return bool(blue) and blue[-1] < len(seen) - 1 and min(seen[-1]) > 200
+            ready = wait_until(page_shown, 120, 0.05) is not None
+        finally:
+            centre.stop()
         time.sleep(1)
         return ready
 

@@ -41,10 +41,11 @@ class WindowStates : public ServerTest {
     return out;
   }
 
-  // Waits (bounded) until the page has written down a push of `status`
-  // after the first `after` pushes.
+  // Waits until the page has written down a push of `status` after the
+  // first `after` pushes; the generous bound only ends a run that never gets there.
   bool page_saw(const std::string& status, std::size_t after) {
-    for (int i = 0; i < 1500; ++i) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < end) {
       const auto seen = page_statuses();
       for (std::size_t k = after; k < seen.size(); ++k)
         if (seen[k] == status) return true;
