@@ -124,7 +124,8 @@ TEST_F(ClosingTest, UnsavedChangesAskAQuestionWhoseEnterKeepsTheWindow) {
     EXPECT_EQ(win->confirmations()[0].second, c.question) << c.what;
     EXPECT_EQ(win->confirm_defaults()[0], c.enter) << c.what;
     EXPECT_EQ(hooks.exits().size(), c.exits_on_enter ? 1u : 0u) << c.what;
-    EXPECT_EQ(own.close_in_progress.load(), false) << c.what << ": a later close asks again";
+    // Kept open: a later close asks again.
+    if (!c.exits_on_enter) EXPECT_FALSE(own.close_in_progress.load()) << c.what;
   }
   EXPECT_NE(std::string(EXIT_UNSAVED_QUESTION).find("unsaved changes"), std::string::npos);
 }

@@ -72,6 +72,7 @@ TEST_F(RunAppTest, TheExitQuestionFollowsThePagesLastTitle) {
                            Step{R"(["Rizal.psf9", false])", EXIT_QUESTION},
                            Step{R"([])", EXIT_QUESTION}}) {
     ASSERT_EQ(bridge->call("set_window_title", step.args).text, "true") << step.args;
+    flags.close_in_progress = false;  // a recorded exit leaves the test's process running
     window->request_close();
     window->push_confirm_enter();
     recorded.run_daemons();
