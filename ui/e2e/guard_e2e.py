@@ -104,6 +104,10 @@ def main():
             time.sleep(1)
 
         # Saved: the plain question, and Enter exits with code 0, locks released.
+        # (The print question stores its options in the section: save again.)
+        w.keys("ctrl+s")
+        clean = wait_until(lambda: (w.title() or "").startswith("Guarded.psf9"), 10)
+        check(clean is not None, "saved again, the title has no unsaved mark (%r)" % w.title())
         check(os.path.exists(section + ".lock"), "the open section is locked")
         check(ask_to_close(w), "closing after saving asks the exit question")
         w.shot(os.path.join(shots, "3-exit-saved.png"))
