@@ -178,6 +178,11 @@ function cssText(v) {
   return String(v).replace(/["\\]/g, "\\$&");
 }
 
+// The text as it shows: blocks apart, not run together.
+function shownText(node) {
+  return node.innerText || node.textContent || "";
+}
+
 function squeeze(text, most) {
   var t = String(text || "").replace(/\s+/g, " ").trim();
   return t.length > most ? t.slice(0, most - 1) + "\u2026" : t;
@@ -202,7 +207,7 @@ function columnHead(cell) {
         taken[r + dy] = taken[r + dy] || [];
         for (var dx = 0; dx < span; dx++) taken[r + dy][x + dx] = true;
       }
-      var text = squeeze(th.textContent, 30);
+      var text = squeeze(shownText(th), 30);
       if (col >= x && col < x + span && text && texts.indexOf(text) < 0) texts.push(text);
       x += span;
     });
@@ -214,12 +219,20 @@ function columnHead(cell) {
 // heading or a section by its first caption.
 function partCaption(node) {
   if (!node) return "this part of the card";
-  if (/^T[DH]$/.test(node.tagName)) {
+  if (node.tagName === "TD") {
     var head = columnHead(node);
     if (head) return "\u201c" + head + "\u201d column";
+    var first = node.parentNode && node.parentNode.firstElementChild;
+    var label = first && first !== node ? squeeze(shownText(first), 40) : "";
+    if (label) return "\u201c" + label + "\u201d row";
   }
-  var caption = node.querySelector ? node.querySelector("h1, h2, h3, h4, caption, th, b, strong") : null;
-  var text = squeeze((caption || node).textContent, 40);
+  // A line to fill or a typed text: named by the label before it.
+  var before = node.previousElementSibling;
+  var editable = node.classList.contains("sf9-edit") || !squeeze(shownText(node), 40);
+  if (editable && before && squeeze(shownText(before), 40)) return "\u201c" + squeeze(shownText(before), 40) + "\u201d line";
+  var caption = node.querySelector && !node.classList.contains("sf9-edit") ?
+    node.querySelector("h1, h2, h3, h4, caption, th, b, strong") : null;
+  var text = squeeze(shownText(caption || node), 40);
   return text ? "\u201c" + text + "\u201d" : "this part of the card";
 }
 
