@@ -58,8 +58,8 @@ var TAB_KEYS = {"1": "class", "2": "learners", "3": "areas", "4": "grades", "5":
 
 function selectTab(which) {
   // Grades and Cards show the same learner: the one the teacher was on.
-  var on = tab === "grades" ? grid.current() : tab === "cards" ? preview.current() : null;
-  if (on) { grid.pick(on); preview.pick(on); }
+  var shownId = tab === "grades" ? grid.current() : tab === "cards" ? preview.current() : null;
+  if (shownId) { grid.pick(shownId); preview.pick(shownId); }
   tab = which;
   Array.prototype.forEach.call(document.querySelectorAll(".tabs [data-tab]"), function (b) {
     var on = b.dataset.tab === which;
