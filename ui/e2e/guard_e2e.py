@@ -56,8 +56,12 @@ def main():
         time.sleep(1)
         w.keys("ctrl+i")
         check(w.choose_file(os.path.join(args.fixtures, "sf1.xlsx")), "the register is chosen in the open dialog")
+        # The import's review, where it has something to say; a second Escape
+        # for a review slow to come on a loaded machine (with none it does nothing).
+        time.sleep(2)
+        w.keys("Escape")
         time.sleep(1.5)
-        w.keys("Escape")  # the import's review, where it has something to say
+        w.keys("Escape")
         time.sleep(0.5)
         w.keys("alt+4")  # the grid, its first grade cell focused
         time.sleep(1.5)

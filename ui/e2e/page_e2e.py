@@ -97,6 +97,8 @@ def main():
         # The register repeats an LRN and lacks a birth date: the page lists them.
         w.shot(os.path.join(shots, "2-import-review.png"))
         w.keys("Escape")
+        time.sleep(1.5)
+        w.keys("Escape")  # a review slow to come on a loaded machine; with none it does nothing
         time.sleep(0.5)
         w.keys("alt+2")
         time.sleep(0.8)
