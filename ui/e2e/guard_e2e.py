@@ -72,8 +72,7 @@ def main():
         check(ask_to_close(w), "closing asks the exit question")
         time.sleep(0.8)
         w.shot(os.path.join(shots, "1-exit-unsaved.png"))
-        w.x("key", EXIT, "Return")
-        check(w.x("gone", EXIT, 5000).returncode == 0, "Enter answers the question")
+        check(press_until_gone(lambda *a: w.x(*a).returncode, EXIT, proc=w.proc), "Enter answers the question")
         time.sleep(1.5)
         check(w.proc.poll() is None and w.title() is not None, "Enter kept the window open with the work unsaved")
 
