@@ -18,6 +18,7 @@
 //   api_register.cpp    read_sf1_dialog, read_sf1
 //   api_resources.cpp   get_system_font, get_art, get_help_file_path, open_in_default_browser
 //   api_updates.cpp     the five update requests, relayed to the updater
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,6 +57,8 @@ class SF9_EXPORT Api {
   Json force_close();
   Json get_app_version();
   Json set_window_title(const Json& filename, const Json& dirty);
+  // What the page's last set_window_title said: the section has unsaved changes.
+  bool page_has_unsaved_changes() const { return page_dirty_; }
 
   // ---- Fonts, art and help -------------------------------------------------
   Json get_system_font(const Json& name);
@@ -125,6 +128,7 @@ class SF9_EXPORT Api {
   ProcessHooks hooks_;
   mutable std::recursive_mutex document_mutex_;
   std::optional<std::string> _current_locked_path;
+  std::atomic<bool> page_dirty_{false};
 };
 
 }  // namespace sf9::logic

@@ -55,6 +55,8 @@ Json Api::force_close() {
 Json Api::get_app_version() { return config::APP_VERSION; }
 
 Json Api::set_window_title(const Json& filename, const Json& dirty) {
+  // Kept even when the title cannot be set: the exit question depends on it.
+  page_dirty_ = is_truthy(dirty);
   try {
     std::string title;
     if (is_truthy(filename)) {

@@ -16,8 +16,8 @@ ClosingFlags& process_closing_flags() {
 
 void allow_close_without_prompt() { process_closing_flags().updater_installing = true; }
 
-ClosingMachine::ClosingMachine(Toolkit& toolkit, ClosingFlags& flags, ProcessHooks hooks)
-    : toolkit_(toolkit), flags_(flags), hooks_(std::move(hooks)) {}
+ClosingMachine::ClosingMachine(Toolkit& toolkit, ClosingFlags& flags, ProcessHooks hooks, std::function<bool()> unsaved)
+    : toolkit_(toolkit), flags_(flags), hooks_(std::move(hooks)), unsaved_(std::move(unsaved)) {}
 
 bool ClosingMachine::on_closing() {
   if (flags_.updater_installing) return true;
@@ -32,7 +32,11 @@ void ClosingMachine::confirm() {
   try {
     const auto open = toolkit_.windows();
     if (open.empty()) throw std::runtime_error("no window is open to ask the exit question");
-    yes = open.front()->confirm("Exit Application", "Are you sure you want to exit?");
+    // With unsaved work a hasty Enter must keep the window, not lose the work.
+    if (unsaved_ && unsaved_())
+      yes = open.front()->confirm(EXIT_TITLE, EXIT_UNSAVED_QUESTION, DefaultAnswer::No);
+    else
+      yes = open.front()->confirm(EXIT_TITLE, EXIT_QUESTION);
   } catch (const std::exception& e) {
     // A question that cannot be shown must not leave every later close
     // refused: the teacher could not close the window at all.

@@ -2,6 +2,7 @@
 // Every way out of the application through the window: the exit question on a
 // close request, and the updater's quiet close for an install.
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "base/export.h"
@@ -22,7 +23,8 @@ SF9_EXPORT ClosingFlags& process_closing_flags();
 
 class SF9_EXPORT ClosingMachine : public std::enable_shared_from_this<ClosingMachine> {
  public:
-  ClosingMachine(Toolkit& toolkit, ClosingFlags& flags, ProcessHooks hooks);
+  // `unsaved` answers whether the page holds unsaved changes (none: never).
+  ClosingMachine(Toolkit& toolkit, ClosingFlags& flags, ProcessHooks hooks, std::function<bool()> unsaved = nullptr);
 
   // The window's closing handler: true lets the window close. It never
   // blocks; the question runs on its own daemon thread.
@@ -34,6 +36,13 @@ class SF9_EXPORT ClosingMachine : public std::enable_shared_from_this<ClosingMac
   Toolkit& toolkit_;
   ClosingFlags& flags_;
   ProcessHooks hooks_;
+  std::function<bool()> unsaved_;
 };
+
+// The exit question's texts.
+inline constexpr const char* EXIT_TITLE = "Exit Application";
+inline constexpr const char* EXIT_QUESTION = "Are you sure you want to exit?";
+inline constexpr const char* EXIT_UNSAVED_QUESTION =
+    "This section has unsaved changes. If you exit now, they will be lost.\n\nExit without saving?";
 
 }  // namespace sf9::logic

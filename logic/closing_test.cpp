@@ -95,6 +95,50 @@ TEST_F(ClosingTest, AQuestionThatCannotBeShownLeavesTheWindowClosable) {
   EXPECT_EQ(recorded.exits(), std::vector<int>{0});
 }
 
+// The page's last window title decides which question is asked, and what
+// Enter answers: with unsaved changes Enter keeps the window.
+TEST_F(ClosingTest, UnsavedChangesAskAQuestionWhoseEnterKeepsTheWindow) {
+  struct Case {
+    const char* what;
+    bool unsaved;
+    const char* question;
+    DefaultAnswer enter;
+    bool exits_on_enter;
+  };
+  const Case cases[] = {
+      {"nothing unsaved", false, EXIT_QUESTION, DefaultAnswer::Yes, true},
+      {"unsaved changes", true, EXIT_UNSAVED_QUESTION, DefaultAnswer::No, false},
+  };
+  for (const Case& c : cases) {
+    ClosingFlags own;
+    RecordedHooks hooks;
+    FakeToolkit kit;
+    auto win = std::static_pointer_cast<FakeWindow>(kit.create_window({}));
+    auto m = std::make_shared<ClosingMachine>(kit, own, hooks.hooks(), [&] { return c.unsaved; });
+    win->on_closing([m] { return m->on_closing(); });
+    win->request_close();
+    win->push_confirm_enter();
+    hooks.run_daemons();
+    ASSERT_EQ(win->confirmations().size(), 1u) << c.what;
+    EXPECT_EQ(win->confirmations()[0].first, "Exit Application") << c.what;
+    EXPECT_EQ(win->confirmations()[0].second, c.question) << c.what;
+    EXPECT_EQ(win->confirm_defaults()[0], c.enter) << c.what;
+    EXPECT_EQ(hooks.exits().size(), c.exits_on_enter ? 1u : 0u) << c.what;
+    // Kept open: a later close asks again.
+    if (!c.exits_on_enter) EXPECT_FALSE(own.close_in_progress.load()) << c.what;
+  }
+  EXPECT_NE(std::string(EXIT_UNSAVED_QUESTION).find("unsaved changes"), std::string::npos);
+}
+
+TEST_F(ClosingTest, YesToTheUnsavedQuestionStillExits) {
+  auto m = std::make_shared<ClosingMachine>(toolkit, flags, recorded.hooks(), [] { return true; });
+  auto other = std::static_pointer_cast<FakeWindow>(toolkit.windows().front());
+  m->on_closing();
+  other->push_confirm_answer(true);
+  recorded.run_daemons();
+  EXPECT_EQ(recorded.exits(), std::vector<int>{0});
+}
+
 TEST_F(ClosingTest, InstallingLetsEveryCloseThrough) {
   flags.updater_installing = true;
   EXPECT_TRUE(window->request_close());

@@ -28,16 +28,19 @@ std::vector<std::string> FakeWindow::file_dialog(const FileDialogRequest& reques
   return answer;
 }
 
-bool FakeWindow::confirm(const std::string& title, const std::string& message) {
+bool FakeWindow::confirm(const std::string& title, const std::string& message, DefaultAnswer default_answer) {
   std::lock_guard lock(mutex_);
   confirmations_.emplace_back(title, message);
-  if (confirm_answers_.empty() || !confirm_answers_.front()) {
-    if (!confirm_answers_.empty()) confirm_answers_.pop_front();
-    throw std::runtime_error("the confirmation dialog could not be shown");
+  confirm_defaults_.push_back(default_answer);
+  const Reply reply = confirm_answers_.empty() ? Reply::Fail : confirm_answers_.front();
+  if (!confirm_answers_.empty()) confirm_answers_.pop_front();
+  switch (reply) {
+    case Reply::Yes: return true;
+    case Reply::No: return false;
+    case Reply::Enter: return default_answer == DefaultAnswer::Yes;
+    case Reply::Fail: break;
   }
-  const bool answer = *confirm_answers_.front();
-  confirm_answers_.pop_front();
-  return answer;
+  throw std::runtime_error("the confirmation dialog could not be shown");
 }
 
 void FakeWindow::set_title(const std::string& title) {
@@ -90,7 +93,12 @@ void FakeWindow::push_dialog_answer(std::vector<std::string> paths) {
 
 void FakeWindow::push_confirm_answer(std::optional<bool> answer) {
   std::lock_guard lock(mutex_);
-  confirm_answers_.push_back(answer);
+  confirm_answers_.push_back(!answer ? Reply::Fail : *answer ? Reply::Yes : Reply::No);
+}
+
+void FakeWindow::push_confirm_enter() {
+  std::lock_guard lock(mutex_);
+  confirm_answers_.push_back(Reply::Enter);
 }
 
 WindowOptions FakeWindow::options() const {
@@ -116,6 +124,11 @@ std::vector<FileDialogRequest> FakeWindow::dialogs() const {
 std::vector<std::pair<std::string, std::string>> FakeWindow::confirmations() const {
   std::lock_guard lock(mutex_);
   return confirmations_;
+}
+
+std::vector<DefaultAnswer> FakeWindow::confirm_defaults() const {
+  std::lock_guard lock(mutex_);
+  return confirm_defaults_;
 }
 
 std::vector<std::string> FakeWindow::scripts() const {

@@ -21,7 +21,8 @@ class SF9_EXPORT FakeWindow : public Window, public std::enable_shared_from_this
   void on_closing(std::function<bool()> handler) override;
   void on_loaded(std::function<void()> handler) override;
   std::vector<std::string> file_dialog(const FileDialogRequest& request) override;
-  bool confirm(const std::string& title, const std::string& message) override;
+  bool confirm(const std::string& title, const std::string& message,
+               DefaultAnswer default_answer = DefaultAnswer::Yes) override;
   void set_title(const std::string& title) override;
   void evaluate_js(const std::string& script) override;
   void destroy() override;
@@ -38,6 +39,8 @@ class SF9_EXPORT FakeWindow : public Window, public std::enable_shared_from_this
   // Answers of the next confirmation dialogs; nullopt makes that dialog fail
   // to open. With the queue empty a confirmation fails to open.
   void push_confirm_answer(std::optional<bool> answer);
+  // The next confirmation is answered with Enter: its default answer.
+  void push_confirm_enter();
 
   // ---- What was asked ------------------------------------------------------
   WindowOptions options() const;
@@ -45,6 +48,8 @@ class SF9_EXPORT FakeWindow : public Window, public std::enable_shared_from_this
   bool closed() const;
   std::vector<FileDialogRequest> dialogs() const;
   std::vector<std::pair<std::string, std::string>> confirmations() const;
+  // The default answer of each confirmation asked, in order.
+  std::vector<DefaultAnswer> confirm_defaults() const;
   std::vector<std::string> scripts() const;
 
  private:
@@ -58,9 +63,11 @@ class SF9_EXPORT FakeWindow : public Window, public std::enable_shared_from_this
   std::vector<std::function<bool()>> closing_handlers_;
   std::vector<std::function<void()>> loaded_handlers_;
   std::deque<std::vector<std::string>> dialog_answers_;
-  std::deque<std::optional<bool>> confirm_answers_;
+  enum class Reply { Fail, Yes, No, Enter };
+  std::deque<Reply> confirm_answers_;
   std::vector<FileDialogRequest> dialogs_;
   std::vector<std::pair<std::string, std::string>> confirmations_;
+  std::vector<DefaultAnswer> confirm_defaults_;
   std::vector<std::string> scripts_;
 };
 

@@ -75,7 +75,11 @@ std::shared_ptr<Api> run_app_with(const RunServices& services, const std::vector
   options.resizable = true;
   const std::shared_ptr<Window> window = services.toolkit.create_window(options);
 
-  auto closing = std::make_shared<ClosingMachine>(services.toolkit, services.flags, services.hooks);
+  auto closing = std::make_shared<ClosingMachine>(services.toolkit, services.flags, services.hooks,
+                                                  [weak = std::weak_ptr<Api>(api)] {
+                                                    const auto alive = weak.lock();
+                                                    return alive && alive->page_has_unsaved_changes();
+                                                  });
   window->on_closing([closing] { return closing->on_closing(); });
   // The window owns its handlers: a weak reference keeps it from owning itself.
   if (services.start_updater)

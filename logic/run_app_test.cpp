@@ -56,6 +56,33 @@ TEST_F(RunAppTest, TheClosingHandlerIsHooked) {
   EXPECT_EQ(recorded.pending_daemons(), 1u);
 }
 
+// The exit question follows the page's last window title: dirty, then saved.
+TEST_F(RunAppTest, TheExitQuestionFollowsThePagesLastTitle) {
+  std::shared_ptr<FakeWindow> window;
+  toolkit.during_run([&] { window = toolkit.first_window(); });
+  auto api = run({});
+  ASSERT_TRUE(window);
+  const auto bridge = window->options().bridge;
+  struct Step {
+    const char* args;
+    const char* question;
+  };
+  for (const Step& step : {Step{R"(["Rizal.psf9", true])", EXIT_UNSAVED_QUESTION},
+                           Step{R"([null, true])", EXIT_UNSAVED_QUESTION},
+                           Step{R"(["Rizal.psf9", false])", EXIT_QUESTION},
+                           Step{R"([])", EXIT_QUESTION}}) {
+    ASSERT_EQ(bridge->call("set_window_title", step.args).text, "true") << step.args;
+    flags.close_in_progress = false;  // a recorded exit leaves the test's process running
+    window->request_close();
+    window->push_confirm_enter();
+    recorded.run_daemons();
+    ASSERT_FALSE(window->confirmations().empty());
+    EXPECT_EQ(window->confirmations().back().second, step.question) << step.args;
+  }
+  // Enter kept the window twice (unsaved), then exited twice.
+  EXPECT_EQ(recorded.exits(), (std::vector<int>{0, 0}));
+}
+
 TEST_F(RunAppTest, EveryPageLoadStartsTheUpdaterWithTheWindow) {
   std::vector<std::shared_ptr<updater::AppWindow>> started;
   toolkit.during_run([&] { toolkit.first_window()->fire_loaded(); });

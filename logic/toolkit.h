@@ -52,6 +52,9 @@ struct EventLoopOptions {
 
 enum class DialogKind { Open, Save };
 
+// The answer a confirmation gives when the teacher just presses Enter.
+enum class DefaultAnswer { Yes, No };
+
 struct FileDialogRequest {
   DialogKind kind = DialogKind::Open;
   // Filter texts such as "All files (*.*)", checked through parse_file_type().
@@ -73,7 +76,9 @@ class SF9_EXPORT Window {
   // The chosen paths (one for a save); empty when cancelled.
   virtual std::vector<std::string> file_dialog(const FileDialogRequest& request) = 0;
   // True or false once the teacher answers; throws when it cannot be shown.
-  virtual bool confirm(const std::string& title, const std::string& message) = 0;
+  // Enter gives `default_answer`; Escape and closing the dialog give false.
+  virtual bool confirm(const std::string& title, const std::string& message,
+                       DefaultAnswer default_answer = DefaultAnswer::Yes) = 0;
   // Throws when the window is gone.
   virtual void set_title(const std::string& title) = 0;
   // Runs a script in the page; its result is not used.

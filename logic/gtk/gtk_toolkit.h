@@ -23,7 +23,7 @@ class GtkAppWindow : public Window {
   void on_closing(std::function<bool()> handler) override;
   void on_loaded(std::function<void()> handler) override;
   std::vector<std::string> file_dialog(const FileDialogRequest& request) override;
-  bool confirm(const std::string& title, const std::string& message) override;
+  bool confirm(const std::string& title, const std::string& message, DefaultAnswer default_answer) override;
   void set_title(const std::string& title) override;
   void evaluate_js(const std::string& script) override;
   void destroy() override;

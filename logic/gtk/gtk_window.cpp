@@ -248,13 +248,15 @@ std::vector<std::string> GtkAppWindow::file_dialog(const FileDialogRequest& requ
   });
 }
 
-bool GtkAppWindow::confirm(const std::string& title, const std::string& message) {
-  return await_on_main<bool>([this, title, message](std::function<void(bool)> done) {
+bool GtkAppWindow::confirm(const std::string& title, const std::string& message, DefaultAnswer default_answer) {
+  return await_on_main<bool>([this, title, message, default_answer](std::function<void(bool)> done) {
     GtkWindow* parent = gtk_window_or_throw();
     GtkWidget* dialog = gtk_message_dialog_new(parent, GtkDialogFlags(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
                                                GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO, "%s", message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
-    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_YES);
+    // The dialog gives the default button the focus as it shows, so Enter answers with it.
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog),
+                                    default_answer == DefaultAnswer::Yes ? GTK_RESPONSE_YES : GTK_RESPONSE_NO);
     answer_once<bool>(dialog, std::move(done), false,
                       [](GtkDialog*, gint response) { return response == GTK_RESPONSE_YES; });
     gtk_widget_show(dialog);

@@ -94,6 +94,12 @@ def main():
         w.keys("ctrl+i")
         check(w.choose_file(os.path.join(args.fixtures, "sf1.xlsx")), "the register is chosen in the open dialog")
         time.sleep(1.5)
+        # The register repeats an LRN and lacks a birth date: the page lists them.
+        w.shot(os.path.join(shots, "2-import-review.png"))
+        w.keys("Escape")
+        time.sleep(1.5)
+        w.keys("Escape")  # a review slow to come on a loaded machine; with none it does nothing
+        time.sleep(0.5)
         w.keys("alt+2")
         time.sleep(0.8)
         w.shot(os.path.join(shots, "2-learners.png"))

@@ -106,7 +106,8 @@ function tell(title, text) {
 
 function confirmDiscard(what) {
   return dialog("Unsaved changes", ["The open section has changes that are not saved. " + what],
-    [{label: "Cancel", value: false}, {label: "Discard the changes", value: true, primary: true}]);
+    // Enter keeps the work: losing it takes a deliberate choice.
+    [{label: "Discard the changes", value: true}, {label: "Keep working on it", value: false, primary: true}]);
 }
 
 module.exports = {el: el, $: $, clear: clear, status: status, dialog: dialog, dialogOpen: dialogOpen, tell: tell,

@@ -7,6 +7,7 @@ var store = require("./state");
 var binds = require("../lib/binds");
 var forms = require("../lib/forms");
 var grades = require("../lib/grades");
+var checks = require("../lib/checks");
 var derived = require("../lib/derived");
 
 var el = dom.el;
@@ -21,19 +22,42 @@ function learner() {
 function inputCell(bind, value, label, l) {
   var input = el("input", {type: "text", inputMode: "decimal", value: derived.shown(value), "aria-label": label,
                            dataset: {bind: bind}, autocomplete: "off"});
-  markNumber(input);
   input.addEventListener("input", function () {
     binds.applyBind(store.state.doc, l, bind, input.value);
-    markNumber(input);
     store.markDirty();
     refresh();
   });
+  selectOnEntry(input);
   return el("td", {class: "num"}, [input]);
 }
 
-function markNumber(input) {
-  var v = input.value.trim();
-  input.classList.toggle("not-number", v !== "" && grades.toNumber(v) === null);
+// Entering a cell, by click or by keys, selects what it holds: typing then
+// replaces the value instead of adding to it ("3" typed into "3" is 3).
+function selectOnEntry(input) {
+  var fresh = false;
+  input.addEventListener("focus", function () {
+    input.select();
+    fresh = true;
+  });
+  input.addEventListener("mouseup", function (e) {
+    // The click that gave the focus would put the caret in place of the selection.
+    if (fresh) e.preventDefault();
+    fresh = false;
+  });
+  input.addEventListener("blur", function () { fresh = false; });
+}
+
+// Marks the entries that are no grade or no count of days, with the reason.
+function markRefused(l) {
+  var why = {};
+  checks.learnerProblems(store.state.doc.section, l).forEach(function (p) { why[p.bind] = p.reason; });
+  var inputs = document.querySelectorAll("#gradeTable input[data-bind], #attTable input[data-bind]");
+  Array.prototype.forEach.call(inputs, function (input) {
+    var reason = why[input.dataset.bind];
+    input.classList.toggle("not-number", !!reason);
+    if (reason) input.title = "Not counted: " + reason + ".";
+    else input.removeAttribute("title");
+  });
 }
 
 function render() {
@@ -91,6 +115,7 @@ function render() {
 function refresh() {
   var l = learner();
   if (!l) return;
+  markRefused(l);
   var values = derived.derivedCells(store.state.doc.section, l);
   var cells = document.querySelectorAll("#gradeTable [data-out], #attTable [data-out]");
   Array.prototype.forEach.call(cells, function (td) {
@@ -101,14 +126,10 @@ function refresh() {
   });
 }
 
-// Enter moves down the column, as in a spreadsheet; Alt+Up/Down change learner.
+// Enter moves down the column, as in a spreadsheet. (The learner keys work on
+// the whole screen: main.js.)
 function onKey(e) {
   var t = e.target;
-  if (e.altKey && (e.key === "ArrowDown" || e.key === "ArrowUp")) {
-    e.preventDefault();
-    step(e.key === "ArrowDown" ? 1 : -1);
-    return;
-  }
   if (e.key !== "Enter" || t.tagName !== "INPUT") return;
   e.preventDefault();
   var td = t.parentNode, tr = td.parentNode;
@@ -119,7 +140,7 @@ function onKey(e) {
   while (next) {
     var cell = next.children[col];
     var input = cell && cell.querySelector("input");
-    if (input) { input.focus(); input.select(); return; }
+    if (input) { input.focus(); return; }
     next = next[dir];
   }
 }
@@ -142,6 +163,15 @@ function show(id) {
   }
 }
 
+// Shows a learner with one cell focused (its text selected).
+function focusCell(id, bind) {
+  current = id;
+  render();
+  var sel = '[data-bind="' + String(bind).replace(/["\\]/g, "\\$&") + '"]';
+  var input = dom.$("gradeTable").querySelector(sel) || dom.$("attTable").querySelector(sel);
+  if (input) input.focus();
+}
+
 function copyDays() {
   var l = learner();
   if (!l) return;
@@ -160,4 +190,5 @@ function init() {
   dom.$("copyDays").addEventListener("click", copyDays);
 }
 
-module.exports = {init: init, render: render, show: show, current: function () { return current; }};
+module.exports = {init: init, render: render, show: show, step: step, focusCell: focusCell,
+                  current: function () { return current; }, pick: function (id) { current = id; }};

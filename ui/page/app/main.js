@@ -8,6 +8,7 @@ var section = require("./section");
 var grid = require("./grid");
 var preview = require("./preview");
 var printing = require("./printing");
+var refused = require("./refused");
 var updates = require("./updates");
 
 var el = dom.el;
@@ -56,6 +57,9 @@ function focusPanel() {
 var TAB_KEYS = {"1": "class", "2": "learners", "3": "areas", "4": "grades", "5": "cards"};
 
 function selectTab(which) {
+  // Grades and Cards show the same learner: the one the teacher was on.
+  var shownId = tab === "grades" ? grid.current() : tab === "cards" ? preview.current() : null;
+  if (shownId) { grid.pick(shownId); preview.pick(shownId); }
   tab = which;
   Array.prototype.forEach.call(document.querySelectorAll(".tabs [data-tab]"), function (b) {
     var on = b.dataset.tab === which;
@@ -126,6 +130,17 @@ function goHome() {
   });
 }
 
+// Alt+Down and Alt+Up change the learner wherever the focus is on the grades
+// and cards screens (a list or a button included), before any field takes them.
+function onLearnerKey(e) {
+  if (!e.altKey || e.ctrlKey || e.metaKey || (e.key !== "ArrowDown" && e.key !== "ArrowUp")) return;
+  if (dom.dialogOpen() || !store.state.doc || dom.$("editor").hidden) return;
+  if (tab !== "grades" && tab !== "cards") return;
+  e.preventDefault();
+  e.stopPropagation();
+  (tab === "grades" ? grid : preview).step(e.key === "ArrowDown" ? 1 : -1);
+}
+
 function onKey(e) {
   if (dom.dialogOpen()) return;
   var ctrl = e.ctrlKey || e.metaKey;
@@ -183,6 +198,11 @@ function start() {
   dom.$("actHelp").addEventListener("click", openHelp);
   dom.$("welcomeHelp").addEventListener("click", function (e) { e.preventDefault(); openHelp(); });
   document.addEventListener("keydown", onKey);
+  document.addEventListener("keydown", onLearnerKey, true);
+  refused.init(function (learnerId, bind) {
+    selectTab("grades");
+    grid.focusCell(learnerId, bind);
+  });
 
   updates.init();
   loadFont();

@@ -8,6 +8,7 @@ var store = require("./state");
 var binds = require("../lib/binds");
 var payload = require("../lib/payload");
 var derived = require("../lib/derived");
+var checks = require("../lib/checks");
 var documents = require("../lib/document");
 var papers = require("../lib/paper");
 
@@ -42,6 +43,7 @@ function render() {
     }
     // The renderer's own markup: it escapes every value it prints.
     paper.innerHTML = answer.html;
+    markRefusedCards();
     if (picked) markPicked();
   }, function (e) {
     if (serial !== renderSerial) return;
@@ -58,6 +60,55 @@ function refill(card, l) {
     var from = row ? values.rows[row.getAttribute("data-area")] : values.card;
     if (from && Object.prototype.hasOwnProperty.call(from, name)) node.textContent = from[name];
   });
+  markRefused(card, l);
+}
+
+// Marks on the screen's card the entries that count in nothing (the print
+// container is never marked: the teacher is told before printing instead).
+function markRefused(card, l) {
+  var why = {};
+  checks.learnerProblems(store.state.doc.section, l).forEach(function (p) { why[p.bind] = p.reason; });
+  Array.prototype.forEach.call(card.querySelectorAll("[data-bind]"), function (node) {
+    var bind = node.getAttribute("data-bind");
+    if (!/^(grade|days|present):/.test(bind)) return;
+    var reason = why[bind];
+    node.classList.toggle("is-refused", !!reason);
+    if (reason) node.setAttribute("title", "Not counted: " + reason + ".");
+    else node.removeAttribute("title");
+  });
+}
+
+function markRefusedCards() {
+  Array.prototype.forEach.call(dom.$("paper").querySelectorAll(".sf9-doc[data-learner]"), function (card) {
+    var l = store.learnerById(card.getAttribute("data-learner"));
+    if (l) markRefused(card, l);
+  });
+}
+
+// Entering a grade or attendance cell selects what it holds, so typing
+// replaces it. The click that focuses a cell places the caret as the mouse
+// comes up: the selection is made again then.
+var entered = null;
+function selectAll(node) {
+  var sel = window.getSelection && window.getSelection();
+  if (sel) sel.selectAllChildren(node);
+}
+
+function countCell(target) {
+  var node = target && target.closest ? target.closest(".sf9-edit[data-bind]") : null;
+  return node && /^(grade|days|present):/.test(node.getAttribute("data-bind")) ? node : null;
+}
+
+function onFocusIn(e) {
+  var node = countCell(e.target);
+  entered = node;
+  if (node) selectAll(node);
+}
+
+function onMouseUp(e) {
+  var node = countCell(e.target);
+  if (node && node === entered) selectAll(node);
+  entered = null;
 }
 
 function onInput(e) {
@@ -115,11 +166,74 @@ function markPicked() {
   });
   var s = store.state.doc.section;
   var style = partStyle(false) || {};
-  dom.$("fmtPart").textContent = picked ? "Part: " + picked : "Click a heading or a table to format it.";
+  dom.$("fmtPart").textContent = picked ? "Part: " + partCaption(paper.querySelector('[data-part="' + cssText(picked) + '"]')) :
+    "Click a heading or a table to format it.";
   dom.$("fmtSize").value = style.size || "";
   dom.$("fmtBold").setAttribute("aria-pressed", style.bold ? "true" : "false");
   dom.$("fmtItalic").setAttribute("aria-pressed", style.italic ? "true" : "false");
   dom.$("fmtHide").checked = !!(s.print.hide && s.print.hide[picked]);
+}
+
+function cssText(v) {
+  return String(v).replace(/["\\]/g, "\\$&");
+}
+
+// The text as it shows: blocks apart, not run together.
+function shownText(node) {
+  return node.innerText || node.textContent || "";
+}
+
+function squeeze(text, most) {
+  var t = String(text || "").replace(/\s+/g, " ").trim();
+  return t.length > most ? t.slice(0, most - 1) + "\u2026" : t;
+}
+
+// The head texts above a body cell's column, top row first ("Quarter", "2"),
+// counting the head's column and row spans.
+function columnHead(cell) {
+  var table = cell.closest("table");
+  var row = cell.parentNode;
+  if (!table || !table.tHead || !row || row.parentNode === table.tHead) return "";
+  var col = 0;
+  for (var c = row.firstElementChild; c && c !== cell; c = c.nextElementSibling) col += c.colSpan || 1;
+  var taken = [], texts = [];
+  Array.prototype.forEach.call(table.tHead.rows, function (tr, r) {
+    taken[r] = taken[r] || [];
+    var x = 0;
+    Array.prototype.forEach.call(tr.cells, function (th) {
+      while (taken[r][x]) x++;
+      var span = th.colSpan || 1, down = th.rowSpan || 1;
+      for (var dy = 0; dy < down; dy++) {
+        taken[r + dy] = taken[r + dy] || [];
+        for (var dx = 0; dx < span; dx++) taken[r + dy][x + dx] = true;
+      }
+      var text = squeeze(shownText(th), 30);
+      if (col >= x && col < x + span && text && texts.indexOf(text) < 0) texts.push(text);
+      x += span;
+    });
+  });
+  return texts.join(" ");
+}
+
+// A part of the card named by the card's own words: a column by its head, a
+// heading or a section by its first caption.
+function partCaption(node) {
+  if (!node) return "this part of the card";
+  if (node.tagName === "TD") {
+    var head = columnHead(node);
+    if (head) return "\u201c" + head + "\u201d column";
+    var first = node.parentNode && node.parentNode.firstElementChild;
+    var label = first && first !== node ? squeeze(shownText(first), 40) : "";
+    if (label) return "\u201c" + label + "\u201d row";
+  }
+  // A line to fill or a typed text: named by the label before it.
+  var before = node.previousElementSibling;
+  var editable = node.classList.contains("sf9-edit") || !squeeze(shownText(node), 40);
+  if (editable && before && squeeze(shownText(before), 40)) return "\u201c" + squeeze(shownText(before), 40) + "\u201d line";
+  var caption = node.querySelector && !node.classList.contains("sf9-edit") ?
+    node.querySelector("h1, h2, h3, h4, caption, th, b, strong") : null;
+  var text = squeeze(shownText(caption || node), 40);
+  return text ? "\u201c" + text + "\u201d" : "this part of the card";
 }
 
 function partStyle(create) {
@@ -257,6 +371,11 @@ function onMouseDown(e) {
   document.addEventListener("mouseup", up);
 }
 
+function step(by) {
+  var list = store.state.doc.learners, i = list.indexOf(learner()), j = i + by;
+  if (list[j]) { current = list[j].id; render(); }
+}
+
 function init() {
   var paper = dom.$("paper");
   paper.addEventListener("mousedown", onMouseDown);
@@ -265,11 +384,9 @@ function init() {
   paper.addEventListener("paste", onPaste);
   paper.addEventListener("focusout", onFocusOut);
   paper.addEventListener("click", onClick);
+  paper.addEventListener("focusin", onFocusIn);
+  paper.addEventListener("mouseup", onMouseUp);
   dom.$("prevLearner").addEventListener("change", function () { current = dom.$("prevLearner").value; render(); });
-  function step(by) {
-    var list = store.state.doc.learners, i = list.indexOf(learner()), j = i + by;
-    if (list[j]) { current = list[j].id; render(); }
-  }
   dom.$("prevPrev").addEventListener("click", function () { step(-1); });
   dom.$("prevNext").addEventListener("click", function () { step(1); });
   dom.$("fmtSize").addEventListener("change", function () {
@@ -291,5 +408,5 @@ function init() {
   });
 }
 
-module.exports = {init: init, render: render, show: function (id) { current = id; return render(); },
-                  current: function () { return current; }};
+module.exports = {init: init, render: render, show: function (id) { current = id; return render(); }, step: step,
+                  current: function () { return current; }, pick: function (id) { current = id; }};

@@ -5,6 +5,7 @@ var bridge = require("./bridge");
 var dom = require("./dom");
 var store = require("./state");
 var preview = require("./preview");
+var refused = require("./refused");
 var documents = require("../lib/document");
 var payload = require("../lib/payload");
 var paper = require("../lib/paper");
@@ -97,6 +98,11 @@ function paperSelect() {
 }
 
 function printDialog() {
+  if (!store.state.doc) return;
+  return refused.confirmOutput("print").then(function (go) { return go ? askPrint() : false; });
+}
+
+function askPrint() {
   var doc = store.state.doc;
   if (!doc) return;
   var who = el("select", {}, [el("option", {value: "", text: "Every learner (" + doc.learners.length + ")"})].concat(
@@ -130,11 +136,18 @@ function printDialog() {
 }
 
 function exportGrades() {
+  if (!store.state.doc) return Promise.resolve(false);
+  return refused.confirmOutput("export").then(function (go) { return go ? exportNow() : false; });
+}
+
+function exportNow() {
   var doc = store.state.doc;
   if (!doc) return Promise.resolve(false);
   return bridge.call("export_output", "grades", "xlsx", payload.buildPayload(doc)).then(function (answer) {
     if (answer && answer.ok === true) {
-      dom.status(String(answer.message || "Exported."), "good");
+      var where = /^(.*)([\\/])[^\\/]*$/.exec(String(answer.path || ""));
+      var folder = where ? where[1] || where[2] : "";
+      dom.status(String(answer.message || "Exported.") + (folder ? " in the folder " + folder + "." : ""), "good");
       return true;
     }
     if (answer && answer.reason === "cancelled") return false;

@@ -7,6 +7,7 @@ var documents = require("../lib/document");
 var forms = require("../lib/forms");
 var grades = require("../lib/grades");
 var register = require("../lib/register");
+var importReview = require("../lib/import_review");
 
 var el = dom.el;
 
@@ -139,7 +140,7 @@ function move(i, by) {
 
 function remove(l) {
   dom.dialog("Remove learner", ["Remove " + (l.name || "this learner") + " and every grade typed for them?"],
-    [{label: "Cancel", value: false}, {label: "Remove", value: true, primary: true}]).then(function (yes) {
+    [{label: "Remove", value: true}, {label: "Cancel", value: false, primary: true}]).then(function (yes) {
     if (!yes) return;
     var list = store.state.doc.learners;
     list.splice(list.indexOf(l), 1);
@@ -168,13 +169,29 @@ function importRegister() {
     var doc = store.state.doc;
     var imported = register.fromRegister(doc, answer);
     var added = register.applyImport(doc, imported);
-    store.markDirty();
+    if (added) store.markDirty();
     renderAll();
     var from = answer.filename ? String(answer.filename) : "the register";
     dom.status(added + " learner" + (added === 1 ? "" : "s") + " imported from " + from + ".", "good");
+    var newcomers = imported.learners.filter(function (l) { return doc.learners.indexOf(l) >= 0; });
+    showReview(importReview.reviewImport(doc, newcomers, answer), added, from);
   }, function (e) {
     dom.tell("Register not imported", e.message);
   });
+}
+
+// The learners of an import that need a look, as plain text lines.
+function showReview(review, added, from) {
+  if (!review.learners.length && !review.general.length) return;
+  var items = review.learners.map(function (r) {
+    var i = store.state.doc.learners.indexOf(r.learner);
+    return el("li", {text: store.learnerLabel(r.learner, i) + ": " + r.notes.join("; ") + "."});
+  });
+  dom.dialog("Check these learners", [
+    added + " learner" + (added === 1 ? "" : "s") + " came from " + from + ". Please check these on the Learners tab:",
+  ].concat(review.general, [
+    el("ul", {style: "max-height: 16em; overflow: auto; margin: 0.5em 0; padding-left: 1.2em"}, items),
+  ]), [{label: "OK", value: true, primary: true}]);
 }
 
 var AREA_COLUMNS = {
@@ -284,7 +301,7 @@ function changeForm() {
   if (wanted === s.form) return;
   dom.dialog("Change the card form", ["The learning areas will be replaced by those of the " + forms.FORMS[wanted].label +
     " form. Grades typed for areas both forms share are kept."],
-    [{label: "Cancel", value: false}, {label: "Change the form", value: true, primary: true}]).then(function (yes) {
+    [{label: "Change the form", value: true}, {label: "Cancel", value: false, primary: true}]).then(function (yes) {
     if (yes) {
       documents.changeForm(store.state.doc, wanted);
       store.markDirty();

@@ -2,18 +2,10 @@
 // The arithmetic the cards print. The application stores and prints what this
 // module gives it and computes nothing itself, so every rule lives here:
 // composite areas, final grades, general averages, remarks and attendance.
+var checks = require("./checks");
 
 var PASSING = 75;
-
-// A typed grade counts only when it is a plain number; anything else the
-// teacher typed stays stored as typed but takes no part in a mean.
-function toNumber(value) {
-  if (typeof value === "number") return isFinite(value) ? value : null;
-  if (typeof value !== "string") return null;
-  var text = value.trim();
-  if (!/^[+-]?(\d+(\.\d*)?|\.\d+)$/.test(text)) return null;
-  return Number(text);
-}
+var toNumber = checks.toNumber;
 
 // Half up, as grades are rounded on paper: 74.5 is 75. The small allowance
 // keeps a mean such as 89.5 that arrives as 89.49999999 from rounding down.
@@ -21,12 +13,14 @@ function roundHalfUp(x) {
   return Math.floor(x + 0.5 + 1e-9);
 }
 
-// The rounded mean of values that must all be numbers, or null.
+// The rounded mean of values that must all be grades, or null: a refused
+// entry (text, or a number outside 60..100) leaves every value computed from
+// it blank rather than counting as typed.
 function completeMean(values) {
   if (!values.length) return null;
   var sum = 0;
   for (var i = 0; i < values.length; i++) {
-    var n = toNumber(values[i]);
+    var n = checks.gradeNumber(values[i]);
     if (n === null) return null;
     sum += n;
   }
@@ -41,9 +35,7 @@ function remarkFor(grade) {
 // What an area row carries over from the area beside its grades.
 var AREA_FIELDS = ["component", "derived", "group", "sub", "type", "units", "taken"];
 
-function periodTaken(area, i) {
-  return !(Array.isArray(area.taken) && area.taken[i] === false);
-}
+var periodTaken = checks.periodTaken;
 
 // The components of the area at `index`: the component rows right below it.
 function componentsOf(areas, index) {
@@ -90,33 +82,40 @@ function computeGrades(areas, grades, periods) {
   return {rows: rows, ga: ga, ga_remark: remarkFor(ga)};
 }
 
-// Days absent per month and the totals of the three attendance rows.
+// Days absent per month and the totals of the three attendance rows. A
+// refused entry leaves its month's days absent blank, and the totals it would
+// take part in: a total that skipped it would print a wrong number.
 function computeAttendance(attendance, months) {
   attendance = attendance && typeof attendance === "object" ? attendance : {};
+  var refused = checks.attendanceProblems(attendance, months);
   var days = [], present = [], absent = [];
   var sums = {days: null, present: null, absent: null};
-  function add(name, value) {
-    var n = toNumber(value);
+  var spoilt = {days: false, present: false, absent: false};
+  function add(name, n) {
     if (n !== null) sums[name] = (sums[name] || 0) + n;
   }
   for (var i = 0; i < months; i++) {
     var d = at(attendance.days, i), p = at(attendance.present, i);
     days.push(d);
     present.push(p);
-    var dn = toNumber(d), pn = toNumber(p);
-    var a = dn !== null && pn !== null ? roundHalfUp(dn - pn) : null;
+    var badD = !!refused["days:" + i], badP = !!refused["present:" + i];
+    var dn = badD ? null : checks.dayCount(d), pn = badP ? null : checks.dayCount(p);
+    var a = dn !== null && pn !== null ? dn - pn : null;
     absent.push(a);
-    add("days", d);
-    add("present", p);
+    if (badD) spoilt.days = true;
+    if (badP) spoilt.present = true;
+    if (badD || badP) spoilt.absent = true;
+    add("days", dn);
+    add("present", pn);
     add("absent", a);
   }
   var totals = {};
-  Object.keys(sums).forEach(function (k) { totals[k] = sums[k] === null ? null : roundHalfUp(sums[k]); });
+  Object.keys(sums).forEach(function (k) { totals[k] = spoilt[k] ? null : sums[k]; });
   return {days: days, present: present, absent: absent, totals: totals};
 }
 
 function at(list, i) {
-  return Array.isArray(list) && list[i] !== undefined && list[i] !== "" ? list[i] : null;
+  return Array.isArray(list) && !checks.isEmpty(list[i]) ? list[i] : null;
 }
 
 module.exports = {

@@ -8,15 +8,17 @@ function text(v) {
 }
 
 // Registers store birth dates as day serials of the 1900 date system, which
-// counts a 29 February 1900 that never was: serials from 61 on are one day
-// ahead of a plain count from 31 December 1899.
+// counts a 29 February 1900 that never was: from day 61 (1 March 1900) on, a
+// serial is one day ahead of a plain count from 31 December 1899. The .xls
+// reader refuses the days before 61 as ambiguous and leaves them as digits;
+// the page takes its word for it and converts only what it would.
+var FIRST_SERIAL = 61;
+
 function serialToDate(serial) {
   var n = Number(serial);
-  if (!isFinite(n) || n < 1 || n >= 2958466) return null;
+  if (!isFinite(n) || n < FIRST_SERIAL || n >= 2958466) return null;
   n = Math.floor(n);
-  if (n === 60) return null;
-  var base = Date.UTC(1899, 11, n > 60 ? 30 : 31);
-  var d = new Date(base + n * 86400000);
+  var d = new Date(Date.UTC(1899, 11, 30) + n * 86400000);
   function two(x) { return (x < 10 ? "0" : "") + x; }
   return d.getUTCFullYear() + "-" + two(d.getUTCMonth() + 1) + "-" + two(d.getUTCDate());
 }
@@ -56,19 +58,21 @@ function fromRegister(doc, answer) {
 
 // Puts an import into the document: header details fill only what is empty,
 // and a learner already listed (same name and same LRN) is not added twice:
-// registers do repeat an LRN by mistake, so the LRN alone is no identity. Answers the number of learners added.
+// registers do repeat an LRN by mistake, so the LRN alone is no identity. An
+// import that adds nobody changes nothing at all. Answers the number added.
 function applyImport(doc, imported) {
-  var s = doc.section;
-  ["school", "class"].forEach(function (part) {
-    Object.keys(imported[part]).forEach(function (k) {
-      if (imported[part][k] && !text(s[part][k])) s[part][k] = imported[part][k];
-    });
-  });
   function same(a, b) {
     return a.lrn === b.lrn && a.name.toLowerCase() === b.name.toLowerCase();
   }
   var added = imported.learners.filter(function (l) {
     return !doc.learners.some(function (old) { return same(old, l); });
+  });
+  if (!added.length) return 0;
+  var s = doc.section;
+  ["school", "class"].forEach(function (part) {
+    Object.keys(imported[part]).forEach(function (k) {
+      if (imported[part][k] && !text(s[part][k])) s[part][k] = imported[part][k];
+    });
   });
   var all = doc.learners.concat(added);
   doc.learners = all.filter(function (l) { return l.sex !== "F"; }).concat(all.filter(function (l) { return l.sex === "F"; }));

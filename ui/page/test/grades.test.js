@@ -83,7 +83,8 @@ test("attendance: days absent and totals", () => {
     {att: {days: [20, "", 21], present: [19]}, months: 3,
      absent: [1, null, null], totals: {days: 41, present: 19, absent: 1}},
     {att: {}, months: 2, absent: [null, null], totals: {days: null, present: null, absent: null}},
-    {att: {days: [20.5], present: [20]}, months: 1, absent: [1], totals: {days: 21, present: 20, absent: 1}},
+    // Half a school day is no count of days: it is refused, not rounded.
+    {att: {days: [20.5], present: [20]}, months: 1, absent: [null], totals: {days: null, present: 20, absent: null}},
     {att: {days: [20, 20, 20], present: [20, 20, 20]}, months: 2,
      absent: [0, 0], totals: {days: 40, present: 40, absent: 0}},
   ];

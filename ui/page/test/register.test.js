@@ -8,10 +8,14 @@ const register = require("../lib/register");
 
 const FIXTURES = path.join(__dirname, "..", "..", "..", "register_import", "testdata");
 
-test("day serials of the 1900 system become dates", () => {
-  for (const [serial, date] of [[1, "1900-01-01"], [59, "1900-02-28"], [61, "1900-03-01"],
-                                [41702, "2014-03-04"], [45292, "2024-01-01"], [0, null], [60, null]]) {
+// The .xls reader leaves day serials below 61 as digits (the 1900 system's
+// false 29 February makes them ambiguous): the page converts none of them.
+test("day serials of the 1900 system become dates from 61 on", () => {
+  for (const [serial, date] of [[1, null], [59, null], [60, null], [61, "1900-03-01"], [62, "1900-03-02"],
+                                [41702, "2014-03-04"], [45292, "2024-01-01"], [0, null], [2958465, "9999-12-31"],
+                                [2958466, null]]) {
     assert.equal(register.serialToDate(serial), date, String(serial));
+    assert.equal(register.birthOf(String(serial)), date || String(serial), "birth " + serial);
   }
 });
 

@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""What keeps the teacher's work and the cards right, in the real window under
+Xvfb, driven by keys: a grade of 150 typed into a new section; closing the
+window with the section unsaved and pressing Enter keeps the window and the
+work; printing names the refused grade before any print window opens, and
+Enter goes to its cell, where typing replaces it; after saving, the plain exit
+question, whose Enter exits with code 0 and releases every lock.
+
+usage: guard_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
+                    --fixtures <register_import/testdata> [--shots <folder>]"""
+import argparse
+import json
+import os
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
+from window import Window  # noqa: E402
+from e2e_checks import check, exit_code, finish_run, press_until_gone, wait_until  # noqa: E402
+
+EXIT = "Exit Application"
+
+
+def ask_to_close(w):
+    """Closes the window as the teacher does; True once the exit question shows."""
+    for _ in range(6):
+        w.x("close", "~Parvela Automated SF9")
+        if w.wait_title(EXIT, 5):
+            return True
+    return False
+
+
+def read_doc(w, path):
+    out = w.run_tool(["doc", "read", path])
+    return json.loads(out.split("\n", 1)[1])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("--out", "--xwin", "--tool", "--page", "--fixtures"):
+        parser.add_argument(name, required=True)
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    w = Window(args.out, args.xwin, args.tool, args.page, "sf9-guard-e2e-")
+    shots = args.shots or os.path.join(w.root, "shots")
+    os.makedirs(shots, exist_ok=True)
+    section = os.path.join(w.root, "Guarded.psf9")
+    w.write_config({"recent_files": [], "settings": {"welcomed": True, "paper": "a4"}})
+    print("working in", w.root, flush=True)
+    try:
+        if not check(w.open(), "the window opens on the page"):
+            return finish(w)
+        w.keys("Return")  # "New section"
+        time.sleep(1)
+        w.keys("ctrl+i")
+        check(w.choose_file(os.path.join(args.fixtures, "sf1.xlsx")), "the register is chosen in the open dialog")
+        # The import's review, where it has something to say; a second Escape
+        # for a review slow to come on a loaded machine (with none it does nothing).
+        time.sleep(2)
+        w.keys("Escape")
+        time.sleep(1.5)
+        w.keys("Escape")
+        time.sleep(0.5)
+        w.keys("alt+4")  # the grid, its first grade cell focused
+        time.sleep(1.5)
+        w.keys("1", "5", "0", "Tab", "8", "0", "Tab", "8", "0")
+        time.sleep(1)
+
+        # Unsaved: Enter in the exit question keeps the window.
+        check(ask_to_close(w), "closing asks the exit question")
+        time.sleep(0.8)
+        w.shot(os.path.join(shots, "1-exit-unsaved.png"))
+        check(press_until_gone(lambda *a: w.x(*a).returncode, EXIT, proc=w.proc), "Enter answers the question")
+        time.sleep(1.5)
+        check(w.proc.poll() is None and w.title() is not None, "Enter kept the window open with the work unsaved")
+
+        # Printing names the refused grade: no print window opens.
+        w.keys("ctrl+p")
+        time.sleep(1.5)
+        w.shot(os.path.join(shots, "2-named-before-print.png"))
+        check(w.dialog_title(4) is None, "no print window opens while a grade of 150 is in the section")
+        w.keys("Return")  # "Go there": the cell of the 150, its text selected
+        time.sleep(1)
+        w.keys("9", "0")
+        time.sleep(0.8)
+
+        w.keys("ctrl+s")
+        check(w.choose_file(section), "the section is named in the save dialog")
+        check(wait_until(lambda: os.path.exists(section), 10) is not None, "the section is saved")
+        saved = wait_until(lambda: (w.title() or "").startswith("Guarded.psf9"), 10)
+        check(saved is not None, "the title names the saved file without the unsaved mark (%r)" % w.title())
+        doc = read_doc(w, section)
+        first = doc["learners"][0]["grades"].get("fil")
+        check(first == [90, 80, 80], "the work typed before the close is there, and 90 replaced the 150 (%r)" % first)
+
+        # With every grade right, Print goes on to the print window.
+        w.keys("ctrl+p")
+        time.sleep(0.8)
+        w.keys("Return")  # the page's print question
+        title = w.dialog_title(20)
+        check(title is not None, "with the grade corrected the print window opens")
+        if title:
+            time.sleep(1)
+            press_until_gone(lambda *a: w.x(*a).returncode, title, key="Escape", proc=w.proc)
+            time.sleep(1)
+
+        # Saved: the plain question, and Enter exits with code 0, locks released.
+        # (The print question stores its options in the section: save again.)
+        w.keys("ctrl+s")
+        clean = wait_until(lambda: (w.title() or "").startswith("Guarded.psf9"), 10)
+        check(clean is not None, "saved again, the title has no unsaved mark (%r)" % w.title())
+        check(os.path.exists(section + ".lock"), "the open section is locked")
+        check(ask_to_close(w), "closing after saving asks the exit question")
+        w.shot(os.path.join(shots, "3-exit-saved.png"))
+        press_until_gone(lambda *a: w.x(*a).returncode, EXIT, proc=w.proc)
+        code = exit_code(w.proc)
+        check(code == 0, "Enter exits with code 0 (%r)" % code)
+        check(not os.path.exists(section + ".lock"), "every lock is released")
+    finally:
+        w.stop()
+    return finish(w)
+
+
+def finish(w):
+    w.stop()
+    return finish_run(w.root, logs=("app-output.txt",))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,59 @@
+"use strict";
+// Entries that are no grade or no count of days, named before the cards are
+// printed or the grades exported: the teacher goes there or goes on.
+var dom = require("./dom");
+var store = require("./state");
+var checks = require("../lib/checks");
+
+var el = dom.el;
+var goTo = null; // set by main: function (learnerId, bind)
+var SHOWN = 12;
+
+function describe(p) {
+  return p.where + ": \u201c" + checks.shownValue(p.value) + "\u201d is " + p.reason;
+}
+
+// Answers true to go on with `what` ("print" or "export"), false to stop.
+function confirmOutput(what) {
+  var doc = store.state.doc;
+  var found = doc ? checks.sectionProblems(doc) : [];
+  if (!found.length) return Promise.resolve(true);
+  var all = [];
+  found.forEach(function (f) {
+    f.problems.forEach(function (p) { all.push({learner: f.learner, index: f.index, problem: p}); });
+  });
+  var chosen = null;
+  var items = all.slice(0, SHOWN).map(function (a) {
+    return el("li", {}, [
+      store.learnerLabel(a.learner, a.index) + " \u2014 " + describe(a.problem) + " ",
+      el("button", {type: "button", class: "link", text: "Go there", on: {click: function () {
+        chosen = a;
+        var main = document.querySelector("#dlgActions .primary");
+        if (main) main.click();
+      }}}),
+    ]);
+  });
+  if (all.length > SHOWN) items.push(el("li", {text: "and " + (all.length - SHOWN) + " more."}));
+  var learners = found.length === 1 ? "1 learner" : found.length + " learners";
+  var verb = what === "export" ? "Export" : "Print";
+  return dom.dialog("Check these entries first", [
+    learners + " ha" + (found.length === 1 ? "s" : "ve") + " entries that are not grades from 60 to 100 or whole " +
+      "numbers of days. They are marked in red, and what is computed from them (final grades, general average, " +
+      "days absent) stays blank on the cards.",
+    el("ul", {style: "max-height: 16em; overflow: auto; margin: 0.5em 0; padding-left: 1.2em"}, items),
+  ], [
+    {label: "Cancel", value: false},
+    {label: verb + " anyway", value: true},
+    {label: all.length === 1 ? "Go there" : "Go to the first one", primary: true,
+     value: function () { return chosen || all[0]; }},
+  ]).then(function (answer) {
+    if (answer === true) return true;
+    if (answer && answer.learner && goTo) goTo(answer.learner.id, answer.problem.bind);
+    return false;
+  });
+}
+
+module.exports = {
+  init: function (go) { goTo = go; },
+  confirmOutput: confirmOutput,
+};

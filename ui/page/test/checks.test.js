@@ -1,0 +1,168 @@
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const checks = require("../lib/checks");
+const documents = require("../lib/document");
+const derived = require("../lib/derived");
+const binds = require("../lib/binds");
+const grades = require("../lib/grades");
+
+// Each value as typed into a grade cell: counted as which grade, or refused
+// (and why), or empty.
+test("grade values accepted and refused", () => {
+  const cases = [
+    [59, "refused", "not a grade from 60 to 100"],
+    [60, 60],
+    [100, 100],
+    [100.5, "refused", "not a grade from 60 to 100"],
+    [-5, "refused", "not a grade from 60 to 100"],
+    [150, "refused", "not a grade from 60 to 100"],
+    ["9O", "refused", "not a number"],  // a letter O
+    ["abc", "refused", "not a number"],
+    ["", "empty"],
+    ["   ", "empty"],
+    [null, "empty"],
+    [" 85 ", 85],
+    ["74.5", 74.5],
+    ["1e2", "refused", "not a number"],
+    [Infinity, "refused", "not a number"],
+  ];
+  for (const [value, want, why] of cases) {
+    const label = JSON.stringify(value);
+    if (typeof want === "number") {
+      assert.equal(checks.gradeNumber(value), want, label);
+      assert.equal(checks.gradeProblem(value), null, label);
+    } else {
+      assert.equal(checks.gradeNumber(value), null, label);
+      assert.equal(checks.gradeProblem(value), want === "empty" ? null : why, label);
+    }
+  }
+});
+
+// School days and days present of one month: whole numbers from 0, present at
+// most the month's school days, school days at most 31.
+test("attendance values accepted and refused", () => {
+  const cases = [
+    {days: 20, present: 20, refused: {}},
+    {days: 0, present: 0, refused: {}},
+    {days: " 20 ", present: " 19 ", refused: {}},
+    {days: 31, present: 31, refused: {}},
+    {days: 32, present: 20, refused: {days: "more than 31 school days"}},
+    {days: 20, present: 21, refused: {present: "more days present than school days"}},
+    {days: 20.5, present: 20, refused: {days: "not a whole number of days"}},
+    {days: 20, present: -5, refused: {present: "not a whole number of days"}},
+    {days: "9O", present: 9, refused: {days: "not a whole number of days"}},
+    {days: "", present: 59, refused: {}},  // nothing to compare with yet
+    {days: 59, present: "", refused: {days: "more than 31 school days"}},
+    {days: 100.5, present: "abc", refused: {days: "not a whole number of days", present: "not a whole number of days"}},
+  ];
+  for (const c of cases) {
+    const got = checks.attendanceProblems({days: [c.days], present: [c.present]}, 1);
+    const want = {};
+    for (const [k, v] of Object.entries(c.refused)) want[k + ":0"] = v;
+    assert.deepEqual(got, want, JSON.stringify(c));
+  }
+});
+
+function k10Learner(doc) {
+  const l = documents.newLearner(doc, {name: "Cruz, Ben", sex: "M"});
+  doc.section.months = ["Jun", "Jul", "Aug"];
+  for (const a of doc.section.areas) if (!a.derived) l.grades[a.key] = [80, 80, 80];
+  l.attendance = {days: [20, 20, 20], present: [20, 19, 18]};
+  doc.learners.push(l);
+  return l;
+}
+
+// What each value the page computes (and the card prints) becomes when one
+// entry is refused: everything it would take part in stays blank.
+test("a refused entry leaves every value computed from it blank", () => {
+  const cases = [
+    {what: "nothing refused", change: () => {},
+     expect: {"fil.final": "80", "fil.remark": "Passed", "mapeh.term0": "80", "mapeh.final": "80", ga: "80",
+              "ga-remark": "Passed", absent1: "1", "att-days": "60", "att-present": "57", "att-absent": "3"}},
+    {what: "150 among 80s (once a final of 103, Passed)", change: (l) => { l.grades.fil = [150, 80, 80]; },
+     expect: {"fil.final": "", "fil.remark": "", "math.final": "80", ga: "", "ga-remark": "", "mapeh.final": "80"}},
+    {what: "59 in a component", change: (l) => { l.grades.music = [59, 80, 80]; },
+     expect: {"music.final": "", "mapeh.term0": "", "mapeh.term1": "80", "mapeh.final": "", "mapeh.remark": "", ga: ""}},
+    {what: "-5", change: (l) => { l.grades.math = [80, -5, 80]; }, expect: {"math.final": "", ga: ""}},
+    {what: "100.5", change: (l) => { l.grades.math = [80, 100.5, 80]; }, expect: {"math.final": "", ga: ""}},
+    {what: "text 9O", change: (l) => { l.grades.eng = ["9O", 80, 80]; }, expect: {"eng.final": "", ga: ""}},
+    {what: "60 and 100 count", change: (l) => { l.grades.fil = [60, 100, 80]; }, expect: {"fil.final": "80", ga: "80"}},
+    {what: "a term left empty is no refusal, only unfinished", change: (l) => { l.grades.fil = [80, "", 80]; },
+     expect: {"fil.final": "", ga: ""}},
+    {what: "32 school days", change: (l) => { l.attendance.days[1] = 32; },
+     expect: {absent1: "", absent0: "0", "att-days": "", "att-present": "57", "att-absent": ""}},
+    {what: "more present than school days", change: (l) => { l.attendance.present[2] = 21; },
+     expect: {absent2: "", "att-days": "60", "att-present": "", "att-absent": ""}},
+    {what: "days typed with a letter", change: (l) => { l.attendance.present[0] = "2O"; },
+     expect: {absent0: "", "att-present": "", "att-absent": "", "att-days": "60"}},
+  ];
+  for (const c of cases) {
+    const doc = documents.newDocument("k10");
+    const l = k10Learner(doc);
+    c.change(l);
+    const cells = derived.derivedCells(doc.section, l);
+    for (const [name, want] of Object.entries(c.expect)) {
+      const dot = name.indexOf(".");
+      const got = dot < 0 ? cells.card[name] : cells.rows[name.slice(0, dot)][name.slice(dot + 1)];
+      assert.equal(got, want, c.what + ": " + name);
+    }
+  }
+});
+
+test("the refused entries are named by learner and cell, in the grid's order", () => {
+  const doc = documents.newDocument("k10");
+  const a = k10Learner(doc);
+  const b = k10Learner(doc);
+  b.name = "Santos, Ana";
+  a.grades.fil = [150, 80, 80];
+  a.grades.math = [80, 80, "abc"];
+  a.attendance.present[1] = 25;
+  const found = checks.sectionProblems(doc);
+  assert.equal(found.length, 1, "only the learner with refused entries");
+  assert.equal(found[0].learner, a);
+  assert.equal(found[0].index, 0);
+  assert.deepEqual(found[0].problems.map((p) => [p.bind, p.where, p.value]), [
+    ["grade:fil:0", "Filipino, Term 1", 150],
+    ["grade:math:2", "Mathematics, Term 3", "abc"],
+    ["present:1", "Days present, Jul", 25],
+  ]);
+  // Terms of a computed area or not taken are typed nowhere: never named.
+  a.grades.mapeh = [999];
+  assert.equal(checks.sectionProblems(doc)[0].problems.length, 3);
+});
+
+// Whatever is typed is kept as typed, saved as a value the page reads back,
+// and never makes the page throw.
+test("anything typed is kept, saved and read back", () => {
+  const typed = ["150", "9O", " 85 ", "-5", "100.5", "", "1e999", "NaN", "Infinity", "\u22125", "__proto__",
+                 "9".repeat(400), "0x10", "\u0000", "<b>80</b>", "80\n", "८०"];
+  for (const value of typed) {
+    const doc = documents.newDocument("k10");
+    const l = k10Learner(doc);
+    for (const bind of ["grade:fil:0", "days:0", "present:1", "grade:__proto__:0"]) {
+      binds.applyBind(doc, l, bind, value);
+    }
+    const again = documents.parse(documents.serialize(doc));
+    assert.deepEqual(again.learners[0].grades, JSON.parse(JSON.stringify(l.grades)), JSON.stringify(value));
+    assert.deepEqual(again.learners[0].attendance, l.attendance, JSON.stringify(value));
+    derived.derivedCells(again.section, again.learners[0]);
+    const problems = checks.sectionProblems(again);
+    const counted = checks.gradeNumber(again.learners[0].grades.fil[0]);
+    assert.ok(counted !== null || value.trim() === "" || problems.length > 0, "a refused value is named: " + JSON.stringify(value));
+  }
+});
+
+test("a document saved earlier with an out-of-range grade opens with it marked, not dropped", () => {
+  const text = JSON.stringify({parvela_sf9: {version: 1}, section: {form: "k10"}, next_id: 2,
+    learners: [{id: "L1", name: "Cruz, Ben", sex: "M", grades: {fil: [103, 80, 80], math: ["8O", 80, 80]},
+                attendance: {days: [40], present: [41]}}]});
+  const doc = documents.parse(text);
+  assert.deepEqual(doc.learners[0].grades.fil, [103, 80, 80]);
+  assert.deepEqual(doc.learners[0].grades.math, ["8O", 80, 80]);
+  const named = checks.sectionProblems(doc)[0].problems.map((p) => p.bind);
+  assert.deepEqual(named, ["grade:fil:0", "grade:math:0", "days:0"]);
+  const r = grades.computeGrades(doc.section.areas, doc.learners[0].grades, 3);
+  assert.deepEqual(r.rows.find((x) => x.key === "fil").terms, [103, 80, 80], "the card shows it as stored");
+  assert.equal(r.rows.find((x) => x.key === "fil").final, null);
+});

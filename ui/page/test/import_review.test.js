@@ -1,0 +1,91 @@
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const documents = require("../lib/document");
+const register = require("../lib/register");
+const review = require("../lib/import_review");
+
+function answerOf(learners, columns) {
+  return {ok: true, form: "sf1", header: {name: "San Isidro ES", grade: "Grade 4", section: "Sampaguita"},
+          learners, columns: columns || {lrn: "A", name: "C", sex: "G", birth: "H", age: "J"}, filename: "sf1.xlsx"};
+}
+
+function importInto(doc, answer) {
+  const imported = register.fromRegister(doc, answer);
+  const added = register.applyImport(doc, imported);
+  const newcomers = imported.learners.filter((l) => doc.learners.includes(l));
+  assert.equal(newcomers.length, added);
+  return review.reviewImport(doc, newcomers, answer);
+}
+
+// The register reader's own rule for an LRN cell (its answer is taken as it
+// comes): the digits, cut to the first 12.
+function readerLrn(cell) {
+  return cell.replace(/[^0-9]/g, "").slice(0, 12);
+}
+
+// A cell of 13 or 14 digits arrives as its first 12: here those are another
+// learner's LRN, so it shows as a repeat; a short one shows by its length.
+test("the import review names what needs a look", () => {
+  const cases = [
+    {what: "12 digits, birth and sex: nothing to say", cell: "1234-5678-9012", birth: "2014-03-04", notes: []},
+    {what: "11 digits", cell: "12345678901", birth: "2014-03-04", notes: ["the LRN 12345678901 has 11 digits, not 12 digits"]},
+    {what: "13 digits read as another learner's 12", cell: "1000000000013", birth: "2014-03-04",
+     notes: ["the LRN 100000000001 is also Reyes, Cara's"]},
+    {what: "14 digits read as another learner's 12", cell: "1000-0000-0001-34", birth: "2014-03-04",
+     notes: ["the LRN 100000000001 is also Reyes, Cara's"]},
+    {what: "no LRN", cell: "", birth: "2014-03-04", notes: ["no LRN"]},
+    {what: "no birth date", cell: "123456789099", birth: "", notes: ["no birth date"]},
+    {what: "nothing but a name", cell: "n/a", birth: "", notes: ["no LRN", "no birth date"]},
+  ];
+  for (const c of cases) {
+    const doc = documents.newDocument("k10");
+    importInto(doc, answerOf([{row: 7, name: "Reyes, Cara", sex: "F", lrn: "100000000001", age: "10", birth: "41702"}]));
+    const got = importInto(doc, answerOf([{row: 8, name: "Cruz, Ben", sex: "M", lrn: readerLrn(c.cell), age: "10", birth: c.birth}]));
+    const ben = got.learners.find((r) => r.name === "Cruz, Ben");
+    assert.deepEqual(ben ? ben.notes : [], c.notes, c.what);
+    assert.deepEqual(got.general, [], c.what);
+    assert.equal(got.learners.filter((r) => r.name === "Reyes, Cara").length, 0,
+                 c.what + ": a learner already in the section was looked at when imported");
+  }
+});
+
+test("repeats within one register are named on both sides", () => {
+  const doc = documents.newDocument("k10");
+  const got = importInto(doc, answerOf([
+    {row: 7, name: "Cruz, Ben", sex: "M", lrn: "123456789012", age: "10", birth: "41702"},
+    {row: 8, name: "Lim, Dan", sex: "M", lrn: "123456789012", age: "10", birth: "41702"},
+    {row: 9, name: "Santos, Ana", sex: "F", lrn: "123456789013", age: "10", birth: "41702"},
+  ]));
+  assert.deepEqual(got.learners.map((r) => [r.name, r.notes]), [
+    ["Cruz, Ben", ["the LRN 123456789012 is also Lim, Dan's"]],
+    ["Lim, Dan", ["the LRN 123456789012 is also Cruz, Ben's"]],
+  ]);
+});
+
+test("a register without a sex column says how boys and girls were told apart", () => {
+  const doc = documents.newDocument("k10");
+  const got = importInto(doc, answerOf([{row: 7, name: "Cruz, Ben", sex: "M", lrn: "123456789012", age: "", birth: "41702"}],
+                                       {name: "C", lrn: "A", birth: "H"}));
+  assert.equal(got.general.length, 1);
+  assert.match(got.general[0], /no sex column/);
+});
+
+test("an import that adds nobody leaves the section exactly as it was", () => {
+  const answer = answerOf([
+    {row: 7, name: "Santos, Ana", sex: "F", lrn: "123456789013", age: "10", birth: "41702"},
+    {row: 8, name: "Cruz, Ben", sex: "M", lrn: "123456789012", age: "10", birth: "41702"},
+  ]);
+  const doc = documents.newDocument("k10");
+  assert.equal(register.applyImport(doc, register.fromRegister(doc, answer)), 2);
+  // The teacher moved a girl first and emptied a detail the register has.
+  doc.learners.reverse();
+  doc.section.school.name = "";
+  const before = documents.serialize(doc);
+  assert.equal(register.applyImport(doc, register.fromRegister(doc, answer)), 0);
+  const after = JSON.parse(documents.serialize(doc));
+  const was = JSON.parse(before);
+  delete after.next_id;  // ids drawn for the learners not added are never used
+  delete was.next_id;
+  assert.deepEqual(after, was);
+});
