@@ -1,5 +1,6 @@
 #include "base/atomic_file.h"
 
+#include "base/files.h"
 #include "base/temp_file.h"
 
 namespace sf9::base {
@@ -9,12 +10,15 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
   auto step = [&](WriteStep s) {
     if (options.before_step) options.before_step(s);
   };
-  std::filesystem::path temp_path = target;
+  // The file a link names is the one replaced; replacing the link itself
+  // would turn it into a plain file beside the teacher's real document.
+  const std::filesystem::path file = resolved_path(target);
+  std::filesystem::path temp_path = file;
   temp_path += options.temp_suffix;
   TempFile temp(temp_path);
 
   step(WriteStep::Open);
-  temp.create();
+  temp.create(file);
   step(WriteStep::Write);
   temp.write(bytes);
   step(WriteStep::Flush);  // the temporary file is unbuffered: nothing is held back in user space
@@ -23,7 +27,9 @@ void write_file_atomically(const std::filesystem::path& target, std::string_view
   step(WriteStep::Close);
   temp.close();
   step(WriteStep::Rename);
-  temp.replace(target);
+  temp.replace(file);
+  step(WriteStep::SyncFolder);
+  TempFile::sync_folder_of(file);
 }
 
 }  // namespace sf9::base

@@ -10,7 +10,7 @@
 namespace sf9::base {
 
 // The steps of an atomic replace, in order; tests use them to inject failures.
-enum class WriteStep { Open, Write, Flush, Sync, Close, Rename };
+enum class WriteStep { Open, Write, Flush, Sync, Close, Rename, SyncFolder };
 
 struct AtomicWriteOptions {
   // Name of the temporary file beside the target: target + suffix.
@@ -21,9 +21,13 @@ struct AtomicWriteOptions {
 
 // Replaces `target` with `bytes` in one step: a temporary file in the same
 // folder is written, flushed, synced and closed with its result checked, then
-// renamed over the target. On any failure the temporary file is removed, the
-// old target is left as it was, and std::system_error (or the injected error)
-// is thrown. The temporary file is never followed through a symbolic link.
+// renamed over the target, and the folder is synced so the rename survives a
+// power cut. On any failure the temporary file is removed, the old target is
+// left as it was, and std::system_error (or the injected error) is thrown.
+// The temporary file is never followed through a symbolic link. A target that
+// is a symbolic link is written through: the file it names is replaced and
+// the link stays a link. The replacement keeps the permissions of the file it
+// replaces (an owner-only document stays owner-only).
 SF9_EXPORT void write_file_atomically(const std::filesystem::path& target, std::string_view bytes,
                                       const AtomicWriteOptions& options = {});
 

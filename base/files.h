@@ -33,6 +33,14 @@ struct FileFacts {
 // nothing is there or the path cannot name a file (a NUL byte in it).
 SF9_EXPORT std::optional<FileFacts> file_facts(const std::string& path);
 
+// The file a write through `path` changes: when the last component is a
+// symbolic link, the path it names (through chains of links, a link to
+// nothing included: where the file would be made). Linked folders on the way
+// stay as written: a file beside either form of the path lies in the same
+// real folder. A loop of links is answered as given. Windows answers the
+// path unchanged.
+SF9_EXPORT std::string resolved_path(const std::string& path);
+
 inline bool path_exists(const std::string& path) { return file_facts(path).has_value(); }
 
 }  // namespace sf9::base

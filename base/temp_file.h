@@ -17,11 +17,16 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
 
   // Each throws std::system_error naming the file.
-  void create();  // new or emptied, never through a link
+  // New or emptied, never through a link; it takes the permissions of
+  // `replaced` when that file exists.
+  void create(const std::filesystem::path& replaced);
   void write(std::string_view bytes);
   void sync();
   void close();  // its result checked
   void replace(const std::filesystem::path& target);
+  // Makes a rename in the folder of `file` durable; best effort (see the
+  // platform's file).
+  static void sync_folder_of(const std::filesystem::path& file);
 
  private:
   std::filesystem::path path_;

@@ -23,9 +23,15 @@ TempFile::~TempFile() {
   if (!keep_) ::unlink(path_.c_str());
 }
 
-void TempFile::create() {
+void TempFile::create(const std::filesystem::path& replaced) {
   handle_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (handle_ < 0) throw_errno(errno, "cannot create '" + path_.string() + "'");
+  // The rename gives the target the temporary file's permissions: copy the
+  // replaced file's, so a save never widens who may read the document.
+  struct stat st {};
+  if (::stat(replaced.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ::fchmod(static_cast<int>(handle_), st.st_mode & 07777) != 0)
+    throw_errno(errno, "cannot set the permissions of '" + path_.string() + "'");
 }
 
 void TempFile::write(std::string_view bytes) {
@@ -55,6 +61,18 @@ void TempFile::close() {
 void TempFile::replace(const std::filesystem::path& target) {
   if (::rename(path_.c_str(), target.c_str()) != 0) throw_errno(errno, "cannot replace '" + target.string() + "'");
   keep_ = true;
+}
+
+void TempFile::sync_folder_of(const std::filesystem::path& file) {
+  // The replacement has happened when this runs: a folder that cannot be
+  // synced (some file systems refuse it) must not turn a done save into a
+  // failure, so errors are not reported.
+  std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 std::string read_file(const std::filesystem::path& path) {

@@ -33,7 +33,9 @@ TempFile::~TempFile() {
   if (!keep_) ::DeleteFileW(path_.c_str());
 }
 
-void TempFile::create() {
+void TempFile::create(const std::filesystem::path& /*replaced*/) {
+  // The replacement gets the folder's inherited permissions, as the file it
+  // replaces normally has; explicit permissions on one document are not copied.
   // A planted link or junction is refused, as O_NOFOLLOW refuses it elsewhere,
   // and never followed.
   const DWORD attrs = ::GetFileAttributesW(path_.c_str());
@@ -75,6 +77,9 @@ void TempFile::replace(const std::filesystem::path& target) {
     throw_last_error("cannot replace '" + target.string() + "'");
   keep_ = true;
 }
+
+// MOVEFILE_WRITE_THROUGH already returns only once the rename is on disk.
+void TempFile::sync_folder_of(const std::filesystem::path& /*file*/) {}
 
 std::string read_file(const std::filesystem::path& path) {
   // A folder cannot be opened without backup semantics, so it fails here

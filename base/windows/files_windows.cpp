@@ -7,6 +7,8 @@ namespace sf9::base {
 
 std::string_view last_path_component(std::string_view path) { return last_path_component(path, PathRules::Windows); }
 
+std::string resolved_path(const std::string& path) { return path; }
+
 std::optional<FileFacts> file_facts(const std::string& path) {
   if (path.find('\0') != std::string::npos) return std::nullopt;
   WIN32_FILE_ATTRIBUTE_DATA data{};
