@@ -27,6 +27,9 @@ SF9_EXPORT std::string_view last_path_component(std::string_view path);
 struct FileFacts {
   std::uint64_t size = 0;
   double modified = 0;  // seconds since 1970-01-01 UTC, with the fraction
+  bool folder = false;
+  // Neither a file nor a folder: a pipe, a device or a socket.
+  bool special = false;
 };
 
 // The facts of whatever the path names (following links), or nothing when

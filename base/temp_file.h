@@ -3,9 +3,17 @@
 // (posix/ and windows/ atomic_file.cpp); base/atomic_file.cpp runs the steps.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace sf9::base {
+
+// The reason of a FileRefused for a file over `max_bytes`.
+std::string too_large_text(std::uint64_t max_bytes);
+// The file a write to `target` replaces: resolved_path (files.h) of it.
+std::filesystem::path written_through(const std::filesystem::path& target);
+
+inline constexpr const char* kNotAFile = "it is a pipe or a device, not a file";
 
 class TempFile {
  public:

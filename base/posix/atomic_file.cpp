@@ -1,4 +1,5 @@
 #include "base/atomic_file.h"
+#include "base/files.h"
 #include "base/temp_file.h"
 
 #include <fcntl.h>
@@ -75,9 +76,32 @@ void TempFile::sync_folder_of(const std::filesystem::path& file) {
   ::close(fd);
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::filesystem::path written_through(const std::filesystem::path& target) { return resolved_path(target.string()); }
+
+std::string read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
+  // O_NONBLOCK: opening a pipe without a writer returns at once instead of
+  // waiting for one; what the descriptor names is then judged by fstat on the
+  // descriptor itself, so nothing can be swapped in between.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw_errno(errno, "cannot open '" + path.string() + "'");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw_errno(err, "cannot read '" + path.string() + "'");
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw_errno(EISDIR, "cannot read '" + path.string() + "'");
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileRefused(kNotAFile);
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
+    ::close(fd);
+    throw FileRefused(too_large_text(max_bytes));
+  }
   std::string out;
   char buf[65536];
   for (;;) {
@@ -89,6 +113,10 @@ std::string read_file(const std::filesystem::path& path) {
       throw_errno(err, "cannot read '" + path.string() + "'");
     }
     if (n == 0) break;
+    if (static_cast<std::uint64_t>(n) > max_bytes - out.size()) {  // it grew while we read
+      ::close(fd);
+      throw FileRefused(too_large_text(max_bytes));
+    }
     out.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 
 #include "base/atomic_file.h"
@@ -35,6 +36,36 @@ TEST(AtomicWritePosix, ReplacementKeepsTheReplacedFilesMode) {
   // A new file is made as before.
   write_file_atomically(target, "first");
   EXPECT_EQ(mode_of(target) & 0600, 0600u);
+}
+
+// A pipe without a writer would block open() forever, and a device never
+// ends: both are refused at once, before a byte is read.
+TEST(ReadFilePosix, PipesAndDevicesAreRefusedAtOnce) {
+  const testing::TempFolder dir("base-read-special");
+  const fs::path fifo = dir.path() / "doc.psf9";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& path : {fifo, fs::path("/dev/zero"), fs::path("/dev/urandom"), fs::path("/dev/null")}) {
+    try {
+      read_file(path);
+      ADD_FAILURE() << path << " was read";
+    } catch (const FileRefused& e) {
+      EXPECT_STREQ(e.what(), "it is a pipe or a device, not a file") << path;
+    }
+  }
+}
+
+TEST(ReadFilePosix, FilesOverTheBoundAreRefused) {
+  const testing::TempFolder dir("base-read-bound");
+  const fs::path file = dir.path() / "big";
+  std::ofstream(file) << std::string(4096, 'x');
+  EXPECT_EQ(read_file(file, 4096).size(), 4096u);
+  try {
+    read_file(file, 4095);
+    ADD_FAILURE() << "read past the bound";
+  } catch (const FileRefused& e) {
+    EXPECT_STREQ(e.what(), "it is larger than 4095 bytes");
+  }
+  EXPECT_THROW(read_file(dir.path()), std::system_error);  // a folder stays the system's error
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ std::optional<FileFacts> file_facts(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   FileFacts facts;
   facts.size = static_cast<std::uint64_t>(st.st_size);
+  facts.folder = S_ISDIR(st.st_mode);
+  facts.special = !S_ISREG(st.st_mode) && !facts.folder;
   facts.modified = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
   return facts;
 }

@@ -19,6 +19,8 @@ std::optional<FileFacts> file_facts(const std::string& path) {
       (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
   FileFacts facts;
   facts.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  facts.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  facts.special = (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0;
   facts.modified = static_cast<double>(static_cast<std::int64_t>(ticks - kTicksTo1970)) / 1e7;
   return facts;
 }
