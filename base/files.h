@@ -41,7 +41,8 @@ SF9_EXPORT std::optional<FileFacts> file_facts(const std::string& path);
 // nothing included: where the file would be made). Linked folders on the way
 // stay as written: a file beside either form of the path lies in the same
 // real folder. A loop of links is answered as given. Windows answers the
-// path unchanged.
+// path unchanged. (An atomic write does not follow a link to a device or a
+// pipe.)
 SF9_EXPORT std::string resolved_path(const std::string& path);
 
 inline bool path_exists(const std::string& path) { return file_facts(path).has_value(); }

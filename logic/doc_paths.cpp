@@ -59,7 +59,7 @@ std::optional<std::string> refused_special_file(const std::string& path) {
   // sentence without a lock file being made beside a device.
   try {
     doc_store::read_any(path);
-  } catch (const doc_store::DocumentError& e) {
+  } catch (const std::exception& e) {  // the sentence, or the system's refusal (no permission)
     return std::string(e.what());
   }
   return std::nullopt;  // it became a document meanwhile: the usual open judges it

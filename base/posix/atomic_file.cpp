@@ -76,7 +76,14 @@ void TempFile::sync_folder_of(const std::filesystem::path& file) {
   ::close(fd);
 }
 
-std::filesystem::path written_through(const std::filesystem::path& target) { return resolved_path(target.string()); }
+std::filesystem::path written_through(const std::filesystem::path& target) {
+  const std::string file = resolved_path(target.string());
+  // A link to a device or a pipe is not followed: the write must never
+  // replace a device node (as root it could); the link itself is replaced.
+  struct stat st {};
+  if (file != target.string() && ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return target;
+  return file;
+}
 
 std::string read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
   // O_NONBLOCK: opening a pipe without a writer returns at once instead of

@@ -68,5 +68,17 @@ TEST(ReadFilePosix, FilesOverTheBoundAreRefused) {
   EXPECT_THROW(read_file(dir.path()), std::system_error);  // a folder stays the system's error
 }
 
+// Writing through a link follows it to a file, never to a device: the link
+// is replaced instead, and the device stays as it was.
+TEST(AtomicWritePosix, ALinkToADeviceIsNotFollowed) {
+  const testing::TempFolder dir("base-atomic-device-link");
+  const fs::path link = dir.path() / "null.psf9";
+  fs::create_symlink("/dev/null", link);
+  write_file_atomically(link, "x");
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(read_file(link), "x");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 }  // namespace
 }  // namespace sf9::base
