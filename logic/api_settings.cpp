@@ -88,7 +88,8 @@ Json Api::set_setting(const Json& key, const Json& value) {
     answer["settings"] = get_settings();
     return answer;
   }
-  Json settings = get_settings();
+  const Json kept_settings = get_settings();
+  Json settings = kept_settings;
   settings[setting_key_text(key)] = value;
   // patch_config's merge, with the write's outcome kept: a setting the file
   // did not take is answered as not kept, with the settings the file still
@@ -98,7 +99,7 @@ Json Api::set_setting(const Json& key, const Json& value) {
   config["settings"] = settings;
   const bool kept = write_config(config);
   answer["ok"] = kept;
-  answer["settings"] = kept ? std::move(settings) : get_settings();
+  answer["settings"] = kept ? std::move(settings) : kept_settings;
   return answer;
 }
 
