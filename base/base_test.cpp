@@ -8,6 +8,7 @@
 #include <regex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "base/atomic_file.h"
 #include "base/json_value.h"
@@ -221,6 +222,38 @@ TEST(AtomicWrite, TemporaryFileIsNotFollowedThroughALink) {
   if (!testing::make_symlink(dir / "victim", dir / "doc.tmp")) GTEST_SKIP() << "this system makes no symbolic links";
   EXPECT_THROW(write_file_atomically(dir / "doc", "x"), std::system_error);
   EXPECT_EQ(read_file(dir / "victim"), "keep");
+}
+
+TEST(AtomicWrite, TheFolderIsSyncedAfterTheRename) {
+  // Without it a power cut can leave the folder naming the old file.
+  const TempDir dir("atomic-steps");
+  std::vector<WriteStep> steps;
+  write_file_atomically(dir / "doc", "x", {.before_step = [&](WriteStep s) { steps.push_back(s); }});
+  const std::vector<WriteStep> expected = {WriteStep::Open,  WriteStep::Write,  WriteStep::Flush,     WriteStep::Sync,
+                                           WriteStep::Close, WriteStep::Rename, WriteStep::SyncFolder};
+  EXPECT_EQ(steps, expected);
+}
+
+TEST(AtomicWrite, WritingThroughALinkReplacesItsTarget) {
+  const TempDir dir("atomic-through-link");
+  fs::create_directory(dir / "real");
+  std::ofstream(dir / "real" / "doc.psf9") << "old";
+  if (!testing::make_symlink(dir / "real" / "doc.psf9", dir / "link.psf9"))
+    GTEST_SKIP() << "this system makes no symbolic links";
+  if (!testing::make_symlink("link.psf9", dir / "chain.psf9")) GTEST_SKIP() << "this system makes no symbolic links";
+  for (const char* written : {"link.psf9", "chain.psf9"}) {
+    write_file_atomically(dir / written, written, {.temp_suffix = ".part"});
+    EXPECT_TRUE(fs::is_symlink(dir / "link.psf9")) << written;
+    EXPECT_TRUE(fs::is_symlink(dir / "chain.psf9")) << written;
+    EXPECT_EQ(read_file(dir / "real" / "doc.psf9"), written);
+    EXPECT_FALSE(fs::exists(dir / "real" / "doc.psf9.part")) << written;
+    EXPECT_FALSE(fs::exists(dir / (std::string(written) + ".part"))) << written;
+  }
+  // A link whose target does not exist yet: the target is made, the link stays.
+  if (!testing::make_symlink(dir / "real" / "new.psf9", dir / "dangling.psf9")) GTEST_SKIP();
+  write_file_atomically(dir / "dangling.psf9", "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling.psf9"));
+  EXPECT_EQ(read_file(dir / "real" / "new.psf9"), "new");
 }
 
 TEST(ReadFile, FolderIsAnError) {

@@ -27,11 +27,23 @@ SF9_EXPORT std::string_view last_path_component(std::string_view path);
 struct FileFacts {
   std::uint64_t size = 0;
   double modified = 0;  // seconds since 1970-01-01 UTC, with the fraction
+  bool folder = false;
+  // Neither a file nor a folder: a pipe, a device or a socket.
+  bool special = false;
 };
 
 // The facts of whatever the path names (following links), or nothing when
 // nothing is there or the path cannot name a file (a NUL byte in it).
 SF9_EXPORT std::optional<FileFacts> file_facts(const std::string& path);
+
+// The file a write through `path` changes: when the last component is a
+// symbolic link, the path it names (through chains of links, a link to
+// nothing included: where the file would be made). Linked folders on the way
+// stay as written: a file beside either form of the path lies in the same
+// real folder. A loop of links is answered as given. Windows answers the
+// path unchanged. (An atomic write does not follow a link to a device or a
+// pipe.)
+SF9_EXPORT std::string resolved_path(const std::string& path);
 
 inline bool path_exists(const std::string& path) { return file_facts(path).has_value(); }
 

@@ -3,9 +3,17 @@
 // (posix/ and windows/ atomic_file.cpp); base/atomic_file.cpp runs the steps.
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace sf9::base {
+
+// The reason of a FileRefused for a file over `max_bytes`.
+std::string too_large_text(std::uint64_t max_bytes);
+// The file a write to `target` replaces: resolved_path (files.h) of it.
+std::filesystem::path written_through(const std::filesystem::path& target);
+
+inline constexpr const char* kNotAFile = "it is a pipe or a device, not a file";
 
 class TempFile {
  public:
@@ -17,11 +25,16 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
 
   // Each throws std::system_error naming the file.
-  void create();  // new or emptied, never through a link
+  // New or emptied, never through a link; it takes the permissions of
+  // `replaced` when that file exists.
+  void create(const std::filesystem::path& replaced);
   void write(std::string_view bytes);
   void sync();
   void close();  // its result checked
   void replace(const std::filesystem::path& target);
+  // Makes a rename in the folder of `file` durable; best effort (see the
+  // platform's file).
+  static void sync_folder_of(const std::filesystem::path& file);
 
  private:
   std::filesystem::path path_;

@@ -32,12 +32,16 @@ std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
   }
 }
 
-// The answer for a name, read from its file: the data URI, or "" when there is none.
-std::string load(std::string_view name) {
-  std::string_view file_name;
+// The file of a built-in art name; empty for any other name.
+std::string_view file_of(std::string_view name) {
   for (const auto& [art_name, file] : _ART_FILES)
-    if (art_name == name) file_name = file;
-  if (file_name.empty()) return {};
+    if (art_name == name) return file;
+  return {};
+}
+
+// The answer for a known name, read from its file: the data URI, or "" when
+// the file cannot be read.
+std::string load(std::string_view file_name) {
   const auto bytes = read_whole_file(art_dir() / std::string(file_name));
   if (!bytes) return {};
   std::string uri = "data:";
@@ -65,6 +69,10 @@ std::string_view art_media_type(std::string_view file_name) {
 }
 
 std::string_view art_view(std::string_view name) {
+  // The page may ask for any name; only built-in art is remembered, so
+  // unknown names cannot grow the cache without end.
+  const std::string_view file_name = file_of(name);
+  if (file_name.empty()) return {};
   ArtCache& c = cache();
   const std::string key(name);
   {
@@ -73,9 +81,15 @@ std::string_view art_view(std::string_view name) {
   }
   // Read outside the lock: two first requests may both read the file; the
   // first answer stored is the one every caller sees afterwards.
-  std::string answer = load(name);
+  std::string answer = load(file_name);
   std::lock_guard lock(c.mutex);
   return c.answers.try_emplace(key, std::move(answer)).first->second;
+}
+
+std::size_t art_cache_size() {
+  ArtCache& c = cache();
+  std::lock_guard lock(c.mutex);
+  return c.answers.size();
 }
 
 std::string art(std::string_view name) { return std::string(art_view(name)); }

@@ -1,9 +1,10 @@
 #pragma once
 // Built-in images that a card can show without the teacher supplying them,
 // served as data: URIs from the folder "art" beside the renderer's library.
-// Each name is read at most once per process: its answer, the empty text for
-// a name without a readable file included, is kept until the process ends,
-// so a file added or replaced later is seen after the next start only.
+// Each built-in name is read at most once per process: its answer, the empty
+// text for an unreadable file included, is kept until the process ends, so a
+// file added or replaced later is seen after the next start only. Other names
+// answer the empty text and are not kept.
 #include <array>
 #include <filesystem>
 #include <string>
@@ -37,6 +38,9 @@ inline constexpr std::array<std::pair<std::string_view, std::string_view>, 5> _A
 SF9_EXPORT std::string art(std::string_view name);
 // The same answer without a copy: the text lives as long as the process.
 std::string_view art_view(std::string_view name);
+
+// How many names the process-wide cache holds.
+std::size_t art_cache_size();
 
 // The art folder: "art" in the folder of the renderer's library.
 const std::filesystem::path& art_dir();

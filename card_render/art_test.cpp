@@ -93,6 +93,14 @@ TEST(Art, ShippedSealBesideTheLibrary) {
   EXPECT_EQ(out.size(), std::string("deped=data:image/webp;base64,").size() + 4 * ((size + 2) / 3) + 1);
 }
 
+TEST(Art, UnknownNamesAreNotKept) {
+  // The page may ask for any name; only the art that exists takes room.
+  art("deped");
+  const std::size_t before = art_cache_size();
+  for (int i = 0; i < 1000; ++i) EXPECT_EQ(art("no such art " + std::to_string(i)), "");
+  EXPECT_EQ(art_cache_size(), before);
+}
+
 TEST(Art, MediaTypeByExtension) {
   const struct {
     const char* file;

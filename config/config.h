@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/atomic_file.h"
 #include "base/export.h"
 
 namespace sf9::config {
@@ -52,8 +53,9 @@ SF9_EXPORT UserConfig read_settings_file();
 // Replaces the file in one step (a temporary file renamed over it) with
 // `value` in the file form. A value that is not a map is refused with
 // std::invalid_argument and the file stays as it was; a failed write throws
-// std::system_error or std::filesystem::filesystem_error.
-SF9_EXPORT void write_settings_file(const UserConfig& value);
+// std::system_error or std::filesystem::filesystem_error. `options` reach the
+// atomic write (tests make its steps fail as a full disk would).
+SF9_EXPORT void write_settings_file(const UserConfig& value, const base::AtomicWriteOptions& options = {});
 
 // The seven known keys: the defaults overlaid with what the file holds. Never fails.
 SF9_EXPORT UserConfig load_user_config();

@@ -57,7 +57,7 @@ LockResult failed(const std::string& shown, const std::string& error) {
 // The verdict on a lock file's bytes, or nothing when the lock is stale or
 // unreadable (and has been logged as such).
 std::optional<LockResult> judge(const std::string& bytes, const std::string& document, const std::string& shown,
-                                std::int64_t me) {
+                                const std::string& lock_path, std::int64_t me) {
   try {
     const OwnerPid owner = read_owner(bytes);
     if (owner == OwnerPid::of(me)) {
@@ -65,8 +65,13 @@ std::optional<LockResult> judge(const std::string& bytes, const std::string& doc
       return answer(LockResult::OK);
     }
     if (_pid_alive(owner)) {
-      log_line(Level::Warning, "acquire(" + shown + "): LOCKED by pid=" + owner.decimal());
-      return answer(LockResult::LOCKED, refusal(document, owner));
+      if (owner_runs(owner, lock_path)) {
+        log_line(Level::Warning, "acquire(" + shown + "): LOCKED by pid=" + owner.decimal());
+        return answer(LockResult::LOCKED, refusal(document, owner));
+      }
+      log_line(Level::Info, "acquire(" + shown + "): stale lock from pid=" + owner.decimal() +
+                                ", now another program" + kDash + "removing");
+      return std::nullopt;
     }
     log_line(Level::Info, "acquire(" + shown + "): stale lock from dead pid=" + owner.decimal() + kDash + "removing");
   } catch (const std::exception& e) {
@@ -108,7 +113,7 @@ LockResult acquire(const std::string& filepath) {
         continue;
       }
       if (bytes) {
-        if (auto verdict = judge(*bytes, document, shown, me)) return *verdict;
+        if (auto verdict = judge(*bytes, document, shown, lock_path, me)) return *verdict;
       }
       if (!examined->remove()) {
         // It cannot be deleted (a folder that allows writing files but not

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "base/files.h"
+
 namespace sf9::doc_lock {
 
 bool _pid_alive(const OwnerPid& pid) {
@@ -10,6 +12,13 @@ bool _pid_alive(const OwnerPid& pid) {
   const auto value = pid.value();
   if (!value) throw std::overflow_error("pid " + pid.decimal() + " is greater than the system's largest process id");
   return process_exists(*value);
+}
+
+bool owner_runs(const OwnerPid& pid, const std::string& lock_path) {
+  if (!_pid_alive(pid)) return false;
+  const auto facts = base::file_facts(lock_path);
+  if (!facts) return true;
+  return !runs_another_program(*pid.value(), facts->modified);
 }
 
 }  // namespace sf9::doc_lock

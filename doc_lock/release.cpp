@@ -49,7 +49,7 @@ std::optional<std::string> who_has(const std::string& filepath) {
     const std::string lock_path = _lock_path(normalise(filepath));
     if (path_kind(lock_path) != PathKind::RegularFile) return std::nullopt;
     const OwnerPid owner = read_owner(read_lock_file(lock_path));
-    if (!_pid_alive(owner)) return std::nullopt;
+    if (!owner_runs(owner, lock_path)) return std::nullopt;
     return "PID " + owner.decimal();
   } catch (const std::exception&) {
     return std::nullopt;

@@ -129,6 +129,10 @@ class SF9_EXPORT Api {
   mutable std::recursive_mutex document_mutex_;
   std::optional<std::string> _current_locked_path;
   std::atomic<bool> page_dirty_{false};
+
+  // Writes the whole settings file; false (with the error line printed) when
+  // the write failed and the file keeps what it held.
+  bool write_config(const Json& data);
 };
 
 }  // namespace sf9::logic

@@ -150,6 +150,7 @@ Json Api::load_data_from_path(const Json& filepath) {
     out["recent"] = list_recent();
     return out;
   }
+  if (const auto refused = refused_special_file(path)) return status_answer("error", *refused);
 
   std::string text;
   bool from_legacy = false;

@@ -45,13 +45,19 @@ Json Api::read_config() {
 Json Api::save_config_file(const Json& data) {
   // Anything but a map would lock every later start out of its settings.
   if (!data.is_object()) throw std::invalid_argument("save_config_file() takes a map, not " + config::kind_name(data));
+  write_config(data);
+  return nullptr;
+}
+
+bool Api::write_config(const Json& data) {
   auto lock = lock_settings();
   try {
-    config::write_settings_file(data);
+    config::write_settings_file(data, {.before_step = hooks_.settings_write_step});
+    return true;
   } catch (const std::exception& e) {
     std::cout << "Error saving config: " << e.what() << std::endl;
+    return false;
   }
-  return nullptr;
 }
 
 Json Api::patch_config(const Json& patch) {
@@ -82,13 +88,18 @@ Json Api::set_setting(const Json& key, const Json& value) {
     answer["settings"] = get_settings();
     return answer;
   }
-  Json settings = get_settings();
+  const Json kept_settings = get_settings();
+  Json settings = kept_settings;
   settings[setting_key_text(key)] = value;
-  Json patch = Json::object();
-  patch["settings"] = settings;
-  patch_config(patch);
-  answer["ok"] = true;
-  answer["settings"] = std::move(settings);
+  // patch_config's merge, with the write's outcome kept: a setting the file
+  // did not take is answered as not kept, with the settings the file still
+  // holds, so the page can say so instead of believing it saved.
+  Json config = read_config();
+  require_map(config);
+  config["settings"] = settings;
+  const bool kept = write_config(config);
+  answer["ok"] = kept;
+  answer["settings"] = kept ? std::move(settings) : kept_settings;
   return answer;
 }
 

@@ -118,8 +118,8 @@ TEST_F(CommandLineTest, AFolderNamedLikeADocumentIsLoggedAndSkipped) {
   EXPECT_NE(log_text().find("ERROR sf9: opening " + base::py_repr(folder) + " from the command line failed\nTraceback: "),
             std::string::npos)
       << log_text();
-  // The lock taken before the read failed stays until the process exits.
-  EXPECT_TRUE(locked(folder));
+  // No window holds it: the lock taken before the read failed is given back.
+  EXPECT_FALSE(locked(folder));
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/files.h"
 #include "base/pytext.h"
+#include "doc_store/doc_store.h"
 #include "logic/platform_paths.h"
 
 namespace sf9::logic {
@@ -43,9 +45,24 @@ std::string normalized_absolute(const std::string& path) {
 }
 
 bool same_document_file(const std::string& a, const std::string& b) {
-  const std::string na = normalized_absolute(a), nb = normalized_absolute(b);
+  // A link names the file it points at: the lock follows that file.
+  const std::string na = normalized_absolute(base::resolved_path(a)), nb = normalized_absolute(base::resolved_path(b));
   if (platform::file_names_ignore_case()) return base::py_lower(na) == base::py_lower(nb);
   return na == nb;
+}
+
+std::optional<std::string> refused_special_file(const std::string& path) {
+  const auto facts = base::file_facts(path);
+  if (!facts || !facts->special) return std::nullopt;
+  // The store refuses a pipe or a device at once, on the descriptor it
+  // opened, without waiting on it: asked before the lock, it gives its
+  // sentence without a lock file being made beside a device.
+  try {
+    doc_store::read_any(path);
+  } catch (const std::exception& e) {  // the sentence, or the system's refusal (no permission)
+    return std::string(e.what());
+  }
+  return std::nullopt;  // it became a document meanwhile: the usual open judges it
 }
 
 }  // namespace sf9::logic

@@ -1,5 +1,6 @@
 #pragma once
 // Comparing document paths the way the window's lock moves between them.
+#include <optional>
 #include <string>
 
 #include "base/export.h"
@@ -11,12 +12,16 @@ namespace sf9::logic {
 // files are named after.
 SF9_EXPORT std::string normalized_absolute(const std::string& path);
 
-// Whether two paths name one document, and so one lock file: both made
-// absolute and normalised, then compared with letter case ignored where the
+// Whether two paths name one document, and so one lock file: a symbolic link
+// in the last component followed, both made absolute and normalised, then compared with letter case ignored where the
 // file system ignores it (Windows). Used to refuse a template over the open
 // document and to decide whether the window's lock moves: with the new lock
 // taken first, releasing an "other" path that is really the same file would
 // delete the lock just taken.
 SF9_EXPORT bool same_document_file(const std::string& a, const std::string& b);
+
+// The store's sentence when `path` names a pipe or a device, asked before any
+// lock is taken; nothing for a file, a folder or a missing path.
+SF9_EXPORT std::optional<std::string> refused_special_file(const std::string& path);
 
 }  // namespace sf9::logic

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "base/atomic_file.h"
 #include "base/export.h"
 
 namespace sf9::logic {
@@ -19,6 +20,10 @@ struct SF9_EXPORT ProcessHooks {
   // Opens a URI in the default browser; the URI is one argument, never part
   // of a command line.
   std::function<void(const std::string& uri)> open_uri;
+
+  // Called before each step of a settings file write; empty in a real run.
+  // Tests throw from it to make the write fail as a full disk would.
+  std::function<void(base::WriteStep)> settings_write_step;
 
   // std::_Exit, std::this_thread::sleep_for, a detached std::thread and the
   // desktop's opener.

@@ -9,6 +9,7 @@
 #include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"
 #include "logic/bridge.h"
+#include "logic/doc_paths.h"
 #include "logic/failure_text.h"
 #include "logic/loading.h"
 #include "logic/logic.h"
@@ -35,6 +36,10 @@ void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<st
   const std::string& path = args.front();
   std::error_code ec;
   if (!fs::exists(fs::path(path), ec) || !names_a_document(path)) return;
+  if (const auto refused = refused_special_file(path)) {
+    toolkit.show_error_box("Cannot open this file", *refused);
+    return;
+  }
   try {
     const doc_lock::LockResult lock = doc_lock::acquire(path);
     if (lock.status == doc_lock::LockResult::LOCKED) {
@@ -49,6 +54,11 @@ void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<st
       doc_lock::release(path);
       toolkit.show_error_box("Cannot open this file", e.what());
       return;
+    } catch (...) {
+      // No window will hold this document: its lock must not outlive the
+      // failed read (a folder named like a document, a file that vanished).
+      doc_lock::release(path);
+      throw;
     }
     api.init_file_path = path;
     api.init_file_content = document.second;

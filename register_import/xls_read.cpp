@@ -20,8 +20,11 @@ namespace {
 
 // A sheet holds at most 65536 x 256 cells, but one long shared string can be
 // referenced by every one of them; the grid copies each cell's text, so its
-// total is capped to keep memory bounded whatever the file claims.
-constexpr std::size_t kMaxGridText = std::size_t{256} << 20;
+// total is capped to keep memory bounded whatever the file claims. A register
+// of 2000 rows of 40 columns holds about 2 MiB of text; 16 MiB is eight times
+// that and keeps a hostile file's grid, with the map around it, well under
+// 100 MB.
+constexpr std::size_t kMaxGridText = std::size_t{16} << 20;
 
 std::mutex g_mutex;
 const XlsReader* g_reader = nullptr;  // kept until the process ends

@@ -13,6 +13,7 @@
 
 #include "base/library.h"
 #include "base/test_folder.h"
+#include "register_import/bounded_run.h"
 #include "register_import/cell_grid.h"
 #include "register_import/register_import.h"
 #include "register_import/xls_read.h"
@@ -233,6 +234,65 @@ TEST(ReadXlsLoader, ReaderIsFoundBesideThisLibrary) {
   EXPECT_EQ(failure_of(book).what, kMissing);
   _set_xls_reader_dir(std::nullopt);
   EXPECT_EQ(entries(_read_xls(book.string()).second), (std::vector<GridCell>{{1, 0, "7"}}));
+}
+
+// Registers past the bounds: the file's size, the sheet's cells, the grid's
+// text and sizes claimed by the compound file's header. Each is refused with
+// a message, quickly and within 100 MB, under the caps of in_child.
+TEST(ReadXls, HostileFilesStopAtTheBounds) {
+  const base::testing::TempFolder dir("xls-bounds");
+  // 101 MB: a small workbook followed by zeros (sparse, so nothing is written).
+  const fs::path huge = write(dir.path(), "huge.xls", compound(workbook({{"S", number(0, 0, 1)}})));
+  fs::resize_file(huge, 101'000'000);
+  // 5.6 KB whose header moves the small-stream cut-off to 4 GiB and whose
+  // stream then claims almost 4 GiB.
+  Bytes liar = compound(workbook({{"S", number(0, 0, 1)}}));
+  set32(liar, 56, 0xFFFFFFFFu);
+  set32(liar, 1024 + 128 + 120, 0xFFFFFF00u);  // directory sector 1, entry 1: the stream's size
+  liar.resize(5600, 0);
+  const fs::path lying = write(dir.path(), "lying.xls", liar);
+  // 2000 rows of 256 number cells, eight to a MULRK record: 512,000 cells in 3 MB.
+  Bytes many;
+  for (unsigned row = 0; row < 2000; ++row) {
+    Bytes b;
+    put16(b, row);
+    put16(b, 0);
+    for (unsigned col = 0; col < 256; ++col) {
+      put16(b, 0);
+      put32(b, (col << 2) | 2);
+    }
+    put16(b, 255);
+    append(many, record(0x00BD, b));
+  }
+  const fs::path cells = write(dir.path(), "cells.xls", compound(workbook({{"S", many}})));
+  // One 8000-character shared string in 2200 cells: 17.6 MB of grid text from a 40 KB file.
+  Bytes sst_body;
+  put32(sst_body, 1);
+  put32(sst_body, 1);
+  append(sst_body, ustr(std::string(8000, 'N')));
+  Bytes labels;
+  for (unsigned row = 6; row < 2206; ++row) append(labels, label_sst(row, 2, 0));
+  const fs::path text = write(dir.path(), "text.xls", compound(workbook({{"S", labels}}, record(0x00FC, sst_body))));
+
+  const struct {
+    fs::path path;
+    bool sentence;
+    const char* expected;
+  } cases[] = {
+      {huge, true, "That file could not be opened as a spreadsheet: it is larger than 16 MiB"},
+      {lying, true, "more than the small-stream store holds"},
+      {cells, false, "holds more than 500000 cells"},
+      {text, false, "holds more than 16 MiB of text"},
+  };
+  for (const auto& c : cases) {
+    const testing::Outcome out = testing::in_child([&] {
+      const Thrown thrown = failure_of(c.path);
+      if (thrown.sf1 == c.sentence && thrown.what.find(c.expected) != std::string::npos) return std::string();
+      return std::string(thrown.sf1 ? "a sentence: " : "a failure: ") + thrown.what;
+    });
+    EXPECT_TRUE(out.refused) << c.path.filename() << ": " << out.detail;
+    EXPECT_LT(out.max_rss_kib, 100 * 1024) << c.path.filename();
+  }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <zip.h>
 
 #include <stdexcept>
+#include <system_error>
 #include <utility>
+
+#include "base/atomic_file.h"
 
 #include "register_import/register_import.h"
 #include "register_import/size_text.h"
@@ -11,19 +14,15 @@
 namespace sf9::register_import {
 namespace {
 
+// A real register is a few hundred KB, pictures included; the package is held
+// in memory while its parts are read, so a larger file is refused unread.
+constexpr std::uint64_t kMaxPackageBytes = std::uint64_t{16} << 20;
+
 [[noreturn]] void cannot_open(const std::string& reason) {
   throw Sf1Error("That file could not be opened as a spreadsheet: " + reason);
 }
 
 std::string error_text(zip_error_t* err) { return zip_error_strerror(err); }
-
-std::string error_text(int code) {
-  zip_error_t err;
-  zip_error_init_with_code(&err, code);
-  std::string text = zip_error_strerror(&err);
-  zip_error_fini(&err);
-  return text;
-}
 
 struct FileCloser {
   void operator()(zip_file_t* f) const { zip_fclose(f); }
@@ -44,14 +43,21 @@ ZipPackage& ZipPackage::operator=(ZipPackage&&) noexcept = default;
 ZipPackage::~ZipPackage() = default;
 
 ZipPackage ZipPackage::open_file(const std::string& path) {
-  ZipPackage pkg;
-  pkg.archive_ = std::make_unique<Archive>();
-  int code = 0;
-  zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &code);
-  if (zip == nullptr) cannot_open(error_text(code));
-  pkg.archive_->zip = zip;
-  pkg.list_members();
-  return pkg;
+  // Read whole through base, which refuses a pipe (that would block the
+  // opening forever) or a device (that never ends) at once, on the opened
+  // descriptor, and a file over the bound before it is read.
+  std::string bytes;
+  try {
+    bytes = base::read_file(path, kMaxPackageBytes);
+  } catch (const base::FileRefused& e) {
+    cannot_open(e.what());
+  } catch (const std::system_error& e) {
+    // libzip's word for a missing file, as before.
+    cannot_open(e.code() == std::errc::no_such_file_or_directory ? std::string("No such file") : e.code().message());
+  }
+  // libzip takes empty bytes for an empty archive; an empty file is none.
+  if (bytes.empty()) cannot_open("Not a zip archive");
+  return open_bytes(bytes);
 }
 
 ZipPackage ZipPackage::open_bytes(std::string_view bytes) {

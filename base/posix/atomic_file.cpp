@@ -1,4 +1,5 @@
 #include "base/atomic_file.h"
+#include "base/files.h"
 #include "base/temp_file.h"
 
 #include <fcntl.h>
@@ -23,9 +24,15 @@ TempFile::~TempFile() {
   if (!keep_) ::unlink(path_.c_str());
 }
 
-void TempFile::create() {
+void TempFile::create(const std::filesystem::path& replaced) {
   handle_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (handle_ < 0) throw_errno(errno, "cannot create '" + path_.string() + "'");
+  // The rename gives the target the temporary file's permissions: copy the
+  // replaced file's, so a save never widens who may read the document.
+  struct stat st {};
+  if (::stat(replaced.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ::fchmod(static_cast<int>(handle_), st.st_mode & 07777) != 0)
+    throw_errno(errno, "cannot set the permissions of '" + path_.string() + "'");
 }
 
 void TempFile::write(std::string_view bytes) {
@@ -57,9 +64,51 @@ void TempFile::replace(const std::filesystem::path& target) {
   keep_ = true;
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+void TempFile::sync_folder_of(const std::filesystem::path& file) {
+  // The replacement has happened when this runs: a folder that cannot be
+  // synced (some file systems refuse it) must not turn a done save into a
+  // failure, so errors are not reported.
+  std::filesystem::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::filesystem::path written_through(const std::filesystem::path& target) {
+  const std::string file = resolved_path(target.string());
+  // A link to a device or a pipe is not followed: the write must never
+  // replace a device node (as root it could); the link itself is replaced.
+  struct stat st {};
+  if (file != target.string() && ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return target;
+  return file;
+}
+
+std::string read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
+  // O_NONBLOCK: opening a pipe without a writer returns at once instead of
+  // waiting for one; what the descriptor names is then judged by fstat on the
+  // descriptor itself, so nothing can be swapped in between.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw_errno(errno, "cannot open '" + path.string() + "'");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    throw_errno(err, "cannot read '" + path.string() + "'");
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw_errno(EISDIR, "cannot read '" + path.string() + "'");
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileRefused(kNotAFile);
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
+    ::close(fd);
+    throw FileRefused(too_large_text(max_bytes));
+  }
   std::string out;
   char buf[65536];
   for (;;) {
@@ -71,6 +120,10 @@ std::string read_file(const std::filesystem::path& path) {
       throw_errno(err, "cannot read '" + path.string() + "'");
     }
     if (n == 0) break;
+    if (static_cast<std::uint64_t>(n) > max_bytes - out.size()) {  // it grew while we read
+      ::close(fd);
+      throw FileRefused(too_large_text(max_bytes));
+    }
     out.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);

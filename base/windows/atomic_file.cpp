@@ -33,7 +33,9 @@ TempFile::~TempFile() {
   if (!keep_) ::DeleteFileW(path_.c_str());
 }
 
-void TempFile::create() {
+void TempFile::create(const std::filesystem::path& /*replaced*/) {
+  // The replacement gets the folder's inherited permissions, as the file it
+  // replaces normally has; explicit permissions on one document are not copied.
   // A planted link or junction is refused, as O_NOFOLLOW refuses it elsewhere,
   // and never followed.
   const DWORD attrs = ::GetFileAttributesW(path_.c_str());
@@ -76,7 +78,13 @@ void TempFile::replace(const std::filesystem::path& target) {
   keep_ = true;
 }
 
-std::string read_file(const std::filesystem::path& path) {
+// MOVEFILE_WRITE_THROUGH already returns only once the rename is on disk.
+void TempFile::sync_folder_of(const std::filesystem::path& /*file*/) {}
+
+// Links are left as they are here (see resolved_path in files.h).
+std::filesystem::path written_through(const std::filesystem::path& target) { return target; }
+
+std::string read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
   // A folder cannot be opened without backup semantics, so it fails here
   // instead of reading as an empty file.
   const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -86,6 +94,16 @@ std::string read_file(const std::filesystem::path& path) {
     if (is_folder(path))
       throw std::system_error(std::make_error_code(std::errc::is_a_directory), "cannot open '" + path.string() + "'");
     throw_last_error("cannot open '" + path.string() + "'");
+  }
+  // A pipe or a device ("\\.\pipe\x", "NUL", "CON") could block or never end.
+  if (::GetFileType(file) != FILE_TYPE_DISK) {
+    ::CloseHandle(file);
+    throw FileRefused(kNotAFile);
+  }
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(file, &size) && static_cast<std::uint64_t>(size.QuadPart) > max_bytes) {
+    ::CloseHandle(file);
+    throw FileRefused(too_large_text(max_bytes));
   }
   std::string out;
   char buf[65536];
@@ -97,6 +115,10 @@ std::string read_file(const std::filesystem::path& path) {
       throw std::system_error(portable(err), "cannot read '" + path.string() + "'");
     }
     if (got == 0) break;
+    if (static_cast<std::uint64_t>(got) > max_bytes - out.size()) {  // it grew while we read
+      ::CloseHandle(file);
+      throw FileRefused(too_large_text(max_bytes));
+    }
     out.append(buf, got);
   }
   ::CloseHandle(file);

@@ -7,6 +7,8 @@ namespace sf9::base {
 
 std::string_view last_path_component(std::string_view path) { return last_path_component(path, PathRules::Windows); }
 
+std::string resolved_path(const std::string& path) { return path; }
+
 std::optional<FileFacts> file_facts(const std::string& path) {
   if (path.find('\0') != std::string::npos) return std::nullopt;
   WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -17,6 +19,8 @@ std::optional<FileFacts> file_facts(const std::string& path) {
       (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
   FileFacts facts;
   facts.size = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  facts.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  facts.special = (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0;
   facts.modified = static_cast<double>(static_cast<std::int64_t>(ticks - kTicksTo1970)) / 1e7;
   return facts;
 }

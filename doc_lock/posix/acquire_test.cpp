@@ -1,5 +1,9 @@
 #include <sys/stat.h>
 
+#include <chrono>
+
+#include "base/test_env.h"
+
 #include "doc_lock/posix/lock_test_support.h"
 
 namespace sf9::doc_lock::testing {
@@ -268,6 +272,103 @@ TEST_F(AcquireTest, ProcessThatMayNotBeSignalledCountsAsRunning) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(bytes_of(lock_of(d)), "{\"pid\": 1}");
+}
+
+// A program that runs until it is told to stop, started now.
+class Program {
+ public:
+  explicit Program(const std::string& executable) {
+    std::vector<char*> argv = {const_cast<char*>(executable.c_str()), const_cast<char*>("60"), nullptr};
+    if (posix_spawn(&pid_, executable.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+      throw std::runtime_error("cannot start " + executable);
+    // Until it has run its program, it still shows this one's name.
+    for (int i = 0; i < 200 && comm() != fs::path(executable).filename().string().substr(0, 15); ++i)
+      ::usleep(10000);
+  }
+  ~Program() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  std::string comm() const {
+    std::ifstream in("/proc/" + std::to_string(pid_) + "/comm");
+    std::string line;
+    std::getline(in, line);
+    return line;
+  }
+  pid_t pid_ = -1;
+};
+
+// After a reboot, or a long day, the id in a crashed window's lock names some
+// other program: that lock is stale. A lock written after its process started,
+// or whose process runs as the application, still stands.
+TEST_F(AcquireTest, IdNowNamingAnotherProgramCountsAsStale) {
+  if (!fs::exists("/proc/self/stat")) GTEST_SKIP() << "this system tells nothing of a process's start";
+  const fs::path sleep = fs::exists("/usr/bin/sleep") ? fs::path("/usr/bin/sleep") : fs::path("/bin/sleep");
+  // The same program under the window's name.
+  const fs::path window = dir_ / "parvela-sf9";
+  fs::copy_file(sleep, window);
+  const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  const struct {
+    const char* what;
+    fs::path program;
+    double lock_age;  // seconds before now that the lock was written
+    bool stale;
+  } cases[] = {
+      {"another program started after the lock", sleep, 3600, true},
+      {"the lock written after the program started", sleep, -1, false},
+      {"the application's name, started after the lock", window, 3600, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Program program(c.program.string());
+    const std::string d = doc("doc.psf9");
+    put(lock_of(d), "{\"pid\": " + std::to_string(program.pid()) + "}");
+    ASSERT_TRUE(base::testing::set_modified(lock_of(d), now - c.lock_age));
+    forget_lines();
+    if (c.stale) {
+      EXPECT_FALSE(who_has(d));
+      EXPECT_EQ(of(acquire(d)), kOk);
+      EXPECT_EQ(bytes_of(lock_of(d)), mine());
+      ASSERT_FALSE(lines().empty());
+      EXPECT_EQ(lines()[0], (Line{Level::Info, "acquire(" + quoted(d) + "): stale lock from pid=" +
+                                                   std::to_string(program.pid()) + ", now another program " + kDash +
+                                                   " removing"}));
+      release(d);
+    } else {
+      EXPECT_EQ(who_has(d), "PID " + std::to_string(program.pid()));
+      EXPECT_EQ(of(acquire(d)).first, "locked");
+      EXPECT_EQ(bytes_of(lock_of(d)), "{\"pid\": " + std::to_string(program.pid()) + "}");
+      fs::remove(lock_of(d));
+    }
+  }
+}
+
+// A link to a document meets the document's own lock: refused with the
+// document's sentence while another window holds it, and one lock beside
+// the file when this process takes it through the link.
+TEST_F(AcquireTest, ALinkMeetsTheLockOfTheFileItNames) {
+  fs::create_directory(dir_ / "real");
+  const std::string d = (dir_ / "real" / "7-Rizal.psf9").string();
+  put(d, "document");
+  const std::string link = doc("link.psf9");
+  fs::create_symlink(d, link);
+  {
+    Holder holder(d);
+    ASSERT_EQ(holder.status(), "ok");
+    const Pair refused = of(acquire(d));
+    EXPECT_EQ(refused.first, "locked");
+    EXPECT_EQ(of(acquire(link)), refused);
+    EXPECT_EQ(who_has(link), "PID " + std::to_string(holder.pid()));
+    EXPECT_FALSE(fs::exists(lock_of(link)));
+  }
+  EXPECT_EQ(of(acquire(link)), kOk);
+  EXPECT_EQ(bytes_of(lock_of(d)), mine());
+  EXPECT_FALSE(fs::exists(lock_of(link)));
+  release(link);
+  EXPECT_FALSE(fs::exists(lock_of(d)));
 }
 
 }  // namespace

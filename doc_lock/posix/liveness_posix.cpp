@@ -1,8 +1,12 @@
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <limits>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +24,65 @@ bool process_exists(std::int64_t pid) {
   // EPERM: the process exists but belongs to someone we may not signal. It
   // still runs, so its lock stands.
   return errno == EPERM;
+}
+
+namespace {
+
+// A line of the system's record of a process (Linux's /proc); nothing where
+// there is none or it may not be read.
+std::optional<std::string> proc_text(std::int64_t pid, const char* what) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/" + what);
+  std::string line;
+  if (!in || !std::getline(in, line)) return std::nullopt;
+  return line;
+}
+
+// When the process started, in seconds since 1970. /proc gives it in clock
+// ticks since boot; the time since boot is taken from the same clock.
+std::optional<double> started_at(std::int64_t pid) {
+  const auto stat = proc_text(pid, "stat");
+  if (!stat) return std::nullopt;
+  // The name in parentheses may hold anything, blanks and ")" included.
+  const std::size_t close = stat->rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat->substr(close + 1));
+  std::string field;
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+    if (i < 22) continue;
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    timespec boot{}, now{};
+    if (hz <= 0 || ::clock_gettime(CLOCK_BOOTTIME, &boot) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0)
+      return std::nullopt;
+    try {
+      const double since_boot = static_cast<double>(std::stoull(field)) / static_cast<double>(hz);
+      const double booted = static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 -
+                            (static_cast<double>(boot.tv_sec) + boot.tv_nsec * 1e-9);
+      return booted + since_boot;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// The names the application's processes run under (as the system shortens
+// them to 15 bytes): the window, the developer tool, and this program.
+bool application_name(const std::string& name) {
+  static const std::optional<std::string> own = proc_text(::getpid(), "comm");
+  return name == "parvela-sf9" || name == "sf9-tool" || (own && name == *own);
+}
+
+// Seconds that the boot time, the tick count and the file system's time
+// stamp may each be off by.
+constexpr double kClockSlack = 2.0;
+
+}  // namespace
+
+bool runs_another_program(std::int64_t pid, double lock_written) {
+  const auto started = started_at(pid);
+  if (!started || *started <= lock_written + kClockSlack) return false;
+  const auto name = proc_text(pid, "comm");
+  return name && !application_name(*name);
 }
 
 }  // namespace sf9::doc_lock

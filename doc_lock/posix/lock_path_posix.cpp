@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/files.h"
 #include "doc_lock/lock_path.h"
 
 namespace sf9::doc_lock {
@@ -49,12 +50,22 @@ std::string normalise_lexically(std::string_view path) {
 
 }  // namespace
 
-std::string normalise(const std::string& filepath) {
+namespace {
+
+std::string absolute_form(const std::string& filepath) {
   if (!filepath.empty() && filepath[0] == '/') return normalise_lexically(filepath);
   std::string cwd = current_folder();
   if (filepath.empty()) return normalise_lexically(cwd);
   if (cwd.back() != '/') cwd += '/';
   return normalise_lexically(cwd + filepath);
+}
+
+}  // namespace
+
+std::string normalise(const std::string& filepath) {
+  // A link to a document names that document: its lock lies beside the file
+  // itself, so the link and the file meet one lock.
+  return normalise_lexically(base::resolved_path(absolute_form(filepath)));
 }
 
 }  // namespace sf9::doc_lock

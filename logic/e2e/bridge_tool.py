@@ -96,7 +96,7 @@ def hostile_lines(tool):
         {"rejected": "the JSON nests deeper than 256 levels"},
         {"rejected": "there is no bridge operation 'load_main_html\\x00x'"},
         {"rejected": "save_config_file() takes a map, not a text"},
-        {"ok": True, "settings": {"paper": "a4"}},
+        {"ok": False, "settings": {}},  # the write failed: not kept
     ]
     lines = run.stdout.splitlines()
     ok = run.returncode == 0 and len(lines) == len(calls) and [json_or_text(line) for line in lines] == expected

@@ -171,6 +171,7 @@ std::vector<std::uint8_t> CompoundFile::read_regular(const Entry& entry, const c
   const std::uint64_t needed = (entry.size + sector_size_ - 1) / sector_size_;
   std::vector<std::uint8_t> out;
   if (needed == 0) return out;
+  // The size was checked against the file above, so this stays within it.
   out.reserve(entry.size);
   for (std::uint32_t id : follow(fat_, entry.start, needed, std::string("stream ") + what)) {
     const auto s = sector(id);
@@ -190,6 +191,12 @@ std::vector<std::uint8_t> CompoundFile::read_mini(const Entry& entry, const char
       for (std::size_t i = 0; i + 4 <= s.size(); i += 4) mini_fat.push_back(u32(s.data() + i));
     }
   }
+  // The header sets the cut-off between small and regular streams, so a small
+  // stream's size is whatever the header lets it claim (up to 4 GiB in a file
+  // of a few KB): it must fit the small-stream store before anything is kept.
+  if (entry.size > mini_stream.size())
+    throw XlsError(std::string("small stream ") + what + " claims " + num(entry.size) +
+                   " bytes, more than the small-stream store holds; the file is truncated or damaged");
   const std::uint64_t needed = (entry.size + kMiniSectorSize - 1) / kMiniSectorSize;
   std::vector<std::uint8_t> out;
   if (needed == 0) return out;

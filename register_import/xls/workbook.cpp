@@ -138,8 +138,9 @@ Sheet read_sheet(const Globals& g, std::size_t index) {
   auto number_kind = [&g](std::uint16_t xf) {
     return xf < g.xf_is_date.size() && g.xf_is_date[xf] ? SF9_XLS_DATE : SF9_XLS_NUMBER;
   };
-  auto put = [&cells](std::uint32_t row, std::uint32_t col, Cell cell) {
+  auto put = [&cells, &where](std::uint32_t row, std::uint32_t col, Cell cell) {
     if (col >= kMaxCols) return;  // beyond column IV: no BIFF8 sheet has it
+    if (cells.size() >= kMaxCells) throw XlsError(where + " holds more than " + std::to_string(kMaxCells) + " cells");
     cell.row = row;
     cell.col = static_cast<std::uint16_t>(col);
     cells.push_back(cell);

@@ -14,6 +14,10 @@ namespace sf9::xls {
 // BIFF8's sheet size.
 constexpr std::uint32_t kMaxRows = 65536;
 constexpr std::uint32_t kMaxCols = 256;
+// Cell records kept for one sheet, as the .xlsx reader keeps at most 500,000
+// cells: a register has a few thousand, and a file of nothing but cell
+// records could otherwise fill memory with millions of them.
+constexpr std::size_t kMaxCells = 500'000;
 
 struct SheetInfo {
   std::string name;

@@ -27,8 +27,11 @@ struct sf9_xls_book {
 
 namespace {
 
-// No .xls workbook comes near this; refusing larger files keeps memory bounded.
-constexpr std::size_t kMaxFileSize = std::size_t{1} << 30;
+// A real School Form 1 or 2 register is a few hundred KB; 16 MiB leaves room
+// for forty times that. The whole file is held in memory with a copy of its
+// workbook stream and the sheet's cells, so a larger bound would let one
+// hostile file take hundreds of MB before it is refused.
+constexpr std::size_t kMaxFileSize = std::size_t{16} << 20;
 
 void put_error(char* error, std::size_t size, const std::string& text) {
   if (error == nullptr || size == 0) return;
@@ -39,27 +42,23 @@ std::string system_error_text(int code, const char* path) {
   return std::error_code(code, std::generic_category()).message() + ": '" + path + "'";
 }
 
+// The file's bytes. A pipe (which would block) or a device (which never ends)
+// is refused at once, and so is a file over the bound, before it is read.
 std::vector<std::uint8_t> read_file(const char* path) {
-  std::FILE* f = sf9::base::open_for_reading(path);
-  if (f == nullptr) throw sf9::xls::XlsError(system_error_text(errno, path));
-  struct Close {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  const std::unique_ptr<std::FILE, Close> closer(f);
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
-  while (true) {
-    const std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    if (n < sizeof chunk && std::ferror(f)) throw sf9::xls::XlsError(system_error_text(errno, path));
-    bytes.insert(bytes.end(), chunk, chunk + n);
-    if (bytes.size() > kMaxFileSize) throw sf9::xls::XlsError("the file is larger than any .xls workbook can be");
-    if (n < sizeof chunk) break;
+  std::string bytes;
+  try {
+    bytes = sf9::base::read_file(path, kMaxFileSize);
+  } catch (const sf9::base::FileRefused& e) {
+    throw sf9::xls::XlsError(e.what());
+  } catch (const std::system_error& e) {
+    throw sf9::xls::XlsError(system_error_text(e.code().value(), path));
   }
-  return bytes;
+  return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 sf9_xls_book* open_bytes(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > kMaxFileSize) throw sf9::xls::XlsError("the file is larger than any .xls workbook can be");
+  if (bytes.size() > kMaxFileSize)
+    throw sf9::xls::XlsError("it is larger than " + std::to_string(kMaxFileSize >> 20) + " MiB");
   auto book = std::make_unique<sf9_xls_book>();
   book->globals = sf9::xls::read_globals(bytes);
   book->sheets.resize(book->globals.sheets.size());

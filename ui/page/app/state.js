@@ -24,6 +24,8 @@ function saveSetting(key, value) {
   state.settings[key] = value;
   return bridge.call("set_setting", key, value).then(function (answer) {
     if (answer && answer.settings && typeof answer.settings === "object") state.settings = answer.settings;
+    // The settings file could not be written (a full disk, a read-only folder).
+    if (answer && answer.ok === false) dom.status("The setting could not be kept: the settings file could not be written.", "bad");
     return answer;
   }).catch(function (e) {
     dom.status("The setting could not be kept: " + e.message, "bad");
