@@ -67,12 +67,13 @@ def check_cards(pdf, what, paper, names):
     texts = [page_text(pdf, p) for p in range(1, pages + 1)]
     blank = [i + 1 for i, t in enumerate(texts) if len(t) < 20]
     check(not blank, "%s: no blank page (blank: %s)" % (what, blank))
-    # Page one carries the learner's name; page two is the one after it.
-    keys = [n.split(",")[0].split()[0].upper() for n in names]
+    # Page one carries the learner's name, page two (the attendance record) none.
+    keys = [n.split(",")[0].upper() for n in names]
     order = []
     for k in range(len(names)):
         one, two = texts[2 * k].upper(), texts[2 * k + 1].upper()
-        if keys[k] not in one or any(keys[j] in two for j in range(len(names)) if j != k):
+        named = [j for j in range(len(names)) if keys[j] in one]
+        if named != [k] or "ATTENDANCE" not in two or any(key in two for key in keys):
             order.append(k + 1)
     check(not order, "%s: page one of learner k on sheet 2k-1, page two on 2k (out of order: %s)" % (what, order))
 
@@ -98,7 +99,7 @@ def print_section(w, folder, section, what):
 def print_window(args, w, section, paper):
     """The print window as the teacher meets it: opened on the page's paper
     with no margins, then closed without printing."""
-    report = os.path.join(w.root, "setup.jsonl")
+    report = os.path.join(w.root, "setup-%s.jsonl" % paper)
     w.env.pop("SF9_TEST_PRINT_PDF", None)
     w.env["SF9_TEST_PRINT_SETUP"] = report
     w.write_config({"recent_files": [], "settings": {"welcomed": True, "paper": paper}})
