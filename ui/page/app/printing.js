@@ -11,10 +11,9 @@ var paper = require("../lib/paper");
 
 var el = dom.el;
 
+// The page's paper, where the stylesheet and the window read it.
 function applyPaper(name) {
-  var attr = paper.paperAttribute(name);
-  if (attr) document.body.setAttribute("data-paper", attr);
-  else document.body.removeAttribute("data-paper");
+  document.body.setAttribute("data-paper", paper.paperAttribute(name));
 }
 
 // How the engine lays a print out, where the window says so (WebKitGTK does
