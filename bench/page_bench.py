@@ -9,9 +9,11 @@ window's:
   it once the section is shown); the plain page sets the same title as soon
   as the bridge is ready.
 - a 60-learner print: from the key that confirms Print until the print
-  window is on the screen, its preview painted (the page builds the payload,
-  asks for the cards, lays them out, fits them to the sheet and prints); the
-  plain page already holds the same 60 cards and prints on a key.
+  window is on the screen (the page builds the payload, asks for the cards,
+  lays them out, fits them to WebKitGTK's print of the sheet, tells the window
+  its paper and prints; the window hands the print operation that paper with
+  no margins); the plain page already holds the same 60 cards on the same
+  paper and prints on a key, through the same window.
 
 usage: xvfb-run -a -s "-screen 0 1280x1024x24" bench/page_bench.py --out build-test/out
            --xwin build-test/logic/sf9-xwin --tool build-test/out/sf9-tool --page build-test/ui/page.html [--runs 5]
@@ -33,7 +35,8 @@ NAME = "Bench Section.psf9"
 
 
 def plain_page(size, body, script):
-    text = "<!DOCTYPE html><html><head><meta charset=\"UTF-8\"></head><body>" + body + "<script>" + script + "</script>"
+    text = ("<!DOCTYPE html><html><head><meta charset=\"UTF-8\"></head><body data-paper=\"folio\">" + body +
+            "<script>" + script + "</script>")
     text += "<!--" + "x" * max(0, size - len(text) - 20) + "-->"
     return text + "</body></html>"
 
@@ -89,9 +92,15 @@ def show(label, values):
     values = [v for v in values if v is not None]
     if not values:
         print("%-44s no result" % label)
-        return
+        return None
     print("%-44s median %6.0f ms   min %6.0f ms   (%d runs)" % (label, statistics.median(values) * 1000,
                                                               min(values) * 1000, len(values)))
+    return statistics.median(values)
+
+
+def ratio(label, page, plain):
+    if page and plain:
+        print("%-44s %.2f" % (label, page / plain))
 
 
 def main():
@@ -119,10 +128,12 @@ def main():
     starts, prints = measure(args, args.page, doc_json, args.runs, True)
     plain_starts, _ = measure(args, plain_ready, doc_json, args.runs, None)
     _, plain_prints = measure(args, plain_print, doc_json, args.runs, False)
-    show("start to page ready, the page", starts)
-    show("start to page ready, plain page", plain_starts)
-    show("60-learner print to print window, the page", prints)
-    show("60-learner print to print window, plain page", plain_prints)
+    a = show("start to page ready, the page", starts)
+    b = show("start to page ready, plain page", plain_starts)
+    c = show("60-learner print to print window, the page", prints)
+    d = show("60-learner print to print window, plain page", plain_prints)
+    ratio("start, the page / plain page", a, b)
+    ratio("60-learner print, the page / plain page", c, d)
 
 
 if __name__ == "__main__":

@@ -40,6 +40,9 @@ class GtkAppWindow : public Window {
                                    gpointer self);
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                              gpointer self);
+  static gboolean on_print_paper(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                 gpointer self);
+  static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
 
   bool close_allowed();
   bool may_navigate(const std::string& uri) const;
@@ -53,6 +56,8 @@ class GtkAppWindow : public Window {
   // Main thread only.
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  // The paper the page said it prints on, for the print that follows.
+  std::string print_paper_;
   std::atomic<bool> gone_{false};
 };
 

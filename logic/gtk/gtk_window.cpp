@@ -5,6 +5,7 @@
 #include "logic/gtk/gtk_toolkit.h"
 #include "logic/gtk/main_thread.h"
 #include "logic/gtk/page_reply.h"
+#include "logic/gtk/print_setup.h"
 
 namespace sf9::logic::gtk {
 namespace {
@@ -90,12 +91,18 @@ void GtkAppWindow::realise(WebKitWebContext* context, const EventLoopOptions& lo
   WebKitUserScript* ready = webkit_user_script_new(ready_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, bridge);
+  WebKitUserScript* print = webkit_user_script_new(print_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, ready);
+  webkit_user_content_manager_add_script(content, print);
   webkit_user_script_unref(bridge);
   webkit_user_script_unref(ready);
+  webkit_user_script_unref(print);
   webkit_user_content_manager_add_filter(content, block);
   g_signal_connect(content, "script-message-with-reply-received::sf9", G_CALLBACK(on_message), this);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "sf9", nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::sf9print", G_CALLBACK(on_print_paper), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "sf9print", nullptr);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
                                        nullptr));
@@ -104,6 +111,7 @@ void GtkAppWindow::realise(WebKitWebContext* context, const EventLoopOptions& lo
   webkit_settings_set_enable_developer_extras(settings, loop.debug ? TRUE : FALSE);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "print", G_CALLBACK(on_print), this);
 
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window_), options_.title.c_str());
@@ -210,6 +218,29 @@ gboolean GtkAppWindow::on_message(WebKitUserContentManager*, JSCValue* value, We
     });
   }).detach();
   return TRUE;
+}
+
+gboolean GtkAppWindow::on_print_paper(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                      gpointer self) {
+  auto* w = static_cast<GtkAppWindow*>(self);
+  const gchar* uri = w->view_ ? webkit_web_view_get_uri(w->view_) : nullptr;
+  if (uri && std::string(uri) == PAGE_URI && jsc_value_is_string(value)) {
+    gchar* text = jsc_value_to_string(value);
+    w->print_paper_ = text ? text : "";
+    g_free(text);
+  }
+  // Answered as a failure is: no value of another JavaScript context travels back.
+  webkit_script_message_reply_return_error_message(reply, "");
+  return TRUE;
+}
+
+gboolean GtkAppWindow::on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self) {
+  auto* w = static_cast<GtkAppWindow*>(self);
+  // The paper is the page's to choose; once used, it is forgotten, so a print
+  // that did not say its paper is not given an older one.
+  const std::string paper = std::move(w->print_paper_);
+  w->print_paper_.clear();
+  return set_up_print(operation, paper) ? TRUE : FALSE;
 }
 
 std::vector<std::string> GtkAppWindow::file_dialog(const FileDialogRequest& request) {

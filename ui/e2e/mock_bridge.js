@@ -30,7 +30,12 @@
     api[name] = function () {
       var args = Array.prototype.slice.call(arguments);
       calls.push([name, args]);
-      return Promise.resolve(JSON.parse(JSON.stringify(answer(name, args))));
+      // The names called, where a dump of the page shows them (no script runs there).
+      document.documentElement.setAttribute("data-mock-calls", calls.map(function (c) { return c[0]; }).join(" "));
+      var value = JSON.parse(JSON.stringify(answer(name, args)));
+      var delay = M.delays && M.delays[name];
+      if (!delay) return Promise.resolve(value);
+      return new Promise(function (resolve) { setTimeout(function () { resolve(value); }, delay); });
     };
   });
   window.sf9 = {api: api, ready: true};

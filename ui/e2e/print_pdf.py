@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Prints each card form through the page onto each paper size, to PDF with
 headless Chromium, and checks that every learner's card takes exactly two
-sheets. The page gets a section made from the renderer's sample of the form,
-asks the stand-in bridge for the cards (rendered beforehand by sf9-tool from
-the payload the page builds) and prints as the teacher's Print button does.
+sheets: a check of the page and the renderer's markup where @page size is
+honoured (ui.print_window_e2e stands for the real window and WebKitGTK).
+The page gets a section made from the renderer's sample of the form, asks the
+stand-in bridge for the cards (rendered beforehand by sf9-tool from the
+payload the page builds) and prints as the teacher's Print button does. Also,
+a print started while another is under way is refused.
 
 usage: print_pdf.py --page <page.html> --tool <sf9-tool> --samples <folder> [--keep <folder>]"""
 import argparse
+import html
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -61,9 +66,34 @@ def main():
             harness.print_to_pdf(harness_path, pdf)
             got = pdf_pages(pdf) if os.path.exists(pdf) else None
             check(got == 2 * LEARNERS, "%s on %s: %s pages for %d learners" % (form, paper, got, LEARNERS))
+    check_one_print_at_a_time(page, work, doc_text, cards)
     if not args.keep:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failures else 0
+
+
+def check_one_print_at_a_time(page, work, doc_text, cards):
+    """A print started while another is under way is refused, not queued."""
+    mock = {
+        "settings": {"paper": "letter", "welcomed": True},
+        "init": {"current_file_path": "/tmp/twice.psf9", "current_file_content": doc_text, "from_legacy": False,
+                 "config": {}, "recent": []},
+        # The cards are slow to come (a large section): Print is pressed
+        # again while the first print is still being prepared.
+        "html": cards, "title": "SF9", "delays": {"build_output": 1500},
+        "steps": [{"click": "#actPrint", "wait": 300}, {"click": ".dlg-actions .primary", "wait": 100},
+                  {"click": "#actPrint", "wait": 3000}],
+    }
+    path = os.path.join(work, "twice.html")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(harness.page_with_mock(page, mock))
+    dom = harness.chromium(["--virtual-time-budget=15000", "--dump-dom", "file://" + path]).stdout
+    calls = re.search(r'data-mock-calls="([^"]*)"', dom)
+    builds = calls.group(1).split().count("build_output") if calls else None
+    title = re.search(r'id="dlgTitle"[^>]*>([^<]*)<', dom)
+    title = html.unescape(title.group(1)) if title else None
+    check(title == "Already printing" and builds == 1,
+          "Print pressed again while a print is under way is refused, not queued (%r, %r cards asked)" % (title, builds))
 
 
 if __name__ == "__main__":

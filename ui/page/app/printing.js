@@ -12,15 +12,22 @@ var paper = require("../lib/paper");
 
 var el = dom.el;
 
+// The page's paper, where the stylesheet and the window read it.
 function applyPaper(name) {
-  var attr = paper.paperAttribute(name);
-  if (attr) document.body.setAttribute("data-paper", attr);
-  else document.body.removeAttribute("data-paper");
+  document.body.setAttribute("data-paper", paper.paperAttribute(name));
+}
+
+// How the engine lays a print out, where the window says so (WebKitGTK does
+// not honour the page's @page size and has its own pixels to the inch).
+function printLayout() {
+  var layout = window.sf9 && window.sf9.printLayout;
+  return layout && layout.pxPerInch > 0 ? layout : {pxPerInch: paper.CSS_PX_PER_INCH};
 }
 
 // Lays the cards out as the printer will (each page at the sheet's width,
 // with no minimum height), measures every page and writes the page's print
-// rules: the sheet size and, where a page would spill, its zoom.
+// rules: the sheet size and the zoom of each page kind, which undoes the
+// engine's own scale and shrinks a page that would spill.
 function fit(name) {
   var box = dom.$("printAll");
   var fitStyle = dom.$("pvl-fit");
@@ -32,7 +39,7 @@ function fit(name) {
     heights[which].push(page.getBoundingClientRect().height);
   });
   document.body.classList.remove("pvl-measuring");
-  fitStyle.textContent = paper.fitRules(heights, name);
+  fitStyle.textContent = paper.fitRules(heights, name, printLayout().pxPerInch);
   return heights;
 }
 
@@ -66,27 +73,53 @@ function prepare(ids, name) {
   });
 }
 
+// One print at a time: from the teacher's Print until the engine's print
+// (and its print window) is over, another is refused, never queued.
+var busy = false;
+
+function refuseWhileBusy() {
+  if (!busy) return false;
+  dom.tell("Already printing", "The cards are still being printed. Finish or cancel the print window first.");
+  return true;
+}
+
 function printNow(ids, name) {
+  if (refuseWhileBusy()) return Promise.resolve(false);
+  busy = true;
   return prepare(ids, name).then(function (title) {
-    if (title === null) return false;
+    if (title === null) {
+      busy = false;
+      return false;
+    }
     // The print window may print after window.print() has returned, so the
     // set stays in place: "printing-set" changes nothing on the screen. The
     // document's title names the file a PDF printer proposes.
     var before = document.title;
     document.title = title;
     document.body.classList.add("printing-set");
+    var over = false;
     function done() {
+      if (over) return;
+      over = true;
+      busy = false;
       document.title = before;
       window.removeEventListener("afterprint", done);
-      document.removeEventListener("mousedown", done, true);
-      document.removeEventListener("keydown", done, true);
     }
     window.addEventListener("afterprint", done);
-    document.addEventListener("mousedown", done, true);
-    document.addEventListener("keydown", done, true);
     dom.status("");
-    window.print();
+    // The window's print answers a Promise settled once its print is over.
+    var printed;
+    try {
+      printed = window.print();
+    } catch (e) {
+      done();
+      throw e;
+    }
+    Promise.resolve(printed).then(done, done);
     return true;
+  }, function (e) {
+    busy = false;
+    throw e;
   });
 }
 
@@ -105,6 +138,7 @@ function printDialog() {
 function askPrint() {
   var doc = store.state.doc;
   if (!doc) return;
+  if (refuseWhileBusy()) return Promise.resolve(false);
   var who = el("select", {}, [el("option", {value: "", text: "Every learner (" + doc.learners.length + ")"})].concat(
     doc.learners.map(function (l, i) { return el("option", {value: l.id, text: store.learnerLabel(l, i)}); })));
   var shownId = preview.current();
@@ -120,15 +154,23 @@ function askPrint() {
     el("label", {class: "field check"}, [lines, "Print without lines (on forms that already have them)"]),
     el("div", {class: "field"}, ["Move every page on the paper (mm, right and down)",
       el("span", {class: "row"}, [nx, ny])]),
-    el("p", {class: "hint", text: "Each card prints on two sheets. In the print window, keep the scale at 100% and the margins at none."}),
+    el("p", {class: "hint", text: "Each card prints on two sheets. The print window opens on this paper: " +
+      "keep it there, and keep the scale at 100%. To print on another paper, choose it here instead."}),
   ], [{label: "Cancel", value: null}, {label: "Print", primary: true, value: function () { return true; }}]).then(function (go) {
     if (!go) return false;
     var print = doc.section.print;
     var before = JSON.stringify(print);
-    var hide = documents.child(print, "hide");
-    if (lines.checked) hide.lines = true; else delete hide.lines;
+    // Only a changed choice touches the section: the paper is a setting.
+    var hidden = !!(print.hide && print.hide.lines);
+    if (lines.checked !== hidden) {
+      var hide = documents.child(print, "hide");
+      if (lines.checked) hide.lines = true; else delete hide.lines;
+    }
     var x = Number(nx.value) || 0, y = Number(ny.value) || 0;
-    if (x || y) print.nudge = {x: x, y: y}; else delete print.nudge;
+    var was = print.nudge && typeof print.nudge === "object" ? print.nudge : {};
+    if (x !== (Number(was.x) || 0) || y !== (Number(was.y) || 0)) {
+      if (x || y) print.nudge = {x: x, y: y}; else delete print.nudge;
+    }
     if (JSON.stringify(print) !== before) store.markDirty();
     if (sheet.value !== store.setting("paper")) store.saveSetting("paper", sheet.value);
     return printNow(who.value ? [who.value] : null, sheet.value);

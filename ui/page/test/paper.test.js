@@ -5,7 +5,8 @@ const paper = require("../lib/paper");
 
 test("paper names and page rules", () => {
   assert.equal(paper.paperOf("nonsense"), "folio");
-  assert.equal(paper.paperAttribute("a4"), "");
+  assert.equal(paper.paperAttribute("a4"), "a4", "A4 is named, so the window finds it on the page");
+  assert.equal(paper.paperAttribute("tabloid"), "folio");
   assert.equal(paper.paperAttribute("letter"), "letter");
   assert.equal(paper.pageRule("letter"), "@page { size: 215.9mm 279.4mm; margin: 0 }");
   assert.equal(paper.pageRule(undefined), "@page { size: 215.9mm 330.2mm; margin: 0 }");
@@ -26,4 +27,19 @@ test("fit rules: one zoom per page kind, from its tallest page", () => {
   assert.match(rules, /@page \{ size: 215.9mm 279.4mm; margin: 0 \}/);
   assert.match(rules, /\.sf9-page--one \{ zoom: 0\.95\d*; \}/);
   assert.doesNotMatch(rules, /sf9-page--two/);
+});
+
+test("fit rules undo WebKitGTK's own print scale and still fit the sheet", () => {
+  const mm = (x) => x / paper.MM_PER_PX;
+  // The engine lays the print out at 90 px to the inch: every page shrinks by
+  // 90/96, a page that fits already by that alone, a tall one by both.
+  const rules = paper.fitRules({one: [mm(250)], two: [mm(300)]}, "letter", 90);
+  const zoom = (which) => Number(new RegExp("sf9-page--" + which + " \\{ zoom: ([0-9.]+);").exec(rules)[1]);
+  assert.equal(zoom("one"), 0.9375);
+  const printedMm = (heightMm, z) => heightMm * z * 96 / 90;
+  assert.ok(printedMm(300, zoom("two")) <= 279.4 - 3, "the tall page fits the sheet as printed: " + zoom("two"));
+  assert.ok(printedMm(300, zoom("two")) > 279.4 - 4, "and is not shrunk more than it needs");
+  assert.equal(paper.fitRules({one: [mm(250)], two: [mm(250)]}, "letter", 96), paper.pageRule("letter"));
+  assert.equal(paper.engineZoom(undefined), 1);
+  assert.equal(paper.engineZoom(0), 1);
 });
