@@ -4,7 +4,6 @@
 #include <atomic>
 #include <memory>
 
-#include "base/export.h"
 #include "logic/process_hooks.h"
 #include "logic/toolkit.h"
 
@@ -18,9 +17,9 @@ struct ClosingFlags {
 };
 
 // The flags of this process (what allow_close_without_prompt sets).
-SF9_EXPORT ClosingFlags& process_closing_flags();
+ClosingFlags& process_closing_flags();
 
-class SF9_EXPORT ClosingMachine : public std::enable_shared_from_this<ClosingMachine> {
+class ClosingMachine : public std::enable_shared_from_this<ClosingMachine> {
  public:
   ClosingMachine(Toolkit& toolkit, ClosingFlags& flags, ProcessHooks hooks);
 
