@@ -7,15 +7,18 @@ endif()
 # Helpers shared by every subsystem folder. Sources are globbed so that a new
 # file in a folder needs no edit of its CMakeLists.txt.
 
-# sf9_library(<folder> [INTERNAL_OBJECTS] [LINKS targets...] [PRIVATE_LINKS targets...])
+# sf9_library(<folder> [INTERNAL_OBJECTS] [LINKS targets...] [PRIVATE_LINKS targets...] [FACE headers...])
 # Builds lib sf9_<folder> from <folder>/*.cpp (tests, fuzzers and benchmarks
 # excluded) plus the platform folder that matches this system.
 # INTERNAL_OBJECTS: the sources build once into the object library
 # sf9_<folder>_objects, from which the shared library is made; the folder's
 # tests and fuzzers link those objects, so the library need export only what
 # it offers other libraries, not what its tests look into.
+# FACE: the headers (in <folder>) that make the library's public face; the
+# test <folder>.exports checks that its dynamic symbol table offers nothing
+# else of the project (ELF only: a Windows DLL exports its marked symbols).
 function(sf9_library folder)
-  cmake_parse_arguments(ARG "INTERNAL_OBJECTS" "" "LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "INTERNAL_OBJECTS" "" "LINKS;PRIVATE_LINKS;FACE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "(_test|_fuzz|_bench)\\.cpp$")
   if(WIN32)
@@ -44,15 +47,22 @@ function(sf9_library folder)
     target_link_options(sf9_${folder} PRIVATE -Wl,--exclude-libs,ALL)
   endif()
   install(TARGETS sf9_${folder} LIBRARY DESTINATION ${SF9_APP_DIR} RUNTIME DESTINATION ${SF9_APP_DIR})
+  if(ARG_FACE AND SF9_BUILD_TESTS AND NOT WIN32)
+    list(TRANSFORM ARG_FACE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    add_test(NAME ${folder}.exports
+      COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/cmake/check_exports.py ${folder} $<TARGET_FILE:sf9_${folder}>
+              ${ARG_FACE})
+  endif()
 endfunction()
 
-# sf9_tests(<folder> [LINKS targets...])
+# sf9_tests(<folder> [LINKS targets...] [EXCLUDE regex])
 # One test executable per folder from <folder>/*_test.cpp; each case is its own CTest test.
+# EXCLUDE leaves out the test files whose paths match (those this platform cannot run).
 function(sf9_tests folder)
   if(NOT SF9_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "LINKS" ${ARGN})
   # Tests of one platform's files stand beside them.
   if(WIN32)
     set(plat windows)
@@ -60,6 +70,9 @@ function(sf9_tests folder)
     set(plat posix)
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${plat}/*_test.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER tests EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT tests)
     return()
   endif()

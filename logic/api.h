@@ -24,7 +24,6 @@
 #include <optional>
 #include <string>
 
-#include "base/export.h"
 #include "logic/args.h"
 #include "logic/json.h"
 #include "logic/process_hooks.h"
@@ -33,7 +32,7 @@
 
 namespace sf9::logic {
 
-class SF9_EXPORT Api {
+class Api {
  public:
   // Makes sure the settings folder and file exist; throws when the folder
   // cannot be made. `toolkit` and `resources` outlive the Api.

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/export.h"
 #include "base/json_outline.h"
 #include "logic/json.h"
 
@@ -18,7 +17,7 @@ namespace sf9::logic {
 
 // A map the page sends to be handed on to a library as JSON text. A view:
 // what it was made from outlives it.
-class SF9_EXPORT Payload {
+class Payload {
  public:
   Payload(const Json& value) : value_(&value) {}  // NOLINT: any value may be sent
   explicit Payload(const base::JsonOutline::Item& item) : item_(&item) {}
@@ -35,7 +34,7 @@ class SF9_EXPORT Payload {
   const base::JsonOutline::Item* item_ = nullptr;
 };
 
-class SF9_EXPORT Args {
+class Args {
  public:
   Args() = default;
   Args(std::initializer_list<Json> values) : values_(values.begin(), values.end()) {}

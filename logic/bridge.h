@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/export.h"
 #include "logic/api.h"
 #include "logic/operations.h"
 #include "logic/toolkit.h"
@@ -15,7 +14,7 @@ namespace sf9::logic {
 
 // The arguments of one call as the page sends them: a JSON array. Throws
 // with the reason for any other text, a too deep one included.
-SF9_EXPORT Args read_bridge_args(std::string_view args_json);
+Args read_bridge_args(std::string_view args_json);
 
 // One call written as a line of text, as `sf9-tool bridge` reads it: a JSON
 // array of the operation's name, then its arguments. Throws with the reason.
@@ -23,9 +22,9 @@ struct BridgeLine {
   std::string operation;
   std::string args_json;
 };
-SF9_EXPORT BridgeLine read_bridge_line(std::string_view line);
+BridgeLine read_bridge_line(std::string_view line);
 
-class SF9_EXPORT ApiBridge : public Bridge {
+class ApiBridge : public Bridge {
  public:
   explicit ApiBridge(std::shared_ptr<Api> api) : api_(std::move(api)) {}
   // Lone surrogates in the arguments become U+FFFD; a failure answers its text.

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include "base/export.h"
 #include "logic/process_hooks.h"
 #include "logic/toolkit.h"
 
@@ -19,9 +18,9 @@ struct ClosingFlags {
 };
 
 // The flags of this process (what allow_close_without_prompt sets).
-SF9_EXPORT ClosingFlags& process_closing_flags();
+ClosingFlags& process_closing_flags();
 
-class SF9_EXPORT ClosingMachine : public std::enable_shared_from_this<ClosingMachine> {
+class ClosingMachine : public std::enable_shared_from_this<ClosingMachine> {
  public:
   // `unsaved` answers whether the page holds unsaved changes (none: never).
   ClosingMachine(Toolkit& toolkit, ClosingFlags& flags, ProcessHooks hooks, std::function<bool()> unsaved = nullptr);

@@ -3,14 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "base/export.h"
-
 namespace sf9::logic {
 
 // `path` made absolute against the current folder, with repeated separators,
 // "." and ".." resolved lexically (links are not followed): the form the lock
 // files are named after.
-SF9_EXPORT std::string normalized_absolute(const std::string& path);
+std::string normalized_absolute(const std::string& path);
 
 // Whether two paths name one document, and so one lock file: a symbolic link
 // in the last component followed, both made absolute and normalised, then compared with letter case ignored where the
@@ -18,7 +16,7 @@ SF9_EXPORT std::string normalized_absolute(const std::string& path);
 // document and to decide whether the window's lock moves: with the new lock
 // taken first, releasing an "other" path that is really the same file would
 // delete the lock just taken.
-SF9_EXPORT bool same_document_file(const std::string& a, const std::string& b);
+bool same_document_file(const std::string& a, const std::string& b);
 
 // The store's sentence when `path` names a pipe or a device, asked before any
 // lock is taken; nothing for a file, a folder or a missing path.

@@ -9,12 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "base/export.h"
 #include "logic/toolkit.h"
 
 namespace sf9::logic {
 
-class SF9_EXPORT FakeWindow : public Window, public std::enable_shared_from_this<FakeWindow> {
+class FakeWindow : public Window, public std::enable_shared_from_this<FakeWindow> {
  public:
   FakeWindow(class FakeToolkit& toolkit, WindowOptions options);
 
@@ -71,7 +70,7 @@ class SF9_EXPORT FakeWindow : public Window, public std::enable_shared_from_this
   std::vector<std::string> scripts_;
 };
 
-class SF9_EXPORT FakeToolkit : public Toolkit {
+class FakeToolkit : public Toolkit {
  public:
   std::shared_ptr<Window> create_window(const WindowOptions& options) override;
   std::vector<std::shared_ptr<Window>> windows() override;

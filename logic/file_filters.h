@@ -9,39 +9,38 @@
 #include <string_view>
 #include <vector>
 
-#include "base/export.h"
 #include "logic/file_type.h"
 
 namespace sf9::logic {
 
 // The widened parser, as installed in the toolkit's entry. The marker lets a
 // later widening see that the entry is widened already.
-struct SF9_EXPORT WidenedFileTypeParser {
+struct WidenedFileTypeParser {
   static constexpr bool _parvela_widened = true;
   FileTypeParser toolkit_parser;  // for the texts the widened grammar does not match
   FileType operator()(const std::string& filter_text) const;
 };
 
 // True when the toolkit's entry holds the widened parser.
-SF9_EXPORT bool parse_file_type_widened();
+bool parse_file_type_widened();
 
 // The hyphen-aware match of one filter text, or nothing when the text does not
 // follow the widened grammar.
-SF9_EXPORT std::optional<FileType> match_widened_file_type(std::string_view filter_text);
+std::optional<FileType> match_widened_file_type(std::string_view filter_text);
 
 // Installs the hyphen-aware parser once per process; it keeps the parser it
 // replaces for the texts it does not match. Later calls change nothing.
-SF9_EXPORT void _teach_webview_hyphens();
+void _teach_webview_hyphens();
 
 // The filter texts the toolkit accepts, in the given order. A rejected text is
 // dropped with a warning in the log; when none is left the answer is
 // "All files (*.*)" alone.
-SF9_EXPORT std::vector<std::string> _file_filters(const std::vector<std::string>& file_types);
+std::vector<std::string> _file_filters(const std::vector<std::string>& file_types);
 
 // The filter lists of the document dialogs.
-SF9_EXPORT std::vector<std::string> save_document_filter_texts();
-SF9_EXPORT std::vector<std::string> open_document_filter_texts();
+std::vector<std::string> save_document_filter_texts();
+std::vector<std::string> open_document_filter_texts();
 
-SF9_EXPORT extern const char* const ALL_FILES_FILTER;  // "All files (*.*)"
+extern const char* const ALL_FILES_FILTER;  // "All files (*.*)"
 
 }  // namespace sf9::logic

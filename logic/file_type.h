@@ -5,8 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "base/export.h"
-
 namespace sf9::logic {
 
 struct FileType {
@@ -20,10 +18,10 @@ using FileTypeParser = std::function<FileType(const std::string& filter_text)>;
 // The toolkit's own parser: a description of letters, digits, underscores and
 // spaces, then "(" patterns ")" where an extension holds letters, digits and
 // underscores only (no hyphen).
-SF9_EXPORT FileType toolkit_parse_file_type(const std::string& filter_text);
+FileType toolkit_parse_file_type(const std::string& filter_text);
 
 // The entry the dialogs use; toolkit_parse_file_type until replaced.
-SF9_EXPORT FileTypeParser parse_file_type();
-SF9_EXPORT void set_parse_file_type(FileTypeParser parser);
+FileTypeParser parse_file_type();
+void set_parse_file_type(FileTypeParser parser);
 
 }  // namespace sf9::logic

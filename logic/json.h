@@ -3,13 +3,11 @@
 // key order.
 #include <nlohmann/json.hpp>
 
-#include "base/export.h"
-
 namespace sf9::logic {
 
 using Json = nlohmann::ordered_json;
 
 // Python's truth test of a value: null, false, zero, "", [] and {} are false.
-SF9_EXPORT bool is_truthy(const Json& value);
+bool is_truthy(const Json& value);
 
 }  // namespace sf9::logic

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "base/export.h"
 #include "logic/args.h"
 #include "logic/json.h"
 
@@ -25,24 +24,24 @@ class Api;
 
 using OperationBody = std::function<Json(Api& api, const Args& args)>;
 
-class SF9_EXPORT RegisterOperation {
+class RegisterOperation {
  public:
   RegisterOperation(std::string name, std::size_t min_args, std::size_t max_args, OperationBody body);
 };
 
 // A call the dispatch refuses before any operation runs (unknown name, wrong
 // number of arguments, arguments that are not a JSON array).
-class SF9_EXPORT BridgeCallError : public std::runtime_error {
+class BridgeCallError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
   ~BridgeCallError() override;
 };
 
 // The registered names, sorted.
-SF9_EXPORT std::vector<std::string> operation_names();
+std::vector<std::string> operation_names();
 
 // Runs one operation on the calling thread. Throws BridgeCallError for a
 // refused call and whatever the body throws.
-SF9_EXPORT Json call_operation(Api& api, const std::string& name, Args args);
+Json call_operation(Api& api, const std::string& name, Args args);
 
 }  // namespace sf9::logic

@@ -1,11 +1,9 @@
 #include "logic/optional_libraries.h"
 
 #include <memory>
-#include <mutex>
-#include <vector>
 
 #include "base/c_face.h"
-#include "base/library.h"
+#include "base/face_library.h"
 
 namespace sf9::logic {
 
@@ -19,7 +17,6 @@ FaceFailure::~FaceFailure() = default;
 namespace {
 
 using FreeFn = void (*)(char*);
-using VersionFn = int (*)();
 using TextFn = int (*)(const char*, std::size_t, char**, std::size_t*);
 using KindTextFn = int (*)(const char*, const char*, std::size_t, char**, std::size_t*);
 
@@ -41,96 +38,44 @@ struct RegisterFace {
   FreeFn free = nullptr;
 };
 
-std::mutex g_dir_mutex;
-std::optional<std::filesystem::path> g_dir_override;
-unsigned g_generation = 0;  // bumped by _use_library_dir: every loaded face is forgotten
-
-std::filesystem::path library_dir() {
-  {
-    std::lock_guard lock(g_dir_mutex);
-    if (g_dir_override) return std::filesystem::absolute(*g_dir_override);
-  }
-  return base::library_dir_of(reinterpret_cast<const void*>(&library_dir));
-}
-
-unsigned generation() {
-  std::lock_guard lock(g_dir_mutex);
-  return g_generation;
-}
-
-// Resolves the named entries of one face, collecting the names it lacks.
-class Resolver {
- public:
-  Resolver(const base::Library& library, std::string prefix) : library_(library), prefix_(std::move(prefix)) {}
-  template <typename Fn>
-  void operator()(const char* name, Fn& slot) {
-    slot = reinterpret_cast<Fn>(library_.symbol((prefix_ + name).c_str()));
-    if (slot == nullptr) lacking_ += (lacking_.empty() ? "" : ", ") + prefix_ + name;
-  }
-  const std::string& lacking() const { return lacking_; }
-
- private:
-  const base::Library& library_;
-  std::string prefix_;
-  std::string lacking_;
-};
-
-// One library loaded at most once per process (per library folder in tests).
-// A successful load is kept for good: the handle is never closed.
+// Each face is loaded at most once per process (per library folder in
+// tests) and kept for good, from the core's own folder.
 template <typename Face>
 class Loaded {
  public:
-  using Fill = void (*)(Resolver&, Face&);
-  Loaded(const char* stem, const char* sentence, Fill fill) : stem_(stem), sentence_(sentence), fill_(fill) {}
+  using Fill = void (*)(base::FaceEntries&, Face&);
+  Loaded(const char* stem, const char* sentence, Fill fill)
+      : sentence_(sentence),
+        library_({stem, "sf9_" + std::string(stem) + "_", "face_version", SF9_FACE_VERSION, "application core"},
+                 reinterpret_cast<const void*>(&load_renderer), fill) {}
 
   const Face& get() {
-    std::lock_guard lock(mutex_);
-    const unsigned now = generation();
-    if (face_ && generation_ == now) return *face_;
-    const std::filesystem::path dir = library_dir();
-    if (dir.empty()) throw LibraryMissing(sentence_, "cannot tell the application core's own folder");
-    const std::filesystem::path file = dir / base::library_file_name(stem_);
     std::string error;
-    std::optional<base::Library> library = base::Library::open(file, error);
-    if (!library) throw LibraryMissing(sentence_, error);
-    const std::string prefix = "sf9_" + std::string(stem_) + "_";
-    const auto version = reinterpret_cast<VersionFn>(library->symbol((prefix + "face_version").c_str()));
-    if (version == nullptr) throw LibraryMissing(sentence_, file.string() + " has no face version");
-    if (const int v = version(); v != SF9_FACE_VERSION)
-      throw LibraryMissing(sentence_, file.string() + " offers face version " + std::to_string(v) +
-                                          ", this core needs " + std::to_string(SF9_FACE_VERSION));
-    Face face;
-    Resolver resolve(*library, prefix);
-    fill_(resolve, face);
-    if (!resolve.lacking().empty()) throw LibraryMissing(sentence_, file.string() + " lacks " + resolve.lacking());
-    library->keep();
-    face_ = face;
-    generation_ = now;
-    return *face_;
+    const Face* face = library_.get(error);
+    if (face == nullptr) throw LibraryMissing(sentence_, error);
+    return *face;
   }
+  void use_dir(std::optional<std::filesystem::path> dir) { library_.use_dir(std::move(dir)); }
 
  private:
-  std::mutex mutex_;
-  const char* stem_;
   const char* sentence_;
-  Fill fill_;
-  std::optional<Face> face_;
-  unsigned generation_ = 0;
+  base::FaceLibrary<Face> library_;
 };
 
 Loaded<RendererFace>& renderer() {
-  static auto* slot = new Loaded<RendererFace>("card_render", RENDERER_MISSING, [](Resolver& r, RendererFace& f) {
-    r("build", f.build);
-    r("file_name_for", f.file_name_for);
-    r("art", f.art);
-    r("free", f.free);
-  });
+  static auto* slot =
+      new Loaded<RendererFace>("card_render", RENDERER_MISSING, [](base::FaceEntries& r, RendererFace& f) {
+        r("build", f.build);
+        r("file_name_for", f.file_name_for);
+        r("art", f.art);
+        r("free", f.free);
+      });
   return *slot;
 }
 
 Loaded<WorkbookFace>& grade_workbook() {
   static auto* slot =
-      new Loaded<WorkbookFace>("grade_workbook", WORKBOOK_MISSING, [](Resolver& r, WorkbookFace& f) {
+      new Loaded<WorkbookFace>("grade_workbook", WORKBOOK_MISSING, [](base::FaceEntries& r, WorkbookFace& f) {
         r("build", f.build);
         r("export_name", f.export_name);
         r("free", f.free);
@@ -140,7 +85,7 @@ Loaded<WorkbookFace>& grade_workbook() {
 
 Loaded<RegisterFace>& register_import() {
   static auto* slot =
-      new Loaded<RegisterFace>("register_import", REGISTER_MISSING, [](Resolver& r, RegisterFace& f) {
+      new Loaded<RegisterFace>("register_import", REGISTER_MISSING, [](base::FaceEntries& r, RegisterFace& f) {
         r("read", f.read);
         r("free", f.free);
       });
@@ -208,9 +153,9 @@ std::string register_import_read(std::string_view path) {
 }
 
 void _use_library_dir(std::optional<std::filesystem::path> dir) {
-  std::lock_guard lock(g_dir_mutex);
-  g_dir_override = std::move(dir);
-  ++g_generation;
+  renderer().use_dir(dir);
+  grade_workbook().use_dir(dir);
+  register_import().use_dir(std::move(dir));
 }
 
 }  // namespace sf9::logic

@@ -11,17 +11,15 @@
 #include <string>
 #include <string_view>
 
-#include "base/export.h"
-
 namespace sf9::logic {
 
-SF9_EXPORT extern const char* const RENDERER_MISSING;  // "Printing is not finished yet in this build."
-SF9_EXPORT extern const char* const WORKBOOK_MISSING;  // "Excel export is not finished yet in this build."
-SF9_EXPORT extern const char* const REGISTER_MISSING;  // "The register reader is missing from this build."
+extern const char* const RENDERER_MISSING;  // "Printing is not finished yet in this build."
+extern const char* const WORKBOOK_MISSING;  // "Excel export is not finished yet in this build."
+extern const char* const REGISTER_MISSING;  // "The register reader is missing from this build."
 
 // A library that cannot be used: what() is the operation's fixed sentence,
 // detail() the loader's own account of why.
-class SF9_EXPORT LibraryMissing : public std::runtime_error {
+class LibraryMissing : public std::runtime_error {
  public:
   LibraryMissing(const char* sentence, std::string detail)
       : std::runtime_error(sentence), detail_(std::move(detail)) {}
@@ -35,7 +33,7 @@ class SF9_EXPORT LibraryMissing : public std::runtime_error {
 // A failure that a library's face answered: what() is its text; refused()
 // is true for the library's own error kind that carries a sentence for the
 // teacher (the register import's Sf1Error).
-class SF9_EXPORT FaceFailure : public std::runtime_error {
+class FaceFailure : public std::runtime_error {
  public:
   FaceFailure(const std::string& text, bool refused) : std::runtime_error(text), refused_(refused) {}
   ~FaceFailure() override;
@@ -48,26 +46,26 @@ class SF9_EXPORT FaceFailure : public std::runtime_error {
 // The operations of the loaded libraries. Each loads its library first (and
 // throws LibraryMissing when it cannot) and throws FaceFailure when the
 // library answers a failure. JSON goes in as text.
-SF9_EXPORT void load_renderer();
-SF9_EXPORT std::string renderer_build(std::string_view payload_json);
-SF9_EXPORT std::string renderer_file_name_for(std::string_view payload_json);
+void load_renderer();
+std::string renderer_build(std::string_view payload_json);
+std::string renderer_file_name_for(std::string_view payload_json);
 
-SF9_EXPORT void load_grade_workbook();
-SF9_EXPORT std::string grade_workbook_build(const std::string& kind, std::string_view payload_json);
-SF9_EXPORT std::string grade_workbook_export_name(const std::string& kind, std::string_view payload_json);
+void load_grade_workbook();
+std::string grade_workbook_build(const std::string& kind, std::string_view payload_json);
+std::string grade_workbook_export_name(const std::string& kind, std::string_view payload_json);
 
-SF9_EXPORT void load_register_import();
+void load_register_import();
 // The register's answer as JSON text.
-SF9_EXPORT std::string register_import_read(std::string_view path);
+std::string register_import_read(std::string_view path);
 
 // The renderer's built-in image `name` as a data URI; "" for a name it does
 // not know, and "" when the renderer is missing or fails. Never throws: this
 // is what the page's art lookup answers.
-SF9_EXPORT std::string renderer_art_data_uri(std::string_view name);
+std::string renderer_art_data_uri(std::string_view name);
 
 // Tests: look for the libraries in `dir` instead of the core's own folder
 // (none: the core's folder again), and forget what was loaded so the next
 // call loads afresh. Libraries loaded before stay in the process.
-SF9_EXPORT void _use_library_dir(std::optional<std::filesystem::path> dir);
+void _use_library_dir(std::optional<std::filesystem::path> dir);
 
 }  // namespace sf9::logic

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "base/atomic_file.h"
-#include "base/export.h"
 
 namespace sf9::logic {
 
-struct SF9_EXPORT ProcessHooks {
+struct ProcessHooks {
   // Ends the process at once with `code`, running no clean-up.
   std::function<void(int code)> exit_now;
   std::function<void(std::chrono::milliseconds)> sleep;

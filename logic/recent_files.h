@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "base/export.h"
 #include "logic/json.h"
 
 namespace sf9::logic {
@@ -32,19 +31,19 @@ struct RecentEntry {
 // `filepath` moved to the front of recent_files (no duplicate, at most ten
 // kept) and made last_opened. Throws std::invalid_argument when the settings
 // value is not an object or its recent_files is present and not a list.
-SF9_EXPORT Json with_recent_file(Json config, const std::string& filepath);
+Json with_recent_file(Json config, const std::string& filepath);
 
 // The first entry equal to `filepath` taken out (the list is not cut), and
 // last_opened cleared when it names `filepath`. Throws std::invalid_argument
 // when the value is not an object, or recent_files holds something other than
 // a list or an empty value.
-SF9_EXPORT Json without_recent_file(Json config, const std::string& filepath);
+Json without_recent_file(Json config, const std::string& filepath);
 
 // The first ten stored paths with what the file system says of each. Throws
 // std::invalid_argument when the value is not an object, when recent_files is
 // neither a list nor an empty value, or when a listed entry is not text.
-SF9_EXPORT std::vector<RecentEntry> recent_entries(const Json& config);
-SF9_EXPORT Json recent_list_json(const std::vector<RecentEntry>& entries);
+std::vector<RecentEntry> recent_entries(const Json& config);
+Json recent_list_json(const std::vector<RecentEntry>& entries);
 
 // Windows path rules (both "\" and "/" separate; a drive "C:" or share
 // "\\server\share" root keeps its separator): the folder and the last part.
@@ -52,6 +51,6 @@ struct PathParts {
   std::string folder;
   std::string name;
 };
-SF9_EXPORT PathParts split_windows_path(const std::string& path);
+PathParts split_windows_path(const std::string& path);
 
 }  // namespace sf9::logic

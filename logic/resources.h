@@ -3,8 +3,6 @@
 // (still encrypted) and the splash.
 #include <string>
 
-#include "base/export.h"
-
 namespace sf9::logic {
 
 struct CoreResources {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "base/export.h"
 #include "logic/api.h"
 #include "logic/closing.h"
 #include "logic/process_hooks.h"
@@ -27,10 +26,10 @@ struct RunServices {
 
 // run_app on these services; answers the Api it made, which the window's
 // bridge keeps alive.
-SF9_EXPORT std::shared_ptr<Api> run_app_with(const RunServices& services, const std::vector<std::string>& args);
+std::shared_ptr<Api> run_app_with(const RunServices& services, const std::vector<std::string>& args);
 
 // Step 2 of the run: the document named on the command line, locked and read
 // before any window exists, with a message box for each refusal.
-SF9_EXPORT void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<std::string>& args);
+void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<std::string>& args);
 
 }  // namespace sf9::logic

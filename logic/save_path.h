@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/export.h"
 #include "logic/toolkit.h"
 
 namespace sf9::logic {
@@ -14,6 +13,6 @@ namespace sf9::logic {
 // it does not end in it in any letter case. When the appended name belongs
 // to an existing file, the teacher is asked "Replace File" first. Answers ""
 // when the teacher keeps the existing file.
-SF9_EXPORT std::string path_with_extension(Window& window, std::string path, std::string_view ext);
+std::string path_with_extension(Window& window, std::string path, std::string_view ext);
 
 }  // namespace sf9::logic

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "base/export.h"
 #include "logic/json.h"
 
 namespace sf9::logic {
@@ -26,7 +25,7 @@ struct BridgeReply {
 };
 
 // What the page calls. Implemented over Api by ApiBridge (bridge.h).
-class SF9_EXPORT Bridge {
+class Bridge {
  public:
   virtual ~Bridge() = default;
   // Runs one operation on the calling thread; `args_json` is a JSON array.
@@ -63,7 +62,7 @@ struct FileDialogRequest {
   std::string suggested_name;
 };
 
-class SF9_EXPORT Window {
+class Window {
  public:
   virtual ~Window() = default;
 
@@ -87,7 +86,7 @@ class SF9_EXPORT Window {
   virtual void destroy() = 0;
 };
 
-class SF9_EXPORT Toolkit {
+class Toolkit {
  public:
   virtual ~Toolkit() = default;
 
@@ -103,6 +102,6 @@ class SF9_EXPORT Toolkit {
 
 // The toolkit of this build (GTK where it was found); throws when it cannot
 // start, for example without a display.
-SF9_EXPORT std::unique_ptr<Toolkit> make_native_toolkit();
+std::unique_ptr<Toolkit> make_native_toolkit();
 
 }  // namespace sf9::logic

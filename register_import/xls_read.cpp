@@ -6,10 +6,9 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 
-#include "base/library.h"
+#include "base/face_library.h"
 #include "base/pytext.h"
 #include "base/whole_number.h"
 #include "register_import/cell_grid.h"
@@ -26,14 +25,22 @@ namespace {
 // 100 MB.
 constexpr std::size_t kMaxGridText = std::size_t{16} << 20;
 
-std::mutex g_mutex;
-const XlsReader* g_reader = nullptr;  // kept until the process ends
-std::optional<std::string> g_dir_override;
-
-template <typename T>
-bool resolve(const base::Library& library, const char* name, T& slot) {
-  slot = reinterpret_cast<T>(library.symbol(name));
-  return slot != nullptr;
+base::FaceLibrary<XlsReader>& xls_library() {
+  static auto* slot = new base::FaceLibrary<XlsReader>(
+      {"xls", "sf9_xls_", "api_version", SF9_XLS_API_VERSION, "register import"},
+      reinterpret_cast<const void*>(&_xls_reader), [](base::FaceEntries& r, XlsReader& f) {
+        r("open", f.open);
+        r("close", f.close);
+        r("sheet_count", f.sheet_count);
+        r("sheet_name", f.sheet_name);
+        r("date_mode", f.date_mode);
+        r("sheet_read", f.sheet_read);
+        r("sheet_rows", f.sheet_rows);
+        r("sheet_cols", f.sheet_cols);
+        r("cell_get", f.cell_get);
+        r("date", f.date);
+      });
+  return *slot;
 }
 
 std::string padded(int value, int width) {
@@ -61,37 +68,12 @@ std::string number_text(double value) {
 }  // namespace
 
 const XlsReader* _xls_reader() {
-  const std::lock_guard<std::mutex> lock(g_mutex);
-  if (g_reader != nullptr) return g_reader;
-  const std::filesystem::path dir =
-      g_dir_override ? std::filesystem::path(*g_dir_override)
-                     : base::library_dir_of(reinterpret_cast<const void*>(&_xls_reader));
-  if (dir.empty()) return nullptr;
-  std::string error;
-  std::optional<base::Library> library =
-      base::Library::open(std::filesystem::absolute(dir) / base::library_file_name("xls"), error);
-  if (!library) return nullptr;
-  int (*api_version)() = nullptr;
-  XlsReader r{};
-  const bool complete = resolve(*library, "sf9_xls_api_version", api_version) &&
-                        resolve(*library, "sf9_xls_open", r.open) && resolve(*library, "sf9_xls_close", r.close) &&
-                        resolve(*library, "sf9_xls_sheet_count", r.sheet_count) &&
-                        resolve(*library, "sf9_xls_sheet_name", r.sheet_name) &&
-                        resolve(*library, "sf9_xls_date_mode", r.date_mode) &&
-                        resolve(*library, "sf9_xls_sheet_read", r.sheet_read) &&
-                        resolve(*library, "sf9_xls_sheet_rows", r.sheet_rows) &&
-                        resolve(*library, "sf9_xls_sheet_cols", r.sheet_cols) &&
-                        resolve(*library, "sf9_xls_cell_get", r.cell_get) && resolve(*library, "sf9_xls_date", r.date);
-  if (!complete || api_version() != SF9_XLS_API_VERSION) return nullptr;  // the handle unloads it
-  library->keep();
-  g_reader = new XlsReader(r);
-  return g_reader;
+  std::string error;  // any failure counts as a missing reader
+  return xls_library().get(error);
 }
 
 void _set_xls_reader_dir(std::optional<std::string> dir) {
-  const std::lock_guard<std::mutex> lock(g_mutex);
-  g_dir_override = std::move(dir);
-  g_reader = nullptr;  // the library stays loaded; only this record of it is dropped
+  xls_library().use_dir(dir ? std::optional<std::filesystem::path>(*dir) : std::nullopt);
 }
 
 SheetRead _read_xls(const std::string& path) {
