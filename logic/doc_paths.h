@@ -20,6 +20,6 @@ bool same_document_file(const std::string& a, const std::string& b);
 
 // The store's sentence when `path` names a pipe or a device, asked before any
 // lock is taken; nothing for a file, a folder or a missing path.
-SF9_EXPORT std::optional<std::string> refused_special_file(const std::string& path);
+std::optional<std::string> refused_special_file(const std::string& path);
 
 }  // namespace sf9::logic
