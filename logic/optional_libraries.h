@@ -59,6 +59,8 @@ SF9_EXPORT std::string grade_workbook_export_name(const std::string& kind, std::
 SF9_EXPORT void load_register_import();
 // The register's answer as JSON text.
 SF9_EXPORT std::string register_import_read(std::string_view path);
+// {"answer": the register's answer, "notes": what it cannot show} as JSON text.
+SF9_EXPORT std::string register_import_read_noted(std::string_view path);
 
 // The renderer's built-in image `name` as a data URI; "" for a name it does
 // not know, and "" when the renderer is missing or fails. Never throws: this
