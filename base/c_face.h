@@ -13,7 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
-#define SF9_FACE_VERSION 1
+#define SF9_FACE_VERSION 2  // 2: the register import answers read_noted
 
 enum : int {
   SF9_FACE_OK = 0,

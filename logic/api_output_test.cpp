@@ -217,16 +217,29 @@ TEST_F(OutputTest, ExportOutputBuildFailureShowsNoDialog) {
 
 // ---- read_sf1 ----------------------------------------------------------------
 
-TEST_F(OutputTest, ReadSf1AnswersTheRegisterWithItsPathAdded) {
+// The register's answer as it is, then its path, then the notes of the same
+// reading (here the fixture's 14- and 6-digit LRNs and three unwritten sexes;
+// the School Form 2 has no LRN column and no SEX caption).
+TEST_F(OutputTest, ReadSf1AnswersTheRegisterWithItsPathAndNotesAdded) {
+  const Json sf1_notes = Json::parse(
+      R"([{"row":8,"lrn_digits":14,"sex_from_block":false},{"row":9,"lrn_digits":6,"sex_from_block":false},)"
+      R"({"row":13,"lrn_digits":12,"sex_from_block":true},{"row":14,"lrn_digits":12,"sex_from_block":true},)"
+      R"({"row":44,"lrn_digits":12,"sex_from_block":true}])");
   for (const char* fixture : {"sf1.xlsx", "sf2.xls", "sf1.xlsm"}) {
     const fs::path file = SOURCE / "register_import/testdata" / fixture;
     const Json answer = api().read_sf1(file.string());
     Json expected = Json::parse(read_bytes(file.string() + ".json"));
     expected["filepath"] = file.string();
     expected["filename"] = fixture;
+    if (std::string(fixture) == "sf2.xls") {
+      expected["notes"] = Json::array();
+      for (const Json& l : expected["learners"]) expected["notes"].push_back({{"row", l["row"]}, {"lrn_digits", 0}, {"sex_from_block", false}});
+    } else {
+      expected["notes"] = sf1_notes;
+    }
     EXPECT_EQ(answer, expected) << fixture;
     EXPECT_EQ(keys_of(answer), keys_of(expected));
-    EXPECT_EQ(keys_of(answer).back(), "filename");
+    EXPECT_EQ(keys_of(answer).back(), "notes");
   }
 }
 

@@ -46,9 +46,13 @@ Json Api::read_sf1(const Json& filepath) {
     if (!filepath.is_string())
       throw std::invalid_argument(std::string("the register's path must be a text, not ") + filepath.type_name());
     const std::string& path = filepath.get_ref<const std::string&>();
-    Json out = Json::parse(register_import_read(path));
+    Json reading = Json::parse(register_import_read_noted(path));
+    Json out = std::move(reading.at("answer"));
     out["filepath"] = path;
     out["filename"] = std::string(base::last_path_component(path));
+    // What the answer cannot show (an LRN cut to 12 digits, a sex the
+    // register never wrote), for the page's review of the import.
+    out["notes"] = std::move(reading.at("notes"));
     return out;
   } catch (const FaceFailure& failure) {
     if (failure.refused()) return not_read(failure.what());

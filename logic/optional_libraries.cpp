@@ -35,6 +35,7 @@ struct WorkbookFace {
 
 struct RegisterFace {
   TextFn read = nullptr;
+  TextFn read_noted = nullptr;
   FreeFn free = nullptr;
 };
 
@@ -87,6 +88,7 @@ Loaded<RegisterFace>& register_import() {
   static auto* slot =
       new Loaded<RegisterFace>("register_import", REGISTER_MISSING, [](base::FaceEntries& r, RegisterFace& f) {
         r("read", f.read);
+        r("read_noted", f.read_noted);
         r("free", f.free);
       });
   return *slot;
@@ -150,6 +152,11 @@ void load_register_import() { register_import().get(); }
 std::string register_import_read(std::string_view path) {
   const RegisterFace& f = register_import().get();
   return call_face(f.read, f.free, path.data(), path.size());
+}
+
+std::string register_import_read_noted(std::string_view path) {
+  const RegisterFace& f = register_import().get();
+  return call_face(f.read_noted, f.free, path.data(), path.size());
 }
 
 void _use_library_dir(std::optional<std::filesystem::path> dir) {

@@ -57,6 +57,8 @@ std::string grade_workbook_export_name(const std::string& kind, std::string_view
 void load_register_import();
 // The register's answer as JSON text.
 std::string register_import_read(std::string_view path);
+// {"answer": the register's answer, "notes": what it cannot show} as JSON text.
+std::string register_import_read_noted(std::string_view path);
 
 // The renderer's built-in image `name` as a data URI; "" for a name it does
 // not know, and "" when the renderer is missing or fails. Never throws: this

@@ -162,6 +162,45 @@ TEST(ReadRegister, AnswerKeysAndColumns) {
   EXPECT_EQ(_read_grid("S", sf2_with_age)["columns"].dump(), R"({"name":"C","age":"Q"})");
 }
 
+// The notes tell what the answer cannot: the digits of an LRN cell, which the
+// answer cuts to 12, and a sex the register never wrote.
+TEST(ReadRegister, NotesOfTheLrnAndSexCells) {
+  const std::string sf1 = "School Form 1 (SF 1)";
+  const struct {
+    const char* what;
+    CellGrid g;
+    const char* want;
+  } cases[] = {
+      {"12, 13 and 14 digits, 11 and none",
+       grid({{"A1", sf1}, {"F6", "SEX (M/F)"}, {"AB5", "LRN"},
+             {"C7", "CRUZ, ANA"}, {"AB7", "1234-5678-9012"}, {"F7", "F"},
+             {"C8", "LIM, BEA"}, {"AB8", "1234567890123"}, {"F8", "F"},
+             {"C9", "ROS, CARA"}, {"AB9", "1234-5678-9012-34"}, {"F9", "F"},
+             {"C10", "SY, DINA"}, {"AB10", "12345678901"}, {"F10", "F"},
+             {"C11", "TAN, EVA"}, {"F11", "F"}}),
+       R"([{"row":8,"lrn_digits":13,"sex_from_block":false},{"row":9,"lrn_digits":14,"sex_from_block":false},)"
+       R"({"row":10,"lrn_digits":11,"sex_from_block":false},{"row":11,"lrn_digits":0,"sex_from_block":false}])"},
+      {"a sex cell empty, missing or neither M nor F is placed by its block",
+       grid({{"A1", sf1}, {"F6", "SEX (M/F)"}, {"AB5", "LRN"},
+             {"C7", "CRUZ, ANA"}, {"AB7", "123456789012"}, {"F7", ""},
+             {"C8", "LIM, BEN"}, {"AB8", "123456789013"}, {"F8", "m"},
+             {"C9", "TOTAL MALE"},
+             {"C10", "ROS, CARA"}, {"AB10", "123456789014"},
+             {"C11", "SY, DINA"}, {"AB11", "12345678901234"}, {"F11", "Female"}}),
+       R"([{"row":7,"lrn_digits":12,"sex_from_block":true},{"row":10,"lrn_digits":12,"sex_from_block":true},)"
+       R"({"row":11,"lrn_digits":14,"sex_from_block":true}])"},
+      {"without a SEX caption the blocks place everyone, and the columns say so",
+       grid({{"A1", sf1}, {"AB5", "LRN"}, {"C7", "CRUZ, ANA"}, {"AB7", "123456789012"}, {"F7", ""}}), "[]"},
+  };
+  for (const auto& c : cases) {
+    const RegisterReading reading = _read_grid_noted("S", c.g);
+    EXPECT_EQ(reading.notes.dump(), c.want) << c.what;
+    // The answer itself is the one read() gives, LRNs cut to 12 digits.
+    EXPECT_EQ(reading.answer, _read_grid("S", c.g)) << c.what;
+    for (const auto& l : reading.answer["learners"]) EXPECT_LE(l["lrn"].get<std::string>().size(), 12u) << c.what;
+  }
+}
+
 // End to end through read(): each fixture beside its expected answer.
 void check_fixture(const fs::path& path) {
   std::ifstream in(path.string() + ".json");
@@ -186,6 +225,21 @@ TEST(ReadRegister, XlsxAndXlsmFixtures) {
   for (const auto& p : fixtures(".xlsm")) paths.push_back(p);
   ASSERT_EQ(paths.size(), 4u);
   for (const auto& path : paths) check_fixture(path);
+}
+
+// The register fixture's doubtful rows: a 14- and a 6-digit LRN, and sex
+// cells reading "Female", nothing, and "".
+TEST(ReadRegister, NotesOfTheXlsxFixture) {
+  for (const char* name : {"sf1.xlsx", "sf1.xlsm"}) {
+    const std::string path = std::string(SF9_TEST_DATA) + "/" + name;
+    const RegisterReading reading = read_noted(path);
+    EXPECT_EQ(reading.answer.dump(), read(path).dump()) << name;
+    EXPECT_EQ(reading.notes.dump(),
+              R"([{"row":8,"lrn_digits":14,"sex_from_block":false},{"row":9,"lrn_digits":6,"sex_from_block":false},)"
+              R"({"row":13,"lrn_digits":12,"sex_from_block":true},{"row":14,"lrn_digits":12,"sex_from_block":true},)"
+              R"({"row":44,"lrn_digits":12,"sex_from_block":true}])")
+        << name;
+  }
 }
 
 TEST(ReadRegister, XlsFixtures) {

@@ -30,14 +30,36 @@ using RegisterReadResult = nlohmann::ordered_json;
 // bounds) passes as std::exception with a text naming the fault.
 SF9_EXPORT RegisterReadResult read(const std::string& path);
 
+// What the register's answer cannot show about its learners, from the same
+// reading: a list with one entry for each learner whose LRN cell held other
+// than 12 digits (the answer keeps at most the first 12) or whose sex was
+// taken from the block it stands in because its sex cell said neither "M"
+// nor "F": {"row" (the learner's row, as in the answer), "lrn_digits" (the
+// number of digits in the LRN cell), "sex_from_block" (true or false)}, in
+// the answer's order. A register without a sex column found by its caption
+// puts every learner in a block; that is told by the answer's columns, not
+// here.
+using RegisterNotes = nlohmann::ordered_json;
+
+struct RegisterReading {
+  RegisterReadResult answer;
+  RegisterNotes notes;
+};
+
+// read(path) and the notes of the same reading; fails as read does.
+SF9_EXPORT RegisterReading read_noted(const std::string& path);
+
 }  // namespace sf9::register_import
 
 // The face the application core reaches after loading this library at run
 // time (the convention of base/c_face.h). read answers SF9_FACE_OK with the
 // RegisterReadResult as JSON text, SF9_FACE_REFUSED with an Sf1Error's
-// sentence, or SF9_FACE_FAILED with any other failure's text.
+// sentence, or SF9_FACE_FAILED with any other failure's text. read_noted
+// answers the same way, with {"answer": RegisterReadResult, "notes":
+// RegisterNotes} as JSON text on success.
 extern "C" {
 SF9_EXPORT int sf9_register_import_face_version(void);
 SF9_EXPORT int sf9_register_import_read(const char* path, std::size_t path_len, char** out, std::size_t* out_len);
+SF9_EXPORT int sf9_register_import_read_noted(const char* path, std::size_t path_len, char** out, std::size_t* out_len);
 SF9_EXPORT void sf9_register_import_free(char* p);
 }

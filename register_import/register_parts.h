@@ -71,5 +71,7 @@ nlohmann::ordered_json header_json(const RegisterHeader& header);
 
 // Everything read() does after the grid is loaded.
 RegisterReadResult _read_grid(const std::string& sheet, const CellGrid& grid);
+// The same, with the notes of that reading.
+RegisterReading _read_grid_noted(const std::string& sheet, const CellGrid& grid);
 
 }  // namespace sf9::register_import

@@ -1,4 +1,5 @@
 #include <exception>
+#include <functional>
 #include <iostream>
 
 #include "register_import/register_import.h"
@@ -7,12 +8,13 @@
 namespace sf9::tool {
 namespace {
 
-// Prints the register's RegisterReadResult as JSON, or the sentence the
+// Prints what `read` makes of the register as JSON, or the sentence the
 // teacher would see (exit code 1).
-int register_read(const Args& args) {
-  if (args.size() != 1) return usage_error("register");
+int print_reading(const std::string& name, const Args& args,
+                  const std::function<nlohmann::ordered_json(const std::string&)>& read) {
+  if (args.size() != 1) return usage_error(name);
   try {
-    std::cout << register_import::read(args[0]).dump(4) << "\n";
+    std::cout << read(args[0]).dump(4) << "\n";
     return 0;
   } catch (const register_import::Sf1Error& e) {
     std::cerr << e.what() << "\n";
@@ -22,7 +24,20 @@ int register_read(const Args& args) {
   return 1;
 }
 
+// The register's RegisterReadResult.
+int register_read(const Args& args) {
+  return print_reading("register", args, [](const std::string& path) { return register_import::read(path); });
+}
+
+// The notes of the same reading: the learners whose LRN cell did not hold 12
+// digits or whose sex was taken from their block.
+int register_notes(const Args& args) {
+  return print_reading("register-notes", args,
+                       [](const std::string& path) { return register_import::read_noted(path).notes; });
+}
+
 const Command register_cmd("register", "<file.xls|file.xlsx|file.xlsm>", register_read);
+const Command register_notes_cmd("register-notes", "<file.xls|file.xlsx|file.xlsm>", register_notes);
 
 }  // namespace
 }  // namespace sf9::tool

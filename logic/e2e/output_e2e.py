@@ -116,8 +116,9 @@ def main():
         expected = json.loads(read_text(os.path.join(args.source, "register_import", "testdata", "sf1.xlsx.json")))
         expected["filepath"] = register
         expected["filename"] = os.path.basename(register)
+        expected["notes"] = json.loads(read_text(os.path.join(args.source, "register_import", "testdata", "sf1.xlsx.notes.json")))
         check(answer == expected and list(answer) == list(expected),
-              "read_sf1_dialog answers the register with its path added (%r)" % {k: answer.get(k) for k in ("ok", "message", "filepath")})
+              "read_sf1_dialog answers the register with its path and notes added (%r)" % {k: answer.get(k) for k in ("ok", "message", "filepath")})
         code = exit_code(proc)
         check(code == 0, "the application ends with exit code 0 (got %r)" % code)
     finally:

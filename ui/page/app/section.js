@@ -174,7 +174,7 @@ function importRegister() {
     var from = answer.filename ? String(answer.filename) : "the register";
     dom.status(added + " learner" + (added === 1 ? "" : "s") + " imported from " + from + ".", "good");
     var newcomers = imported.learners.filter(function (l) { return doc.learners.indexOf(l) >= 0; });
-    showReview(importReview.reviewImport(doc, newcomers, answer), added, from);
+    showReview(importReview.reviewImport(doc, newcomers, answer, imported), added, from);
   }, function (e) {
     dom.tell("Register not imported", e.message);
   });

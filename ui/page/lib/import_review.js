@@ -1,8 +1,12 @@
 "use strict";
 // What a teacher should look at after a register import. The register's
 // answer is taken as it comes: an LRN cell holds at most its first 12 digits
-// there, so an LRN of the wrong length shows as one that is short, or as one
-// that now repeats another learner's. Nothing here changes the section.
+// there, and every learner has a sex. The application adds the register's
+// notes beside the answer (per register row: how many digits the LRN cell
+// held, and whether the sex came from the list the learner stands in, the
+// sex cell saying neither M nor F). Without them, an LRN of the wrong length
+// shows only as one that is short, or as one that now repeats another
+// learner's. Nothing here changes the section.
 
 function text(v) {
   return v === null || v === undefined ? "" : String(v).trim();
@@ -12,10 +16,45 @@ function nameOf(l) {
   return text(l.name) || "(no name)";
 }
 
+function isCount(v) {
+  return typeof v === "number" && isFinite(v) && v >= 0 && Math.floor(v) === v;
+}
+
+// The register's notes by row, or null when the answer came without them.
+function notesByRow(answer) {
+  if (!answer || !Array.isArray(answer.notes)) return null;
+  var byRow = {};
+  answer.notes.forEach(function (n) {
+    if (n && typeof n === "object" && isCount(n.row)) byRow[n.row] = n;
+  });
+  return byRow;
+}
+
+// The register row of a learner of `imported` (fromRegister's answer), or
+// undefined when it cannot be told.
+function rowOf(imported, l) {
+  if (!imported || !Array.isArray(imported.learners) || !Array.isArray(imported.rows)) return undefined;
+  var i = imported.learners.indexOf(l);
+  return i >= 0 && isCount(imported.rows[i]) ? imported.rows[i] : undefined;
+}
+
+function lrnNotes(lrn, digits) {
+  if (!lrn) return ["no LRN"];
+  if (digits !== undefined && digits > 12) {
+    return ["the register's LRN has " + digits + " digits, not 12: only its first 12 were taken, " + lrn];
+  }
+  if (!/^\d{12}$/.test(lrn)) {
+    return ["the LRN " + lrn + " has " + lrn.length + (/^\d+$/.test(lrn) ? " digits" : " characters") + ", not 12 digits"];
+  }
+  return [];
+}
+
 // One line per learner that needs a look, in the section's order, for the
 // learners just added: [{learner, name, notes: [sentence]}]. `answer` is the
-// register's answer (its columns say whether it has a sex column at all).
-function reviewImport(doc, added, answer) {
+// register's answer (its columns say whether it has a sex column at all, its
+// notes what it cannot show); `imported`, from fromRegister, ties each added
+// learner to its register row.
+function reviewImport(doc, added, answer, imported) {
   var lines = [];
   var byLrn = {};
   doc.learners.forEach(function (l) {
@@ -23,17 +62,22 @@ function reviewImport(doc, added, answer) {
     if (lrn) (byLrn[lrn] = byLrn[lrn] || []).push(l);
   });
   var columns = answer && typeof answer.columns === "object" && answer.columns ? answer.columns : null;
+  var byRow = notesByRow(answer);
   doc.learners.forEach(function (l) {
     if (added.indexOf(l) < 0) return;
-    var notes = [];
+    var row = byRow ? rowOf(imported, l) : undefined;
+    var fact = row !== undefined && Object.prototype.hasOwnProperty.call(byRow, row) ? byRow[row] : null;
     var lrn = text(l.lrn);
-    if (!lrn) notes.push("no LRN");
-    else if (!/^\d{12}$/.test(lrn)) notes.push("the LRN " + lrn + " has " + lrn.length + (/^\d+$/.test(lrn) ? " digits" : " characters") + ", not 12 digits");
+    var notes = lrnNotes(lrn, fact && isCount(fact.lrn_digits) ? fact.lrn_digits : undefined);
     if (lrn && byLrn[lrn].length > 1) {
       var others = byLrn[lrn].filter(function (o) { return o !== l; }).map(nameOf);
       notes.push("the LRN " + lrn + " is also " + others.join(", ") + "'s");
     }
     if (l.sex !== "M" && l.sex !== "F") notes.push("no sex");
+    else if (fact && fact.sex_from_block === true) {
+      notes.push("no M or F in the register's sex cell: placed with the " + (l.sex === "F" ? "girls" : "boys") +
+                 " by the part of the list they stand in");
+    }
     if (!text(l.birth)) notes.push("no birth date");
     if (notes.length) lines.push({learner: l, name: nameOf(l), notes: notes});
   });

@@ -53,6 +53,9 @@ function fromRegister(doc, answer) {
              district: text(header.district), name: text(header.name)},
     class: {grade: gradeOf(header.grade), section: text(header.section), school_year: schoolYearOf(header.school_year)},
     learners: learners,
+    // Each learner's row in the register, beside it: what the register says
+    // about a row (its notes) is told of that learner.
+    rows: ordered.map(function (r) { return r.row; }),
   };
 }
 

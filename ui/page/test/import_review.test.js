@@ -15,7 +15,7 @@ function importInto(doc, answer) {
   const added = register.applyImport(doc, imported);
   const newcomers = imported.learners.filter((l) => doc.learners.includes(l));
   assert.equal(newcomers.length, added);
-  return review.reviewImport(doc, newcomers, answer);
+  return review.reviewImport(doc, newcomers, answer, imported);
 }
 
 // The register reader's own rule for an LRN cell (its answer is taken as it
@@ -48,6 +48,65 @@ test("the import review names what needs a look", () => {
     assert.equal(got.learners.filter((r) => r.name === "Reyes, Cara").length, 0,
                  c.what + ": a learner already in the section was looked at when imported");
   }
+});
+
+// The register's notes, as the application reads them beside the answer:
+// a row whose LRN cell did not hold 12 digits, or whose sex cell said neither
+// M nor F.
+function noteOf(row, cell, sexCell) {
+  const digits = cell.replace(/[^0-9]/g, "").length;
+  const fromBlock = sexCell !== "M" && sexCell !== "F";
+  return digits !== 12 || fromBlock ? [{row, lrn_digits: digits, sex_from_block: fromBlock}] : [];
+}
+
+// With the notes, a 13- or 14-digit cell is named for what it held, and a sex
+// the register never wrote is named with where the learner was put.
+test("the import review uses the register's notes", () => {
+  const cases = [
+    {what: "12 digits: nothing to say", cell: "1234-5678-9012", sex: "M", notes: []},
+    {what: "13 digits", cell: "1234567890123", sex: "M",
+     notes: ["the register's LRN has 13 digits, not 12: only its first 12 were taken, 123456789012"]},
+    {what: "14 digits that are another learner's 12", cell: "1000-0000-0001-34", sex: "M",
+     notes: ["the register's LRN has 14 digits, not 12: only its first 12 were taken, 100000000001",
+             "the LRN 100000000001 is also Reyes, Cara's"]},
+    {what: "11 digits", cell: "12345678901", sex: "M", notes: ["the LRN 12345678901 has 11 digits, not 12 digits"]},
+    {what: "no LRN", cell: "", sex: "M", notes: ["no LRN"]},
+    {what: "an empty sex cell among the boys", cell: "123456789012", sex: "", block: "M",
+     notes: ["no M or F in the register's sex cell: placed with the boys by the part of the list they stand in"]},
+    {what: "an empty sex cell among the girls, and 14 digits", cell: "1234-5678-9012-34", sex: "", block: "F",
+     notes: ["the register's LRN has 14 digits, not 12: only its first 12 were taken, 123456789012",
+             "no M or F in the register's sex cell: placed with the girls by the part of the list they stand in"]},
+  ];
+  for (const c of cases) {
+    const doc = documents.newDocument("k10");
+    const cara = {row: 7, name: "Reyes, Cara", sex: "F", lrn: "100000000001", age: "10", birth: "41702"};
+    const ben = {row: 9, name: "Cruz, Ben", sex: c.block || c.sex, lrn: readerLrn(c.cell), age: "10", birth: "41702"};
+    const answer = answerOf([cara, {row: 8, name: "Lim, Dan", sex: "M", lrn: "123456789099", age: "10", birth: "41702"}, ben]);
+    answer.notes = noteOf(9, c.cell, c.sex);
+    const got = importInto(doc, answer);
+    const line = got.learners.find((r) => r.name === "Cruz, Ben");
+    assert.deepEqual(line ? line.notes : [], c.notes, c.what);
+    assert.deepEqual(got.learners.filter((r) => r.name !== "Cruz, Ben").map((r) => r.name),
+                     c.notes.some((n) => /is also Reyes/.test(n)) ? ["Reyes, Cara"] : [], c.what + ": only Ben's row is noted");
+  }
+});
+
+test("notes that cannot be tied to a learner, or are not notes, change nothing and throw nothing", () => {
+  const learners = [{row: 7, name: "Cruz, Ben", sex: "M", lrn: "123456789012", age: "10", birth: "41702"}];
+  for (const notes of [[], [{row: 99, lrn_digits: 14, sex_from_block: true}], [null, 5, "x", {row: "7", lrn_digits: 14}],
+                       [{row: 7, lrn_digits: "14", sex_from_block: "yes"}], {row: 7}, "notes"]) {
+    const answer = answerOf(learners);
+    answer.notes = notes;
+    assert.deepEqual(importInto(documents.newDocument("k10"), answer).learners, [], JSON.stringify(notes));
+  }
+  // Without fromRegister's rows the review falls back to what the answer shows.
+  const doc = documents.newDocument("k10");
+  const answer = answerOf(learners);
+  answer.notes = [{row: 7, lrn_digits: 14, sex_from_block: true}];
+  const imported = register.fromRegister(doc, answer);
+  register.applyImport(doc, imported);
+  assert.deepEqual(review.reviewImport(doc, imported.learners, answer).learners, []);
+  assert.equal(review.reviewImport(doc, imported.learners, answer, imported).learners[0].notes.length, 2);
 });
 
 test("repeats within one register are named on both sides", () => {
