@@ -8,16 +8,6 @@ namespace sf9::logic {
 FakeWindow::FakeWindow(FakeToolkit& toolkit, WindowOptions options)
     : toolkit_(toolkit), options_(std::move(options)), title_(options_.title) {}
 
-void FakeWindow::on_closing(std::function<bool()> handler) {
-  std::lock_guard lock(mutex_);
-  closing_handlers_.push_back(std::move(handler));
-}
-
-void FakeWindow::on_loaded(std::function<void()> handler) {
-  std::lock_guard lock(mutex_);
-  loaded_handlers_.push_back(std::move(handler));
-}
-
 std::vector<std::string> FakeWindow::file_dialog(const FileDialogRequest& request) {
   std::lock_guard lock(mutex_);
   if (closed_) throw std::runtime_error("the window is closed");
@@ -55,36 +45,24 @@ void FakeWindow::evaluate_js(const std::string& script) {
   scripts_.push_back(script);
 }
 
-bool FakeWindow::close_through_handlers() {
-  std::vector<std::function<bool()>> handlers;
-  {
-    std::lock_guard lock(mutex_);
-    if (closed_) return true;
-    handlers = closing_handlers_;
-  }
-  bool allowed = true;
-  for (auto& handler : handlers) allowed = handler() && allowed;
-  if (!allowed) return false;
+void FakeWindow::dispatch_impl(std::function<void()> work) { work(); }
+
+bool FakeWindow::open_impl() const {
+  std::lock_guard lock(mutex_);
+  return !closed_;
+}
+
+void FakeWindow::close_impl() {
   {
     std::lock_guard lock(mutex_);
     closed_ = true;
   }
   toolkit_.forget(this);
-  return true;
 }
 
-void FakeWindow::destroy() { close_through_handlers(); }
+bool FakeWindow::request_close() { return close(); }
 
-bool FakeWindow::request_close() { return close_through_handlers(); }
-
-void FakeWindow::fire_loaded() {
-  std::vector<std::function<void()>> handlers;
-  {
-    std::lock_guard lock(mutex_);
-    handlers = loaded_handlers_;
-  }
-  for (auto& handler : handlers) handler();
-}
+void FakeWindow::fire_loaded() { raise_loaded(); }
 
 void FakeWindow::push_dialog_answer(std::vector<std::string> paths) {
   std::lock_guard lock(mutex_);

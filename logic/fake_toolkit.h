@@ -10,24 +10,22 @@
 #include <vector>
 
 #include "logic/toolkit.h"
+#include "logic/window_core.h"
 
 namespace sf9::logic {
 
-class FakeWindow : public Window, public std::enable_shared_from_this<FakeWindow> {
+class FakeWindow : public WindowCore, public std::enable_shared_from_this<FakeWindow> {
  public:
   FakeWindow(class FakeToolkit& toolkit, WindowOptions options);
 
-  void on_closing(std::function<bool()> handler) override;
-  void on_loaded(std::function<void()> handler) override;
   std::vector<std::string> file_dialog(const FileDialogRequest& request) override;
   bool confirm(const std::string& title, const std::string& message,
                DefaultAnswer default_answer = DefaultAnswer::Yes) override;
   void set_title(const std::string& title) override;
   void evaluate_js(const std::string& script) override;
-  void destroy() override;
 
   // ---- Driving the window from a test --------------------------------------
-  // The teacher's close button: runs the closing handlers; true when the window closed.
+  // The teacher's close button: asks the closing handlers; true when the window closed.
   bool request_close();
   // Raises the loaded event.
   void fire_loaded();
@@ -52,15 +50,16 @@ class FakeWindow : public Window, public std::enable_shared_from_this<FakeWindow
   std::vector<std::string> scripts() const;
 
  private:
-  bool close_through_handlers();
+  // The fake has no thread of its own: the caller's is the window's.
+  void dispatch_impl(std::function<void()> work) override;
+  bool open_impl() const override;
+  void close_impl() override;
 
   FakeToolkit& toolkit_;
   mutable std::mutex mutex_;
   WindowOptions options_;
   std::string title_;
   bool closed_ = false;
-  std::vector<std::function<bool()>> closing_handlers_;
-  std::vector<std::function<void()>> loaded_handlers_;
   std::deque<std::vector<std::string>> dialog_answers_;
   enum class Reply { Fail, Yes, No, Enter };
   std::deque<Reply> confirm_answers_;

@@ -11,22 +11,20 @@
 #include <vector>
 
 #include "logic/toolkit.h"
+#include "logic/window_core.h"
 
 namespace sf9::logic::gtk {
 
 class GtkToolkit;
 
-class GtkAppWindow : public Window {
+class GtkAppWindow : public WindowCore {
  public:
   GtkAppWindow(GtkToolkit& toolkit, WindowOptions options);
 
-  void on_closing(std::function<bool()> handler) override;
-  void on_loaded(std::function<void()> handler) override;
   std::vector<std::string> file_dialog(const FileDialogRequest& request) override;
   bool confirm(const std::string& title, const std::string& message, DefaultAnswer default_answer) override;
   void set_title(const std::string& title) override;
   void evaluate_js(const std::string& script) override;
-  void destroy() override;
 
   // Main thread: builds the GTK window and its web view and loads the splash.
   void realise(WebKitWebContext* context, const EventLoopOptions& loop);
@@ -44,15 +42,15 @@ class GtkAppWindow : public Window {
                                  gpointer self);
   static gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer self);
 
-  bool close_allowed();
+  void dispatch_impl(std::function<void()> work) override;
+  bool open_impl() const override;
+  void close_impl() override;
+
   bool may_navigate(const std::string& uri) const;
   GtkWindow* gtk_window_or_throw() const;
 
   GtkToolkit& toolkit_;
   const WindowOptions options_;
-  mutable std::mutex mutex_;
-  std::vector<std::function<bool()>> closing_handlers_;
-  std::vector<std::function<void()>> loaded_handlers_;
   // Main thread only.
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;

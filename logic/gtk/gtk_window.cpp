@@ -64,16 +64,6 @@ void answer_once(GtkWidget* dialog, std::function<void(T)> done, T fallback,
 GtkAppWindow::GtkAppWindow(GtkToolkit& toolkit, WindowOptions options)
     : toolkit_(toolkit), options_(std::move(options)) {}
 
-void GtkAppWindow::on_closing(std::function<bool()> handler) {
-  std::lock_guard lock(mutex_);
-  closing_handlers_.push_back(std::move(handler));
-}
-
-void GtkAppWindow::on_loaded(std::function<void()> handler) {
-  std::lock_guard lock(mutex_);
-  loaded_handlers_.push_back(std::move(handler));
-}
-
 GtkWindow* GtkAppWindow::gtk_window_or_throw() const {
   if (gone_ || !window_) throw std::runtime_error("the window is closed");
   return GTK_WINDOW(window_);
@@ -125,25 +115,11 @@ void GtkAppWindow::realise(WebKitWebContext* context, const EventLoopOptions& lo
   gtk_widget_show_all(window_);
 }
 
-bool GtkAppWindow::close_allowed() {
-  std::vector<std::function<bool()>> handlers;
-  {
-    std::lock_guard lock(mutex_);
-    handlers = closing_handlers_;
-  }
-  bool allowed = true;
-  for (auto& handler : handlers) {
-    try {
-      allowed = handler() && allowed;
-    } catch (...) {
-      allowed = false;  // a failing handler keeps the window
-    }
-  }
-  return allowed;
-}
-
 gboolean GtkAppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
-  return static_cast<GtkAppWindow*>(self)->close_allowed() ? FALSE : TRUE;
+  // The window closes here when the handlers agree, as for destroy(); GTK's
+  // own close is always stopped.
+  static_cast<GtkAppWindow*>(self)->close();
+  return TRUE;
 }
 
 void GtkAppWindow::on_destroyed(GtkWidget*, gpointer self) {
@@ -157,20 +133,9 @@ void GtkAppWindow::on_destroyed(GtkWidget*, gpointer self) {
 void GtkAppWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   auto* w = static_cast<GtkAppWindow*>(self);
-  std::vector<std::function<void()>> handlers;
-  {
-    std::lock_guard lock(w->mutex_);
-    handlers = w->loaded_handlers_;
-  }
   // Handlers may ask the window for things, which hop back to this thread.
-  std::thread([handlers] {
-    for (const auto& handler : handlers) {
-      try {
-        handler();
-      } catch (...) {
-      }
-    }
-  }).detach();
+  // The window outlives the thread: the toolkit keeps every window it made.
+  std::thread([w] { w->raise_loaded(); }).detach();
 }
 
 bool GtkAppWindow::may_navigate(const std::string& uri) const {
@@ -305,12 +270,13 @@ void GtkAppWindow::evaluate_js(const std::string& script) {
   });
 }
 
-void GtkAppWindow::destroy() {
-  run_on_main([this] {
-    if (gone_ || !window_) return;
-    // gtk_widget_destroy raises no delete-event: the closing handlers are asked here.
-    if (close_allowed()) gtk_widget_destroy(window_);
-  });
-}
+void GtkAppWindow::dispatch_impl(std::function<void()> work) { run_on_main(std::move(work)); }
+
+// Main thread.
+bool GtkAppWindow::open_impl() const { return !gone_ && window_; }
+
+// Main thread. gtk_widget_destroy raises no delete-event: the core has asked
+// the closing handlers already.
+void GtkAppWindow::close_impl() { gtk_widget_destroy(window_); }
 
 }  // namespace sf9::logic::gtk
