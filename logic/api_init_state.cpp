@@ -15,7 +15,7 @@ Json Api::get_init_state() {
     // answers at once while the lock file still names this process, and takes
     // it now when the run entry could not write it.
     auto document = lock_document();
-    if (doc_lock::acquire(*init_file_path).status == doc_lock::LockResult::OK) {
+    if (doc_lock::acquire(*init_file_path).status == doc_lock::LockStatus::Ok) {
       set_current_locked_path(*init_file_path);
       auto settings = lock_settings();
       update_recent_files(*init_file_path);

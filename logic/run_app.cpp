@@ -42,7 +42,7 @@ void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<st
   }
   try {
     const doc_lock::LockResult lock = doc_lock::acquire(path);
-    if (lock.status == doc_lock::LockResult::LOCKED) {
+    if (lock.status == doc_lock::LockStatus::Locked) {
       // The lock is another window's: nothing of ours to release.
       toolkit.show_error_box("File In Use", lock.message.value_or("") + "\n\nThe file will not be opened.");
       return;
