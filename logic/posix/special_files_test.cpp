@@ -94,7 +94,7 @@ TEST_F(SpecialFiles, CommandLineDocumentsAreRefusedAtOnceWithNothingLocked) {
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << p;
     ASSERT_EQ(toolkit_->error_boxes().size(), 1u) << p;
     EXPECT_EQ(toolkit_->error_boxes()[0], std::make_pair(std::string("Cannot open this file"), NOT_A_DOCUMENT));
-    EXPECT_FALSE(api().init_file_path) << p;
+    EXPECT_FALSE(api().init_file_path()) << p;
     EXPECT_FALSE(api().current_locked_path()) << p;
     EXPECT_FALSE(lock_beside(p)) << p;
   }
