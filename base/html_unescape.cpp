@@ -9,8 +9,8 @@ namespace sf9::base {
 namespace {
 
 // A named reference runs over at most this many characters before its ";".
-constexpr std::size_t MAX_NAME = 32;
-constexpr char32_t MAX_CODE_POINT = 0x10FFFF;
+constexpr std::size_t kMaxName = 32;
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
 
 bool in_name(char32_t cp) {
   switch (cp) {
@@ -41,12 +41,12 @@ std::size_t numeric_at(const std::u32string& cps, std::size_t i, std::string& ou
     if (d < 0) break;
     if (!too_big) {
       number = number * (hex ? 16 : 10) + static_cast<char32_t>(d);
-      too_big = number > MAX_CODE_POINT;
+      too_big = number > kMaxCodePoint;
     }
   }
   if (k == first_digit) return i;
   if (k < cps.size() && cps[k] == ';') ++k;
-  append_html_numeric_ref(out, too_big ? MAX_CODE_POINT + 1 : number);
+  append_html_numeric_ref(out, too_big ? kMaxCodePoint + 1 : number);
   return k;
 }
 
@@ -54,7 +54,7 @@ std::size_t numeric_at(const std::u32string& cps, std::size_t i, std::string& ou
 // consumed, or i when no name follows.
 std::size_t named_at(const std::u32string& cps, std::size_t i, std::string& out) {
   std::size_t k = i + 1;
-  while (k < cps.size() && k - (i + 1) < MAX_NAME && in_name(cps[k])) ++k;
+  while (k < cps.size() && k - (i + 1) < kMaxName && in_name(cps[k])) ++k;
   if (k == i + 1) return i;
   if (k < cps.size() && cps[k] == ';') ++k;
   const std::u32string_view name(cps.data() + i + 1, k - (i + 1));
@@ -82,7 +82,7 @@ void append_html_numeric_ref(std::string& out, char32_t number) {
     append_utf8(out, *replacement);
     return;
   }
-  if (number > MAX_CODE_POINT || (number >= 0xD800 && number <= 0xDFFF)) {
+  if (number > kMaxCodePoint || (number >= 0xD800 && number <= 0xDFFF)) {
     append_utf8(out, 0xFFFD);
     return;
   }

@@ -36,7 +36,7 @@ constexpr AttendanceRow ROWS[] = {
 
 void Card::attendance_table(std::string& out) const {
   const std::int64_t n = static_cast<std::int64_t>(months.size());
-  const JsonValue& attendance = _dict(_get(l, "attendance"));
+  const JsonValue& attendance = _dict(_get(learner, "attendance"));
   const JsonValue& totals = _dict(_get(attendance, "totals"));
 
   out += "<table class=\"sf9-att\" data-table=\"att\">";

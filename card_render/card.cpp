@@ -22,7 +22,7 @@ void Card::page(std::string& out, std::string_view which) const { append_page_op
 void Card::render(std::string& out) const {
   out += _truthy(_get(hide, "lines")) ? "<div class=\"sf9-doc no-lines\"" : "<div class=\"sf9-doc\"";
   out += " data-learner=\"";
-  append_attr(out, _get(l, "id"));
+  append_attr(out, _get(learner, "id"));
   out += "\">";
   if (form == "k10")
     page_one(out);

@@ -18,7 +18,7 @@ constexpr std::array<std::string_view, 3> TERM_DERIVED{"term0", "term1", "term2"
 }  // namespace
 
 void Card::grade_rows(std::string& out) const {
-  for (const JsonValue& row : _list(_get(l, "rows"))) {
+  for (const JsonValue& row : _list(_get(learner, "rows"))) {
     if (!row.is_object()) continue;
     const std::string key = _js_str(_get(row, "key"));
     tr(out, TABLE, key, _truthy(_get(row, "component")) ? " class=\"is-component\"" : "");
@@ -69,11 +69,11 @@ void Card::grade_rows(std::string& out) const {
   out += ">General Average</td><td";
   at(out, "ga", Cell{TABLE, "ga", 4});
   out += " data-derived=\"ga\">";
-  append_esc(out, _nz(_get(l, "ga")));
+  append_esc(out, _nz(_get(learner, "ga")));
   out += "</td><td";
   at(out, "ga", Cell{TABLE, "ga", 5});
   out += " data-derived=\"ga-remark\">";
-  append_unless_blank(out, _get(l, "ga_remark"));
+  append_unless_blank(out, _get(learner, "ga_remark"));
   out += "</td></tr>";
 }
 

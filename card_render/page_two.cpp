@@ -21,7 +21,7 @@ constexpr std::string_view CMT_PARTS[] = {"cmt1", "cmt2", "cmt3"};
 constexpr std::string_view SIGN_PARTS[] = {"sign1", "sign2", "sign3"};
 
 void comments(const Card& card, std::string& out) {
-  const JsonValue& list = _get(card.l, "comments");
+  const JsonValue& list = _get(card.learner, "comments");
   out += "<div class=\"sf9-cmt\">";
   for (std::int64_t i = 0; i < 3; ++i) {
     out += "<div class=\"sf9-cmt-row\"";
@@ -59,7 +59,7 @@ void signatures(const Card& card, std::string& out) {
 }  // namespace
 
 void Card::page_two(std::string& out) const {
-  const JsonValue& transfer = _dict(_get(l, "transfer"));
+  const JsonValue& transfer = _dict(_get(learner, "transfer"));
   page(out, "two");
   section_heading(*this, out, "attSec", "ATTENDANCE RECORD");
   attendance_table(out);

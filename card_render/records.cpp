@@ -34,16 +34,16 @@ std::vector<std::string> period_labels(const JsonValue& periods) {
   return labels;
 }
 
-CardView::CardView(const JsonValue& section_value, const JsonValue& learner)
-    : s(member_map(_dict(section_value), "school")),
-      c(member_map(_dict(section_value), "class")),
+CardView::CardView(const JsonValue& section_value, const JsonValue& learner_value)
+    : school(member_map(_dict(section_value), "school")),
+      school_class(member_map(_dict(section_value), "class")),
       months(_list(_get(section_value, "months"))),
       descriptors(_list(_get(section_value, "descriptors"))),
       part_styles(member_map(member_map(_dict(section_value), "style"), "parts")),
       tables(member_map(member_map(_dict(section_value), "style"), "table")),
       hide(member_map(member_map(_dict(section_value), "print"), "hide")),
       nudge(member_map(member_map(_dict(section_value), "print"), "nudge")),
-      l(_dict(learner)),
+      learner(_dict(learner_value)),
       form(card_form(_get(section_value, "form"))),
       periods(period_labels(_get(section_value, "periods"))),
       groups(_list(_get(section_value, "groups"))),

@@ -35,15 +35,15 @@ std::vector<std::string> period_labels(const JsonValue& periods);
 struct CardView {
   CardView(const JsonValue& section, const JsonValue& learner);
 
-  const JsonValue& s;                   // school (map)
-  const JsonValue& c;                   // class (map)
+  const JsonValue& school;              // school (map)
+  const JsonValue& school_class;        // class (map)
   const JsonValue::Array& months;       // month labels
   const JsonValue::Array& descriptors;  // descriptor rows (entries may be non-maps)
   const JsonValue& part_styles;         // style.parts (map)
   const JsonValue& tables;              // style.table (map)
   const JsonValue& hide;                // print.hide (map)
   const JsonValue& nudge;               // print.nudge (map)
-  const JsonValue& l;                   // the learner (map)
+  const JsonValue& learner;             // the learner (map)
   std::string_view form;                // "k10", "shs", "shs_sem" or "shs_type"
   std::vector<std::string> periods;     // never empty
   const JsonValue::Array& groups;       // subject groups (entries may be non-maps)

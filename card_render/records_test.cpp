@@ -34,15 +34,15 @@ TEST(Records, WrongShapesReadAsEmpty) {
     EXPECT_TRUE(view.section.is_object()) << text;
     for (const JsonValue& learner : view.learners) {
       const CardView card(view.section, learner);
-      EXPECT_TRUE(empty_map(card.s)) << text;
-      EXPECT_TRUE(empty_map(card.c)) << text;
+      EXPECT_TRUE(empty_map(card.school)) << text;
+      EXPECT_TRUE(empty_map(card.school_class)) << text;
       EXPECT_TRUE(card.months.empty()) << text;
       EXPECT_TRUE(card.descriptors.empty()) << text;
       EXPECT_TRUE(empty_map(card.part_styles)) << text;
       EXPECT_TRUE(empty_map(card.tables)) << text;
       EXPECT_TRUE(empty_map(card.hide)) << text;
       EXPECT_TRUE(empty_map(card.nudge)) << text;
-      EXPECT_TRUE(card.l.is_object()) << text;
+      EXPECT_TRUE(card.learner.is_object()) << text;
       EXPECT_EQ(card.form, "k10") << text;
       EXPECT_EQ(card.periods, (std::vector<std::string>{"T1", "T2", "T3"})) << text;
       EXPECT_TRUE(card.groups.empty()) << text;
@@ -62,15 +62,15 @@ TEST(Records, ViewRefersToThePayload) {
     "form": "shs_sem", "periods": [1, null, "Q3"], "groups": [{"key": "core"}], "units_total": 0})");
   const JsonValue learner = J(R"({"id": 12, "name": "Ana"})");
   const CardView card(section, learner);
-  EXPECT_EQ(&card.s, section.find("school"));
-  EXPECT_EQ(&card.c, section.find("class"));
+  EXPECT_EQ(&card.school, section.find("school"));
+  EXPECT_EQ(&card.school_class, section.find("class"));
   EXPECT_EQ(&card.months, &section.find("months")->as_array());
   EXPECT_EQ(card.descriptors.size(), 2u);
   EXPECT_EQ(&card.part_styles, section.find("style")->find("parts"));
   EXPECT_EQ(&card.tables, section.find("style")->find("table"));
   EXPECT_EQ(&card.hide, section.find("print")->find("hide"));
   EXPECT_EQ(&card.nudge, section.find("print")->find("nudge"));
-  EXPECT_EQ(&card.l, &learner);
+  EXPECT_EQ(&card.learner, &learner);
   EXPECT_EQ(card.form, "shs_sem");
   EXPECT_EQ(card.periods, (std::vector<std::string>{"1", "", "Q3"}));
   EXPECT_EQ(&card.groups, &section.find("groups")->as_array());

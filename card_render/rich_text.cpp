@@ -15,11 +15,11 @@ bool is_one_of(const std::array<std::string_view, N>& names, std::string_view na
 }
 
 bool ends_with_important(std::string_view value) {
-  constexpr std::string_view kImportant = "!important";
-  if (value.size() < kImportant.size()) return false;
-  const std::string_view tail = value.substr(value.size() - kImportant.size());
+  constexpr std::string_view IMPORTANT = "!important";
+  if (value.size() < IMPORTANT.size()) return false;
+  const std::string_view tail = value.substr(value.size() - IMPORTANT.size());
   for (std::size_t k = 0; k < tail.size(); ++k)
-    if (scan::ascii_lower(tail[k]) != kImportant[k]) return false;
+    if (scan::ascii_lower(tail[k]) != IMPORTANT[k]) return false;
   return true;
 }
 

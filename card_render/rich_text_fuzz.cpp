@@ -92,9 +92,9 @@ void check(std::string_view out) {
     if (name.size() != tag.size()) {
       // The style value holds no ">" (escaped or refused), so `gt` closed the tag.
       std::string_view attr = tag.substr(name.size());
-      constexpr std::string_view kOpen = " style=\"";
-      if (attr.substr(0, kOpen.size()) != kOpen || attr.back() != '"') fail("attribute other than style");
-      attr = attr.substr(kOpen.size(), attr.size() - kOpen.size() - 1);
+      constexpr std::string_view STYLE_OPEN = " style=\"";
+      if (attr.substr(0, STYLE_OPEN.size()) != STYLE_OPEN || attr.back() != '"') fail("attribute other than style");
+      attr = attr.substr(STYLE_OPEN.size(), attr.size() - STYLE_OPEN.size() - 1);
       if (attr.find('"') != std::string_view::npos) fail("quote inside style");
       // What CSS sees once the attribute's two entities are decoded.
       std::string decoded;

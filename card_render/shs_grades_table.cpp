@@ -189,7 +189,7 @@ void body_rows(const Card& card, std::string& out, const ShsForm& form, const La
     captions[_js_str(_get(g, "key"))] = _js_str(_get(g, "label"));
   }
   std::string current;  // no group yet: every group key differs from it
-  for (const JsonValue& row : _list(_get(card.l, "rows"))) {
+  for (const JsonValue& row : _list(_get(card.learner, "rows"))) {
     if (!row.is_object()) continue;
     const std::string gk = _js_str(_get(row, "group"));
     // Rows without a group neither caption nor end the group they stand in.
@@ -227,11 +227,11 @@ void average_row(const Card& card, std::string& out, const Layout& lay) {
   out += "<td";
   card.at(out, "ga", Cell{TABLE, "ga", lay.c_final});
   out += " data-derived=\"ga\">";
-  append_esc(out, _nz(_get(card.l, "ga")));
+  append_esc(out, _nz(_get(card.learner, "ga")));
   out += "</td><td";
   card.at(out, "ga", Cell{TABLE, "ga", lay.c_rem});
   out += " data-derived=\"ga-remark\">";
-  append_unless_blank(out, _get(card.l, "ga_remark"));
+  append_unless_blank(out, _get(card.learner, "ga_remark"));
   out += "</td></tr>";
 }
 

@@ -19,8 +19,8 @@ void heads(const Card& card, std::string& out) {
   out += "<div class=\"sf9-heads\"";
   card.at(out, "heads");
   out += '>';
-  head_name(out, _get(card.s, "school_head"), "School Head");
-  head_name(out, _get(card.s, "adviser"), "Adviser");
+  head_name(out, _get(card.school, "school_head"), "School Head");
+  head_name(out, _get(card.school, "adviser"), "Adviser");
   out += "</div>";
 }
 

@@ -11,7 +11,7 @@
 
 namespace sf9::card_render::scan {
 
-inline constexpr char32_t kInvalid = 0xFFFFFFFF;
+inline constexpr char32_t INVALID_CODE_POINT = 0xFFFFFFFF;
 
 struct CodePoint {
   char32_t cp;
@@ -33,18 +33,18 @@ inline CodePoint decode_at(std::string_view s, std::size_t i) {
     len = 4;
     cp = b0 & 0x07;
   } else {
-    return {kInvalid, 1};
+    return {INVALID_CODE_POINT, 1};
   }
-  if (i + len > s.size()) return {kInvalid, 1};
+  if (i + len > s.size()) return {INVALID_CODE_POINT, 1};
   for (std::size_t k = 1; k < len; ++k) {
     const auto b = static_cast<unsigned char>(s[i + k]);
-    if ((b & 0xC0) != 0x80) return {kInvalid, 1};
+    if ((b & 0xC0) != 0x80) return {INVALID_CODE_POINT, 1};
     cp = (cp << 6) | (b & 0x3F);
   }
   // Overlong forms, surrogates and values past U+10FFFF are not characters.
   if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
       (cp >= 0xD800 && cp <= 0xDFFF))
-    return {kInvalid, 1};
+    return {INVALID_CODE_POINT, 1};
   return {cp, len};
 }
 
@@ -61,7 +61,7 @@ inline std::size_t space_at(std::string_view s, std::size_t i) {
   const auto b = static_cast<unsigned char>(s[i]);
   if (b < 0x80) return base::is_py_space(b) ? 1 : 0;
   const CodePoint c = decode_at(s, i);
-  return c.cp != kInvalid && base::is_py_space(c.cp) ? c.len : 0;
+  return c.cp != INVALID_CODE_POINT && base::is_py_space(c.cp) ? c.len : 0;
 }
 
 inline std::size_t skip_spaces(std::string_view s, std::size_t i) {

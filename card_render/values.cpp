@@ -13,8 +13,8 @@
 namespace sf9::card_render {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+constexpr double POSITIVE_INFINITY = std::numeric_limits<double>::infinity();
 
 void append_float(std::string& out, double d) {
   if (std::isnan(d)) {
@@ -77,14 +77,14 @@ void append_scalar(std::string& out, const JsonValue& v) {
 // "0x" + hex digits as an integer, exact below 2^1024. The prefix is checked by the caller.
 JsonValue read_hex(std::string_view text) {
   std::string_view digits = text.substr(2);
-  if (digits.empty()) return JsonValue::number(kNaN);
+  if (digits.empty()) return JsonValue::number(NOT_A_NUMBER);
   for (char c : digits)
-    if (base::hex_digit_value(c) < 0) return JsonValue::number(kNaN);
+    if (base::hex_digit_value(c) < 0) return JsonValue::number(NOT_A_NUMBER);
   // From 2^1024 up the page's Number() gives Infinity, and so does this: the
   // exact digits of a longer value would cost time growing with the square
   // of its length.
   digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
-  if (digits.size() > 256) return JsonValue::number(kInf);
+  if (digits.size() > 256) return JsonValue::number(POSITIVE_INFINITY);
   std::uint64_t small = 0;
   bool fits = true;
   // Base 10^9 limbs, least significant first, once the value passes 64 bits.
@@ -125,18 +125,18 @@ JsonValue read_hex(std::string_view text) {
 // small reads as zero.
 JsonValue read_decimal(std::string_view text) {
   const auto decimal = base::scan_decimal(text);
-  if (!decimal || decimal->range == base::Decimal::Range::Overflow) return JsonValue::number(kNaN);
+  if (!decimal || decimal->range == base::Decimal::Range::Overflow) return JsonValue::number(NOT_A_NUMBER);
   return JsonValue::number(decimal->value);
 }
 
 JsonValue read_trimmed_number(std::string_view t) {
   if (t.empty()) return JsonValue::integer(0);
-  if (t.find('_') != std::string_view::npos) return JsonValue::number(kNaN);
+  if (t.find('_') != std::string_view::npos) return JsonValue::number(NOT_A_NUMBER);
   if (t.size() >= 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) return read_hex(t);
   JsonValue decimal = read_decimal(t);
   if (!std::isnan(decimal.as_float())) return decimal;
-  if (t == "Infinity" || t == "+Infinity") return JsonValue::number(kInf);
-  if (t == "-Infinity") return JsonValue::number(-kInf);
+  if (t == "Infinity" || t == "+Infinity") return JsonValue::number(POSITIVE_INFINITY);
+  if (t == "-Infinity") return JsonValue::number(-POSITIVE_INFINITY);
   return decimal;
 }
 
@@ -179,7 +179,7 @@ void append_escaped_value(std::string& out, const JsonValue& v) {
 // case (CSS compares function names that way), and with spaces or comments
 // before its "(", which no browser reads as a call but which cost a teacher
 // nothing to lose. Escapes cannot spell a name: the backslash is refused.
-constexpr std::string_view kResourceFunctions[] = {"url",     "image-set", "image", "cross-fade",
+constexpr std::string_view RESOURCE_FUNCTIONS[] = {"url",     "image-set", "image", "cross-fade",
                                                    "element", "src",       "expression"};
 
 bool is_name_char(char c) {
@@ -191,7 +191,7 @@ bool is_name_char(char c) {
 bool names_resource_function(std::string_view name) {
   std::string lower;
   for (char c : name) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-  for (std::string_view f : kResourceFunctions)
+  for (std::string_view f : RESOURCE_FUNCTIONS)
     if (lower.size() >= f.size() && lower.compare(lower.size() - f.size(), f.size(), f) == 0) return true;
   return false;
 }
@@ -269,7 +269,7 @@ JsonValue _num(const JsonValue& v) {
     case JsonValue::Kind::Array:
     case JsonValue::Kind::Object: break;
   }
-  return JsonValue::number(kNaN);
+  return JsonValue::number(NOT_A_NUMBER);
 }
 
 bool _truthy(const JsonValue& v) { return base::is_truthy(v, base::Truthiness::JavaScript); }

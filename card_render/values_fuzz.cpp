@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     touch(learner);
     const CardView card(view.section, learner);
     for (const JsonValue& m : card.months) touch(m);
-    (void)seal_position(_get(card.s, "logo_pos"));
-    touch(_at(_get(card.l, "comments"), 0));
+    (void)seal_position(_get(card.school, "logo_pos"));
+    touch(_at(_get(card.learner, "comments"), 0));
   }
   if (payload.is_array())
     for (const JsonValue& item : payload.as_array()) touch(item);

@@ -12,8 +12,8 @@
 namespace sf9::card_render {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+constexpr double POSITIVE_INFINITY = std::numeric_limits<double>::infinity();
 
 JsonValue J(std::string_view json) {
   auto parsed = base::parse_json(json);
@@ -61,22 +61,22 @@ TEST(Values, WorkedConversions) {
       {"0.000012", F(0.000012), "1.2e-05", F(0.000012), true},
       {"1e20", F(1e20), "100000000000000000000", F(1e20), true},
       {"1e21", F(1e21), "1e+21", F(1e21), true},
-      {"NaN", F(kNaN), "NaN", F(kNaN), false},
-      {"-inf", F(-kInf), "-Infinity", F(-kInf), true},
+      {"NaN", F(NOT_A_NUMBER), "NaN", F(NOT_A_NUMBER), false},
+      {"-inf", F(-POSITIVE_INFINITY), "-Infinity", F(-POSITIVE_INFINITY), true},
       {"26 digits", J(digits26), digits26, JsonValue::big_integer(digits26), true},
       {"empty text", S(""), "", I(0), false},
       {"spaced 12", S("  12 "), "  12 ", F(12.0), true},
       {"text 0", S("0"), "0", F(0.0), true},
-      {"text false", S("false"), "false", F(kNaN), true},
+      {"text false", S("false"), "false", F(NOT_A_NUMBER), true},
       {"text 0x1F", S("0x1F"), "0x1F", I(31), true},
-      {"text 1_000", S("1_000"), "1_000", F(kNaN), true},
-      {"text -Infinity", S("-Infinity"), "-Infinity", F(-kInf), true},
-      {"text inf", S("inf"), "inf", F(kNaN), true},
-      {"text 1e400", S("1e400"), "1e400", F(kNaN), true},
-      {"text 12px", S("12px"), "12px", F(kNaN), true},
-      {"empty list", J("[]"), "", F(kNaN), true},
-      {"nested list", J(R"([1, null, "a", [2, 3.0]])"), "1,,a,2,3", F(kNaN), true},
-      {"empty map", J("{}"), "[object Object]", F(kNaN), true},
+      {"text 1_000", S("1_000"), "1_000", F(NOT_A_NUMBER), true},
+      {"text -Infinity", S("-Infinity"), "-Infinity", F(-POSITIVE_INFINITY), true},
+      {"text inf", S("inf"), "inf", F(NOT_A_NUMBER), true},
+      {"text 1e400", S("1e400"), "1e400", F(NOT_A_NUMBER), true},
+      {"text 12px", S("12px"), "12px", F(NOT_A_NUMBER), true},
+      {"empty list", J("[]"), "", F(NOT_A_NUMBER), true},
+      {"nested list", J(R"([1, null, "a", [2, 3.0]])"), "1,,a,2,3", F(NOT_A_NUMBER), true},
+      {"empty map", J("{}"), "[object Object]", F(NOT_A_NUMBER), true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(_js_str(c.value), c.text) << c.label;
@@ -97,7 +97,7 @@ TEST(Values, FloatTextFollowsThePage) {
       {-1.5e22, "-1.5e+22"},
       {1e16, "10000000000000000"},
       {-85.0, "-85"},
-      {kInf, "Infinity"},
+      {POSITIVE_INFINITY, "Infinity"},
       {123456789012345.67, "123456789012345.67"},
       {5e-324, "5e-324"},
       {-0.5, "-0.5"},
@@ -123,28 +123,28 @@ TEST(Values, NumberFromText) {
       {"1e-400", F(0.0)},  // underflow is a zero, only overflow is no number
       {"-1e-400", F(-0.0)},
       {"0.0000001e-400", F(0.0)},
-      {"1000e306", F(kNaN)},
+      {"1000e306", F(NOT_A_NUMBER)},
       {"0X1f", I(31)},
       {"0xFFFFFFFFFFFFFFFF", JsonValue::big_integer("18446744073709551615")},
       {"0x100000000000000000000", JsonValue::big_integer("1208925819614629174706176")},
       {"0x7fffffffffffffff", I(9223372036854775807)},
-      {"0x", F(kNaN)},
-      {"0x1g", F(kNaN)},
-      {"-0x10", F(kNaN)},
-      {"0b101", F(kNaN)},
-      {"0o17", F(kNaN)},
-      {".", F(kNaN)},
-      {"1e", F(kNaN)},
-      {"e5", F(kNaN)},
-      {"1 2", F(kNaN)},
-      {"--1", F(kNaN)},
-      {"Infinity", F(kInf)},
-      {"+Infinity", F(kInf)},
-      {"infinity", F(kNaN)},
-      {"INF", F(kNaN)},
-      {"NaN", F(kNaN)},
-      {"nan", F(kNaN)},
-      {"\xD9\xA1", F(kNaN)},  // Arabic-Indic one: only ASCII digits are read
+      {"0x", F(NOT_A_NUMBER)},
+      {"0x1g", F(NOT_A_NUMBER)},
+      {"-0x10", F(NOT_A_NUMBER)},
+      {"0b101", F(NOT_A_NUMBER)},
+      {"0o17", F(NOT_A_NUMBER)},
+      {".", F(NOT_A_NUMBER)},
+      {"1e", F(NOT_A_NUMBER)},
+      {"e5", F(NOT_A_NUMBER)},
+      {"1 2", F(NOT_A_NUMBER)},
+      {"--1", F(NOT_A_NUMBER)},
+      {"Infinity", F(POSITIVE_INFINITY)},
+      {"+Infinity", F(POSITIVE_INFINITY)},
+      {"infinity", F(NOT_A_NUMBER)},
+      {"INF", F(NOT_A_NUMBER)},
+      {"NaN", F(NOT_A_NUMBER)},
+      {"nan", F(NOT_A_NUMBER)},
+      {"\xD9\xA1", F(NOT_A_NUMBER)},  // Arabic-Indic one: only ASCII digits are read
       {"   ", I(0)},
   };
   for (const auto& c : cases) expect_same_number(_num(S(c.text)), c.number, c.text);
@@ -156,10 +156,10 @@ TEST(Values, NumberFromText) {
     JsonValue number;
   } long_hex[] = {
       {"0x1" + std::string(255, '0'), JsonValue::big_integer("11235582092889474423308157442431404585112356118389416079589380072358292237843810195794279832650471001320007117491962084853674360550901038905802964414967132773610493339054092829768888725077880882465817684505312860552384417646403930092119569408801702322709406917786643639996702871154982269052209770601514008576")},
-      {"0x1" + std::string(256, '0'), F(kInf)},
-      {"0x" + std::string(1000000, 'f'), F(kInf)},
+      {"0x1" + std::string(256, '0'), F(POSITIVE_INFINITY)},
+      {"0x" + std::string(1000000, 'f'), F(POSITIVE_INFINITY)},
       {"0x" + std::string(1000000, '0') + "1f", I(31)},
-      {"0x" + std::string(1000000, 'f') + "g", F(kNaN)},
+      {"0x" + std::string(1000000, 'f') + "g", F(NOT_A_NUMBER)},
   };
   for (const auto& c : long_hex) expect_same_number(_num(S(c.text)), c.number, c.text.substr(0, 8));
 }
@@ -229,7 +229,7 @@ TEST(Values, CssValueFilter) {
       {"URL", S("UrL(x)"), std::nullopt},
       {"url with space", S("url (x)"), std::nullopt},
       {"map", J("{}"), "[object Object]"},
-      {"NaN", F(kNaN), "NaN"},
+      {"NaN", F(NOT_A_NUMBER), "NaN"},
       {"single space", S(" "), " "},
       {"kept punctuation", S("rgb(1, 2, 3) !important 'x':"), "rgb(1, 2, 3) !important 'x':"},
   };
@@ -279,7 +279,7 @@ TEST(Values, CssValueRefusesEveryFunctionThatLoadsOrRuns) {
 TEST(Values, TolerantReaders) {
   const JsonValue list = J(R"([10, "b", null])");
   const JsonValue map = J(R"({"a": 1, "b": [2]})");
-  const JsonValue wrong[] = {JsonValue(), S("x"), I(3), F(kNaN), JsonValue::boolean(true)};
+  const JsonValue wrong[] = {JsonValue(), S("x"), I(3), F(NOT_A_NUMBER), JsonValue::boolean(true)};
 
   EXPECT_EQ(&_dict(map), &map);
   EXPECT_EQ(&_list(list), &list.as_array());

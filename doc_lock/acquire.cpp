@@ -34,7 +34,7 @@ std::string refusal(const std::string& document, const OwnerPid& owner) {
          owner.decimal() + ").";
 }
 
-LockResult answer(const char* status, std::optional<std::string> message = std::nullopt) {
+LockResult answer(LockStatus status, std::optional<std::string> message = std::nullopt) {
   return LockResult{status, std::move(message)};
 }
 
@@ -46,12 +46,12 @@ void log_unreadable(const std::string& shown, const std::string& error) {
 LockResult created(const std::string& document, const std::string& lock_path, const std::string& shown) {
   held::put(document, lock_path);
   log_line(Level::Info, "acquire(" + shown + "): lock created at " + base::py_repr(lock_path));
-  return answer(LockResult::OK);
+  return answer(LockStatus::Ok);
 }
 
 LockResult failed(const std::string& shown, const std::string& error) {
   log_line(Level::Error, "acquire(" + shown + "): could not write lock" + kDash + error);
-  return answer(LockResult::ERROR, error);
+  return answer(LockStatus::Error, error);
 }
 
 // The verdict on a lock file's bytes, or nothing when the lock is stale or
@@ -62,12 +62,12 @@ std::optional<LockResult> judge(const std::string& bytes, const std::string& doc
     const OwnerPid owner = read_owner(bytes);
     if (owner == OwnerPid::of(me)) {
       log_line(Level::Debug, "acquire(" + shown + "): already held by us" + kDash + "OK");
-      return answer(LockResult::OK);
+      return answer(LockStatus::Ok);
     }
     if (_pid_alive(owner)) {
       if (owner_runs(owner, lock_path)) {
         log_line(Level::Warning, "acquire(" + shown + "): LOCKED by pid=" + owner.decimal());
-        return answer(LockResult::LOCKED, refusal(document, owner));
+        return answer(LockStatus::Locked, refusal(document, owner));
       }
       log_line(Level::Info, "acquire(" + shown + "): stale lock from pid=" + owner.decimal() +
                                 ", now another program" + kDash + "removing");

@@ -3,23 +3,22 @@
 // by process liveness, and the release of every lock before exit.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/export.h"
 
-// <windows.h> defines ERROR as a macro; keep it away from the constant's name
-// here (a Windows caller that includes both writes the name after an #undef).
-#pragma push_macro("ERROR")
-#undef ERROR
-
 namespace sf9::doc_lock {
 
-struct SF9_EXPORT LockResult {
-  static const char* const OK;      // "ok"
-  static const char* const LOCKED;  // "locked"
-  static const char* const ERROR;   // "error"
+// What `acquire` found: the lock is this process's now (or was already),
+// another running process holds it, or no lock file could be written.
+enum class LockStatus { Ok, Locked, Error };
 
-  std::string status;
-  std::optional<std::string> message;  // none for OK
+// The status's own word: "ok", "locked" or "error".
+SF9_EXPORT std::string_view status_text(LockStatus status);
+
+struct LockResult {
+  LockStatus status = LockStatus::Error;
+  std::optional<std::string> message;  // none for Ok
 };
 
 // Takes the lock of the document at `filepath` (any form of the path). Never
@@ -31,5 +30,3 @@ SF9_EXPORT void release_all();
 SF9_EXPORT std::optional<std::string> who_has(const std::string& filepath);
 
 }  // namespace sf9::doc_lock
-
-#pragma pop_macro("ERROR")

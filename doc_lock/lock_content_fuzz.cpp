@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   (void)sf9::doc_lock::who_has(document);
   const auto result = sf9::doc_lock::acquire(document);
-  if (result.status != sf9::doc_lock::LockResult::OK && result.status != sf9::doc_lock::LockResult::LOCKED) std::abort();
+  if (result.status != sf9::doc_lock::LockStatus::Ok && result.status != sf9::doc_lock::LockStatus::Locked) std::abort();
   sf9::doc_lock::release_all();
   std::remove((document + ".lock").c_str());
   return 0;

@@ -2,8 +2,16 @@
 
 namespace sf9::doc_lock {
 
-const char* const LockResult::OK = "ok";
-const char* const LockResult::LOCKED = "locked";
-const char* const LockResult::ERROR = "error";
+std::string_view status_text(LockStatus status) {
+  switch (status) {
+    case LockStatus::Ok:
+      return "ok";
+    case LockStatus::Locked:
+      return "locked";
+    case LockStatus::Error:
+      break;
+  }
+  return "error";
+}
 
 }  // namespace sf9::doc_lock

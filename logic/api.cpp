@@ -8,22 +8,25 @@ namespace sf9::logic {
 
 Api::Api(Toolkit& toolkit, const CoreResources& resources, ProcessHooks hooks)
     : toolkit_(toolkit), resources_(resources), hooks_(std::move(hooks)) {
-  config_dir = config::config_dir();
-  config_path = config::config_path();
+  config_dir_ = config::config_dir();
+  config_path_ = config::config_path();
   ensure_config();
-  init_file_path.reset();
-  init_file_content.reset();
-  init_from_legacy = false;
+}
+
+void Api::set_init_document(std::optional<std::string> path, std::optional<std::string> content, bool from_legacy) {
+  init_file_path_ = std::move(path);
+  init_file_content_ = std::move(content);
+  init_from_legacy_ = from_legacy;
 }
 
 std::optional<std::string> Api::current_locked_path() const {
   std::lock_guard lock(document_mutex_);
-  return _current_locked_path;
+  return current_locked_path_;
 }
 
 void Api::set_current_locked_path(std::optional<std::string> path) {
   std::lock_guard lock(document_mutex_);
-  _current_locked_path = std::move(path);
+  current_locked_path_ = std::move(path);
 }
 
 std::unique_lock<std::recursive_mutex> Api::lock_document() const {

@@ -93,13 +93,16 @@ class Api {
   static Json _printable(std::string html, std::string title);
 
   // ---- Shared state --------------------------------------------------------
-  std::string config_dir;
-  std::string config_path;
+  // The settings folder and file, fixed when the Api is made.
+  const std::string& config_dir() const { return config_dir_; }
+  const std::string& config_path() const { return config_path_; }
+
   // The document named on the command line; set by run_app before any window
   // exists and only read afterwards.
-  std::optional<std::string> init_file_path;
-  std::optional<std::string> init_file_content;
-  bool init_from_legacy = false;
+  const std::optional<std::string>& init_file_path() const { return init_file_path_; }
+  const std::optional<std::string>& init_file_content() const { return init_file_content_; }
+  bool init_from_legacy() const { return init_from_legacy_; }
+  void set_init_document(std::optional<std::string> path, std::optional<std::string> content, bool from_legacy);
 
   // The path of the document whose lock this window holds, as the caller gave
   // it; none or "" when it holds none. Bridge calls run on several threads at
@@ -125,8 +128,13 @@ class Api {
   Toolkit& toolkit_;
   const CoreResources& resources_;
   ProcessHooks hooks_;
+  std::string config_dir_;
+  std::string config_path_;
+  std::optional<std::string> init_file_path_;
+  std::optional<std::string> init_file_content_;
+  bool init_from_legacy_ = false;
   mutable std::recursive_mutex document_mutex_;
-  std::optional<std::string> _current_locked_path;
+  std::optional<std::string> current_locked_path_;
   std::atomic<bool> page_dirty_{false};
 
   // Writes the whole settings file; false (with the error line printed) when

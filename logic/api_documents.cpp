@@ -29,6 +29,7 @@ namespace sf9::logic {
 namespace {
 
 using doc_lock::LockResult;
+using doc_lock::LockStatus;
 
 const char* const OWN_DOCUMENT_AS_TEMPLATE =
     "That is the section you have open. Save the template under a different name.";
@@ -78,7 +79,7 @@ struct LockMove {
   bool same_document = false;           // the new path is that document
   LockResult lock;
   // The process held no lock of this document before this call took it.
-  bool taken_here() const { return lock.status == LockResult::OK && !same_document; }
+  bool taken_here() const { return lock.status == LockStatus::Ok && !same_document; }
 };
 
 LockMove take_new_lock(const Api& api, const std::string& path) {
@@ -104,8 +105,8 @@ enum class LockFailure { Refuses, Continues };
 template <typename Work>
 std::optional<Json> with_moved_lock(Api& api, const std::string& path, LockFailure on_failure, Work work) {
   const LockMove move = take_new_lock(api, path);
-  if (move.lock.status == LockResult::LOCKED) return status_answer("locked", move.lock.message.value_or(""));
-  if (move.lock.status == LockResult::ERROR && on_failure == LockFailure::Refuses)
+  if (move.lock.status == LockStatus::Locked) return status_answer("locked", move.lock.message.value_or(""));
+  if (move.lock.status == LockStatus::Error && on_failure == LockFailure::Refuses)
     return status_answer("error", move.lock.message.value_or(""));
   try {
     work();
@@ -194,15 +195,15 @@ Json Api::save_template_dialog(const Json& content, const Json& suggested_name) 
     // for its lock refuses with that window's sentence. A lock taken here only
     // guards the write and is given back at once.
     const LockResult lock = doc_lock::acquire(path);
-    if (lock.status == LockResult::LOCKED) return status_answer("error", lock.message.value_or(""));
+    if (lock.status == LockStatus::Locked) return status_answer("error", lock.message.value_or(""));
     try {
       // Content that is not text fails as the write does, after both refusals.
       doc_store::write_document(path, text_argument(content, "the template"));
     } catch (...) {
-      if (lock.status == LockResult::OK) doc_lock::release(path);
+      if (lock.status == LockStatus::Ok) doc_lock::release(path);
       throw;
     }
-    if (lock.status == LockResult::OK) doc_lock::release(path);
+    if (lock.status == LockStatus::Ok) doc_lock::release(path);
 
     Json out = Json::object();
     out["status"] = "success";

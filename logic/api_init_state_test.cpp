@@ -51,9 +51,7 @@ TEST_F(DocsFixture, InitStateTable) {
     fresh();
     const std::string file = c.name ? (c.name->empty() ? std::string() : path(*c.name)) : std::string();
     if (c.name) {
-      api().init_file_path = file;
-      api().init_file_content = c.content;
-      api().init_from_legacy = c.legacy;
+      api().set_init_document(file, c.content, c.legacy);
       if (!file.empty()) write_bytes(file, c.content.value_or(""));
       if (c.lock == Lock::Ours) {
         write_bytes(lock_of(*c.name), testing::lock_bytes(::getpid()));

@@ -27,7 +27,7 @@ Json Api::ensure_config() {
   auto lock = lock_settings();
   std::error_code ec;
   // A folder of that name counts as existing, as does anything else there.
-  if (!std::filesystem::exists(std::filesystem::symlink_status(config_path, ec)))
+  if (!std::filesystem::exists(std::filesystem::symlink_status(config_path_, ec)))
     save_config_file(config::new_file_config());
   return nullptr;
 }

@@ -27,9 +27,9 @@ class CommandLineTest : public TempHome {
     return ::testing::internal::GetCapturedStdout();
   }
   void expect_no_document() {
-    EXPECT_FALSE(api->init_file_path);
-    EXPECT_FALSE(api->init_file_content);
-    EXPECT_FALSE(api->init_from_legacy);
+    EXPECT_FALSE(api->init_file_path());
+    EXPECT_FALSE(api->init_file_content());
+    EXPECT_FALSE(api->init_from_legacy());
     EXPECT_FALSE(api->current_locked_path());
   }
   std::string path(const std::string& name) const { return (root / name).string(); }
@@ -54,9 +54,9 @@ TEST_F(CommandLineTest, ADocumentInAnyLetterCaseIsLockedAndRead) {
   const std::string document = path("Grade 7.PSF9");
   doc_store::write_document(document, R"({"section": "Rizal"})");
   EXPECT_EQ(open({document, "ignored.psf9"}), "Opening file from arguments: " + document + "\n");
-  EXPECT_EQ(api->init_file_path, document);
-  EXPECT_EQ(api->init_file_content, R"({"section": "Rizal"})");
-  EXPECT_FALSE(api->init_from_legacy);
+  EXPECT_EQ(api->init_file_path(), document);
+  EXPECT_EQ(api->init_file_content(), R"({"section": "Rizal"})");
+  EXPECT_FALSE(api->init_from_legacy());
   EXPECT_EQ(api->current_locked_path(), document);
   EXPECT_TRUE(locked(document));
   EXPECT_TRUE(toolkit.error_boxes().empty());
@@ -67,8 +67,8 @@ TEST_F(CommandLineTest, AnOlderPlainDocumentComesInAsLegacy) {
     const std::string document = path(name);
     testing::write_text(document, R"({"parvela_sf9": 1, "learners": []})");
     open({document});
-    EXPECT_TRUE(api->init_from_legacy) << name;
-    EXPECT_EQ(api->init_file_content, R"({"parvela_sf9": 1, "learners": []})") << name;
+    EXPECT_TRUE(api->init_from_legacy()) << name;
+    EXPECT_EQ(api->init_file_content(), R"({"parvela_sf9": 1, "learners": []})") << name;
   }
 }
 

@@ -66,7 +66,7 @@ class DocsFixture : public ::testing::Test {
   fs::path doc(const std::string& name) const { return root_ / "docs" / name; }
   std::string path(const std::string& name) const { return doc(name).string(); }
   fs::path lock_of(const std::string& name) const { return doc(name + ".lock"); }
-  fs::path settings_file() const { return fs::path(api_->config_path); }
+  fs::path settings_file() const { return fs::path(api_->config_path()); }
   Json settings() { return Json::parse(read_bytes(settings_file())); }
 
   // The core's log lines go to a file of the test's own, read by log_text().

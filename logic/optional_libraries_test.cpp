@@ -18,8 +18,8 @@
 namespace sf9::logic::testing {
 namespace {
 
-const fs::path kOut = SF9_OUT_DIR;
-const fs::path kSource = SF9_SOURCE_DIR;
+const fs::path OUT_DIR = SF9_OUT_DIR;
+const fs::path SOURCE_DIR = SF9_SOURCE_DIR;
 
 struct Road {
   const char* stem;
@@ -32,13 +32,13 @@ struct Road {
 };
 
 Json print(Api& api, const fs::path&) {
-  return api.build_output("card", Json::parse(read_bytes(kSource / "card_render/testdata/k10.json")));
+  return api.build_output("card", Json::parse(read_bytes(SOURCE_DIR / "card_render/testdata/k10.json")));
 }
 Json export_(Api& api, const fs::path&) {
-  return api.export_output("grades", "xlsx", Json::parse(read_bytes(kSource / "grade_workbook/testdata/small.json")));
+  return api.export_output("grades", "xlsx", Json::parse(read_bytes(SOURCE_DIR / "grade_workbook/testdata/small.json")));
 }
 Json import(Api& api, const fs::path&) {
-  return api.read_sf1((kSource / "register_import/testdata/sf1.xlsx").string());
+  return api.read_sf1((SOURCE_DIR / "register_import/testdata/sf1.xlsx").string());
 }
 
 const std::vector<Road> ROADS = {
@@ -71,7 +71,7 @@ class MissingLibraryTest : public DocsFixture {
   // The real library put in place, under a name of its own folder.
   void put_back(const char* stem) {
     const std::string name = base::library_file_name(stem);
-    fs::copy_file(kOut / name, libs_ / name, fs::copy_options::overwrite_existing);
+    fs::copy_file(OUT_DIR / name, libs_ / name, fs::copy_options::overwrite_existing);
   }
   Json call(const Road& road) {
     window().push_dialog_answer({path("Grades.xlsx")});
@@ -109,7 +109,7 @@ TEST_F(MissingLibraryTest, ADamagedLibraryCountsAsMissingUntilItIsReplaced) {
 TEST_F(MissingLibraryTest, ALibraryWithoutItsFaceCountsAsMissing) {
   // A real library of the project that is not the one asked for: no face of that name.
   for (const Road& road : ROADS) {
-    fs::copy_file(kOut / base::library_file_name("config"), libs_ / base::library_file_name(road.stem),
+    fs::copy_file(OUT_DIR / base::library_file_name("config"), libs_ / base::library_file_name(road.stem),
                   fs::copy_options::overwrite_existing);
     EXPECT_EQ(call(road), missing_answer(road)) << road.stem;
     try {
@@ -128,7 +128,7 @@ TEST_F(MissingLibraryTest, ArtIsEmptyWithoutTheRendererAndWritesNoLog) {
   put_back("card_render");
   // The renderer in this folder finds its art beside itself.
   fs::create_directories(libs_ / "art");
-  fs::copy_file(kOut / "art/deped-seal.webp", libs_ / "art/deped-seal.webp");
+  fs::copy_file(OUT_DIR / "art/deped-seal.webp", libs_ / "art/deped-seal.webp");
   EXPECT_TRUE(renderer_art_data_uri("deped").starts_with("data:image/webp;base64,"));
   EXPECT_EQ(log_text(), "");
 }
@@ -138,21 +138,21 @@ TEST(LibraryLoader, RefusesRelativePathsAndSaysWhyALoadFailed) {
   EXPECT_FALSE(base::Library::open(base::library_file_name("card_render"), error));
   EXPECT_NE(error.find("not an absolute path"), std::string::npos) << error;
   error.clear();
-  EXPECT_FALSE(base::Library::open(kOut.root_path() / "nonexistent" / base::library_file_name("card_render"), error));
+  EXPECT_FALSE(base::Library::open(OUT_DIR.root_path() / "nonexistent" / base::library_file_name("card_render"), error));
 #if defined(_WIN32)
   EXPECT_EQ(error.find("absolute"), std::string::npos) << error;  // the loader's own text, worded by the system
   EXPECT_FALSE(error.empty());
 #else
   EXPECT_NE(error.find("No such file"), std::string::npos) << error;
 #endif
-  auto library = base::Library::open(kOut / base::library_file_name("card_render"), error);
+  auto library = base::Library::open(OUT_DIR / base::library_file_name("card_render"), error);
   ASSERT_TRUE(library) << error;
   EXPECT_NE(library->symbol("sf9_card_render_face_version"), nullptr);
   EXPECT_EQ(library->symbol("sf9_no_such_entry"), nullptr);
 }
 
 TEST(LibraryLoader, TheCoreLooksInItsOwnFolder) {
-  EXPECT_EQ(fs::path(core_library_dir()), fs::canonical(kOut));
+  EXPECT_EQ(fs::path(core_library_dir()), fs::canonical(OUT_DIR));
 }
 
 }  // namespace

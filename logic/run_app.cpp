@@ -42,7 +42,7 @@ void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<st
   }
   try {
     const doc_lock::LockResult lock = doc_lock::acquire(path);
-    if (lock.status == doc_lock::LockResult::LOCKED) {
+    if (lock.status == doc_lock::LockStatus::Locked) {
       // The lock is another window's: nothing of ours to release.
       toolkit.show_error_box("File In Use", lock.message.value_or("") + "\n\nThe file will not be opened.");
       return;
@@ -60,9 +60,7 @@ void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<st
       doc_lock::release(path);
       throw;
     }
-    api.init_file_path = path;
-    api.init_file_content = document.second;
-    api.init_from_legacy = document.first == doc_store::LEGACY;
+    api.set_init_document(path, document.second, document.first == doc_store::LEGACY);
     api.set_current_locked_path(path);
     std::cout << "Opening file from arguments: " << path << std::endl;
   } catch (const std::exception& e) {

@@ -107,8 +107,8 @@ TEST_F(RunAppTest, TheApiKnowsTheCommandLineDocument) {
   ::testing::internal::CaptureStdout();
   const auto api = run({document});
   ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(api->init_file_path, document);
-  EXPECT_TRUE(api->init_from_legacy);
+  EXPECT_EQ(api->init_file_path(), document);
+  EXPECT_TRUE(api->init_from_legacy());
 }
 
 }  // namespace

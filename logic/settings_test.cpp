@@ -32,11 +32,11 @@ class SettingsTest : public TempHome {
 TEST_F(SettingsTest, FirstStartWritesTheDefaultFile) {
   api();
   EXPECT_EQ(config_text(), base::testing::platform_lines(DEFAULT_TEXT));
-  EXPECT_EQ(api().config_path, config::config_path());
-  EXPECT_EQ(api().config_dir, config::config_dir());
-  EXPECT_FALSE(api().init_file_path);
-  EXPECT_FALSE(api().init_file_content);
-  EXPECT_FALSE(api().init_from_legacy);
+  EXPECT_EQ(api().config_path(), config::config_path());
+  EXPECT_EQ(api().config_dir(), config::config_dir());
+  EXPECT_FALSE(api().init_file_path());
+  EXPECT_FALSE(api().init_file_content());
+  EXPECT_FALSE(api().init_from_legacy());
   EXPECT_FALSE(api().current_locked_path());
 }
 

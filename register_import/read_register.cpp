@@ -89,7 +89,7 @@ RegisterReading _read_grid_noted(const std::string& sheet, const CellGrid& grid)
   }
 
   nlohmann::ordered_json letters = nlohmann::ordered_json::object();
-  for (const auto& [key, column] : LEARNER_KEYS) {
+  for (const auto& [key, column] : kLearnerKeys) {
     if (columns.*column) letters[key] = base::column_letters(*(columns.*column));
   }
 

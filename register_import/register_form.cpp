@@ -56,7 +56,7 @@ ColumnMap find_columns(const CellGrid& grid, const std::string& form) {
   ColumnMap result = found;
   result.sex_by_caption = found.sex.has_value();
   const auto fall_back = [&](const auto& table) {
-    for (const auto& [key, column] : LEARNER_KEYS) {
+    for (const auto& [key, column] : kLearnerKeys) {
       if (result.*column) continue;
       for (const Fallback& f : table) {
         if (std::string_view(f.key) == key) result.*column = base::column_index(f.letter);

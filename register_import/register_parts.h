@@ -34,7 +34,7 @@ struct LearnerKey {
   const char* key;
   std::optional<int> ColumnMap::*column;
 };
-inline constexpr std::array<LearnerKey, 5> LEARNER_KEYS = {{
+inline constexpr std::array<LearnerKey, 5> kLearnerKeys = {{
     {"lrn", &ColumnMap::lrn},
     {"name", &ColumnMap::name},
     {"sex", &ColumnMap::sex},

@@ -167,7 +167,7 @@ void parse_part(const ZipPackage& pkg, const std::string& part, XmlHandler& hand
 }
 
 std::string main_name(std::string_view local) {
-  std::string name(MAIN_NS);
+  std::string name(kMainNs);
   name += kSeparator;
   name += local;
   return name;

@@ -13,7 +13,7 @@ namespace sf9::register_import {
 
 // The SpreadsheetML main namespace that every element the reader looks for
 // belongs to.
-inline constexpr std::string_view MAIN_NS = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+inline constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 
 class XmlHandler {
  public:
@@ -31,7 +31,7 @@ class XmlHandler {
 // is ever expanded), or crosses one of `limits`.
 void parse_part(const ZipPackage& pkg, const std::string& part, XmlHandler& handler, const XlsxLimits& limits);
 
-// "<MAIN_NS>|<local>".
+// "<kMainNs>|<local>".
 std::string main_name(std::string_view local);
 
 // The value of the attribute `name` (outside any namespace), or nullptr.

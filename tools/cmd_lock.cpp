@@ -18,10 +18,10 @@ int lock(const Args& args) {
   }
   if (args.size() != 2 || args[0] != "hold") return usage_error("lock");
   const doc_lock::LockResult result = doc_lock::acquire(args[1]);
-  std::cout << result.status << "\n";
+  std::cout << doc_lock::status_text(result.status) << "\n";
   if (result.message) std::cout << *result.message << "\n";
   std::cout.flush();
-  if (result.status != doc_lock::LockResult::OK) return 1;
+  if (result.status != doc_lock::LockStatus::Ok) return 1;
   std::cin.ignore(std::numeric_limits<std::streamsize>::max());
   doc_lock::release(args[1]);
   return 0;

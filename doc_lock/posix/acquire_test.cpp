@@ -10,7 +10,7 @@ namespace sf9::doc_lock::testing {
 namespace {
 
 using Pair = std::pair<std::string, std::optional<std::string>>;
-Pair of(const LockResult& r) { return {r.status, r.message}; }
+Pair of(const LockResult& r) { return {std::string(status_text(r.status)), r.message}; }
 const Pair kOk{"ok", std::nullopt};
 
 using AcquireTest = LockTest;
@@ -25,9 +25,9 @@ TEST_F(AcquireTest, WritesExactlyThePidAndLogsIt) {
   EXPECT_EQ(held::snapshot(), (std::vector<std::pair<std::string, std::string>>{{d, lock_of(d)}}));
   // No temporary file is left beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
-  EXPECT_STREQ(LockResult::OK, "ok");
-  EXPECT_STREQ(LockResult::LOCKED, "locked");
-  EXPECT_STREQ(LockResult::ERROR, "error");
+  EXPECT_EQ(status_text(LockStatus::Ok), "ok");
+  EXPECT_EQ(status_text(LockStatus::Locked), "locked");
+  EXPECT_EQ(status_text(LockStatus::Error), "error");
 }
 
 // Paths stand in the log lines as Python writes a text literal.
@@ -210,7 +210,7 @@ TEST_F(AcquireTest, LockPathThatIsAFolderIsAnError) {
   const std::string d = doc("doc.psf9");
   fs::create_directory(lock_of(d));
   const LockResult r = acquire(d);
-  EXPECT_EQ(r.status, "error");
+  EXPECT_EQ(r.status, LockStatus::Error);
   const std::string error = "[Errno 21] Is a directory: " + quoted(lock_of(d));
   EXPECT_EQ(r.message, error);
   EXPECT_EQ(lines(), (std::vector<Line>{{Level::Error, "acquire(" + quoted(d) + "): could not write lock " + kDash +
@@ -222,7 +222,7 @@ TEST_F(AcquireTest, LockPathThatIsAFolderIsAnError) {
 TEST_F(AcquireTest, MissingFolderIsAnError) {
   const std::string d = doc("no-such-folder/doc.psf9");
   const LockResult r = acquire(d);
-  EXPECT_EQ(r.status, "error");
+  EXPECT_EQ(r.status, LockStatus::Error);
   EXPECT_EQ(r.message, "[Errno 2] No such file or directory: " + quoted(lock_of(d)));
   EXPECT_TRUE(held::snapshot().empty());
 }
@@ -251,7 +251,7 @@ TEST_F(AcquireTest, LinkAtTheLockPathIsReplacedNotFollowed) {
 TEST_F(AcquireTest, PathWithANulByteNamesNoShorterPath) {
   const std::string d = doc("doc.psf9");
   const LockResult r = acquire(d + std::string("\0x", 2));
-  EXPECT_EQ(r.status, "error");
+  EXPECT_EQ(r.status, LockStatus::Error);
   EXPECT_FALSE(fs::exists(lock_of(d)));
 }
 
@@ -265,7 +265,7 @@ TEST_F(AcquireTest, ProcessThatMayNotBeSignalledCountsAsRunning) {
     // As an ordinary account, kill(1, 0) answers EPERM.
     if (::getuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
     const LockResult r = acquire(d);
-    ::_exit(r.status == std::string("locked") && r.message->find("(PID 1).") != std::string::npos ? 0 : 1);
+    ::_exit(r.status == LockStatus::Locked && r.message->find("(PID 1).") != std::string::npos ? 0 : 1);
   }
   int status = 0;
   ::waitpid(child, &status, 0);

@@ -22,7 +22,7 @@ int race(const std::string& document, int n) {
       char c;
       while (::read(gate[0], &c, 1) < 0) {
       }  // the gate opens when the parent closes its end
-      const char won = acquire(document).status == std::string(LockResult::OK) ? 'W' : 'L';
+      const char won = acquire(document).status == LockStatus::Ok ? 'W' : 'L';
       if (::write(report[1], &won, 1) != 1) ::_exit(2);
       // Stay alive, so a winner's lock stays live, until the parent has every
       // report and ends the round.

@@ -10,7 +10,7 @@ using Held = std::vector<std::pair<std::string, std::string>>;
 
 TEST_F(ReleaseTest, ReleaseDeletesOurLockAndForgetsIt) {
   const std::string d = doc("doc.psf9");
-  ASSERT_EQ(acquire(d).status, "ok");
+  ASSERT_EQ(acquire(d).status, LockStatus::Ok);
   forget_lines();
   release(d);
   EXPECT_FALSE(fs::exists(lock_of(d)));
@@ -33,7 +33,7 @@ TEST_F(ReleaseTest, NeverAcquiredDocuments) {
   // Our id without an entry (a lock found already held): deleted.
   forget_lines();
   put(lock_of(d), mine());
-  ASSERT_EQ(acquire(d).status, "ok");
+  ASSERT_EQ(acquire(d).status, LockStatus::Ok);
   EXPECT_TRUE(held::snapshot().empty());
   forget_lines();
   release(d);
@@ -43,7 +43,7 @@ TEST_F(ReleaseTest, NeverAcquiredDocuments) {
 
 TEST_F(ReleaseTest, LockTakenByAnotherProcessStays) {
   const std::string d = doc("doc.psf9");
-  ASSERT_EQ(acquire(d).status, "ok");
+  ASSERT_EQ(acquire(d).status, LockStatus::Ok);
   const std::string other = "{\"pid\": " + std::to_string(::getppid()) + "}";
   put(lock_of(d), other);  // overwritten after a take-over elsewhere
   forget_lines();
@@ -56,7 +56,7 @@ TEST_F(ReleaseTest, LockTakenByAnotherProcessStays) {
 
 TEST_F(ReleaseTest, UnreadableLockIsLoggedAndKept) {
   const std::string d = doc("doc.psf9");
-  ASSERT_EQ(acquire(d).status, "ok");
+  ASSERT_EQ(acquire(d).status, LockStatus::Ok);
   put(lock_of(d), "");
   forget_lines();
   release(d);
@@ -73,7 +73,7 @@ TEST_F(ReleaseTest, ReleaseAllGoesInOrderOfAcquisition) {
   EXPECT_EQ(lines(), (std::vector<Line>{{Level::Info, "release_all(): all locks released"}}));
 
   const std::string b = doc("b.psf9"), a = doc("a.psf9"), c = doc("c.psf9");
-  for (const auto& d : {b, a, c}) ASSERT_EQ(acquire(d).status, "ok");
+  for (const auto& d : {b, a, c}) ASSERT_EQ(acquire(d).status, LockStatus::Ok);
   // A lock taken over by someone else meanwhile is left to its owner.
   const std::string other = "{\"pid\": " + std::to_string(::getppid()) + "}";
   put(lock_of(c), other);
@@ -90,7 +90,7 @@ TEST_F(ReleaseTest, ReleaseAllGoesInOrderOfAcquisition) {
   EXPECT_FALSE(fs::exists(lock_of(b)));
   EXPECT_EQ(bytes_of(lock_of(c)), other);
   // Locks can be taken again afterwards.
-  EXPECT_EQ(acquire(a).status, "ok");
+  EXPECT_EQ(acquire(a).status, LockStatus::Ok);
 }
 
 TEST_F(ReleaseTest, FormsOfOnePathAreOneLock) {
@@ -98,11 +98,11 @@ TEST_F(ReleaseTest, FormsOfOnePathAreOneLock) {
   const std::string d = doc("doc.psf9");
   const auto cwd = fs::current_path();
   fs::current_path(dir_ / "sub");
-  ASSERT_EQ(acquire("../doc.psf9").status, "ok");
+  ASSERT_EQ(acquire("../doc.psf9").status, LockStatus::Ok);
   EXPECT_EQ(held::snapshot(), (Held{{d, lock_of(d)}}));
   for (const std::string& form : {dir_.string() + "//sub/./..//doc.psf9", std::string("./../sub/../doc.psf9"),
                                   dir_.string() + "/doc.psf9"}) {
-    EXPECT_EQ(acquire(form).status, "ok") << form;  // already held by us
+    EXPECT_EQ(acquire(form).status, LockStatus::Ok) << form;  // already held by us
     EXPECT_EQ(held::snapshot(), (Held{{d, lock_of(d)}})) << form;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);  // sub and one lock file
@@ -113,8 +113,8 @@ TEST_F(ReleaseTest, FormsOfOnePathAreOneLock) {
 
   // Letter case is kept: these are two documents.
   const std::string upper = doc("DOC.psf9");
-  ASSERT_EQ(acquire(d).status, "ok");
-  ASSERT_EQ(acquire(upper).status, "ok");
+  ASSERT_EQ(acquire(d).status, LockStatus::Ok);
+  ASSERT_EQ(acquire(upper).status, LockStatus::Ok);
   EXPECT_EQ(held::snapshot(), (Held{{d, lock_of(d)}, {upper, lock_of(upper)}}));
 }
 
@@ -147,7 +147,7 @@ TEST_F(ReleaseTest, LinesReachTheLogFile) {
   base::log::configure(log);
   const std::string d = doc("doc.psf9");
   put(lock_of(d), mine());
-  ASSERT_EQ(acquire(d).status, "ok");  // a DEBUG line
+  ASSERT_EQ(acquire(d).status, LockStatus::Ok);  // a DEBUG line
   release(d);
   base::log::reset();
   std::istringstream in(bytes_of(log));
@@ -167,7 +167,7 @@ TEST_F(ReleaseTest, HeldLocksSurviveManyThreads) {
     threads.emplace_back([this, t] {
       for (int i = 0; i < kDocs; ++i) {
         const std::string d = doc("t" + std::to_string(t) + "-" + std::to_string(i) + ".psf9");
-        EXPECT_EQ(acquire(d).status, "ok");
+        EXPECT_EQ(acquire(d).status, LockStatus::Ok);
         if (i % 2 == 1) release(d);
       }
     });

@@ -81,7 +81,7 @@ TEST_F(WindowsLockTest, LockOfARunningProcessIsRefusedThenTakenOverOnceItEnds) {
   const std::string sentence = "\"7-Rizal.psf9\" is already open in another window of Parvela Automated SF9 (PID " +
                                std::to_string(other.pid()) + ").";
   const LockResult refused = acquire(d);
-  EXPECT_EQ(refused.status, "locked");
+  EXPECT_EQ(refused.status, LockStatus::Locked);
   EXPECT_EQ(refused.message, sentence);
   EXPECT_EQ(bytes_of(d + ".lock"), pid_json(other.pid()));
   EXPECT_EQ(who_has(d), "PID " + std::to_string(other.pid()));
@@ -90,7 +90,7 @@ TEST_F(WindowsLockTest, LockOfARunningProcessIsRefusedThenTakenOverOnceItEnds) {
   other.end();
   EXPECT_EQ(who_has(d), std::nullopt);
   const LockResult taken = acquire(d);
-  EXPECT_EQ(taken.status, "ok");
+  EXPECT_EQ(taken.status, LockStatus::Ok);
   EXPECT_EQ(bytes_of(d + ".lock"), pid_json(::GetCurrentProcessId()));
   const auto logged = lines();
   ASSERT_EQ(logged.size(), 3u);
@@ -115,7 +115,7 @@ TEST_F(WindowsLockTest, OwnAndImpossibleIdsNeedNoProcessQuery) {
   };
   for (const auto& c : cases) {
     put(d + ".lock", c.content);
-    EXPECT_EQ(acquire(d).status, c.status) << c.content;
+    EXPECT_EQ(status_text(acquire(d).status), c.status) << c.content;
     EXPECT_EQ(bytes_of(d + ".lock"), pid_json(::GetCurrentProcessId())) << c.content;
     release(d);
   }
@@ -127,7 +127,7 @@ TEST_F(WindowsLockTest, FormsOfOnePathAreOneLock) {
   std::string forward = d;
   for (char& c : forward)
     if (c == '\\') c = '/';
-  ASSERT_EQ(acquire(forward).status, "ok");
+  ASSERT_EQ(acquire(forward).status, LockStatus::Ok);
   // The key and the lock file take the backslash form, whatever form came in.
   EXPECT_EQ(held::snapshot(), (std::vector<std::pair<std::string, std::string>>{{d, d + ".lock"}}));
   EXPECT_TRUE(fs::exists(d + ".lock"));
@@ -144,7 +144,7 @@ TEST_F(WindowsLockTest, FormsOfOnePathAreOneLock) {
       d + "\\",                   // a trailing separator goes
   };
   for (const auto& form : forms) {
-    EXPECT_EQ(acquire(form).status, "ok") << form;
+    EXPECT_EQ(acquire(form).status, LockStatus::Ok) << form;
     EXPECT_EQ(held::snapshot().size(), 1u) << form;
   }
   release(".\\doc.psf9");
@@ -157,15 +157,15 @@ TEST_F(WindowsLockTest, LetterCaseMakesAnotherKeyForTheSameFile) {
   std::string lower = d;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   ASSERT_NE(lower, d);
-  ASSERT_EQ(acquire(d).status, "ok");
+  ASSERT_EQ(acquire(d).status, LockStatus::Ok);
   // The file system finds our own lock under the other case: held by us, no new entry.
-  EXPECT_EQ(acquire(lower).status, "ok");
+  EXPECT_EQ(acquire(lower).status, LockStatus::Ok);
   EXPECT_EQ(held::snapshot(), (std::vector<std::pair<std::string, std::string>>{{d, d + ".lock"}}));
   // Another process's lock is met under any case.
   Sleeper other;
   put(d + ".lock", pid_json(other.pid()));
   const LockResult refused = acquire(lower);
-  EXPECT_EQ(refused.status, "locked");
+  EXPECT_EQ(refused.status, LockStatus::Locked);
   EXPECT_EQ(refused.message, "\"doc.psf9\" is already open in another window of Parvela Automated SF9 (PID " +
                                  std::to_string(other.pid()) + ").");
 }
@@ -174,7 +174,7 @@ TEST_F(WindowsLockTest, FolderAtTheLockPathIsAnError) {
   const std::string d = doc("doc.psf9");
   fs::create_directories(d + ".lock");
   const LockResult result = acquire(d);
-  EXPECT_EQ(result.status, "error");
+  EXPECT_EQ(result.status, LockStatus::Error);
   ASSERT_TRUE(result.message.has_value());
   EXPECT_NE(result.message->find("[WinError "), std::string::npos) << *result.message;
   EXPECT_TRUE(held::snapshot().empty());

@@ -18,7 +18,7 @@ std::string bridge_script(const std::vector<std::string>& operations) {
   return R"js((function () {
   if (window.sf9) return;
   var handler = window.webkit.messageHandlers.sf9;
-  var settle = )js" + std::string(kSettleReply) + R"js(;
+  var settle = )js" + std::string(SETTLE_REPLY) + R"js(;
   function call(op, args) {
     return handler.postMessage({op: op, args: JSON.stringify(args)}).then(settle, settle);
   }

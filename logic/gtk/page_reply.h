@@ -15,15 +15,15 @@
 
 namespace sf9::logic::gtk {
 
-inline constexpr char kAnswerMark = '\x01';
-inline constexpr char kFailureMark = '\x02';
+inline constexpr char ANSWER_MARK = '\x01';
+inline constexpr char FAILURE_MARK = '\x02';
 
 // The reply's text, valid UTF-8 whatever the answer or failure holds.
 std::string reply_text(const BridgeReply& reply);
 
 // A JavaScript function expression: what the page's Promise settles with for
 // the text WebKit rejected it with (a failure of WebKit's own is unmarked).
-inline constexpr const char* kSettleReply = R"js(function settle(reply) {
+inline constexpr const char* SETTLE_REPLY = R"js(function settle(reply) {
   var text = typeof reply === "string" ? reply : (reply && reply.message) || String(reply);
   if (text.charAt(0) === "\u0001") return JSON.parse(text.slice(1));
   throw new Error(text.charAt(0) === "\u0002" ? text.slice(1) : text);

@@ -17,7 +17,7 @@ namespace sf9::logic::gtk {
 namespace {
 
 // {"value": <what settle answered>} or {"thrown": <the message it threw>}.
-constexpr const char* kOutcome = R"js((function (settle, text) {
+constexpr const char* OUTCOME = R"js((function (settle, text) {
   try {
     return JSON.stringify({value: settle(new Error(text))});
   } catch (e) {
@@ -29,9 +29,9 @@ class PageReply : public ::testing::Test {
  protected:
   void SetUp() override {
     context_ = jsc_context_new();
-    const std::string settle_text = "(" + std::string(kSettleReply) + ")";
+    const std::string settle_text = "(" + std::string(SETTLE_REPLY) + ")";
     settle_ = jsc_context_evaluate(context_, settle_text.c_str(), -1);
-    outcome_ = jsc_context_evaluate(context_, kOutcome, -1);
+    outcome_ = jsc_context_evaluate(context_, OUTCOME, -1);
     ASSERT_TRUE(jsc_value_is_function(settle_));
     ASSERT_TRUE(jsc_value_is_function(outcome_));
   }

@@ -14,13 +14,13 @@ namespace sf9::logic::gtk {
 namespace {
 
 // Folio is the long bond of 8.5 x 13 in; GTK knows it as "na_foolscap".
-constexpr std::array<Paper, 4> kPapers{{
+constexpr std::array<Paper, 4> PAPERS{{
     {"a4", "iso_a4", 210, 297},
     {"letter", "na_letter", 215.9, 279.4},
     {"folio", "na_foolscap", 215.9, 330.2},
     {"legal", "na_legal", 215.9, 355.6},
 }};
-constexpr std::size_t kDefaultPaper = 2;
+constexpr std::size_t DEFAULT_PAPER = 2;
 
 GtkPaperSize* paper_size(const Paper& paper) {
   GtkPaperSize* size = gtk_paper_size_new(paper.gtk_name);
@@ -86,12 +86,12 @@ bool print_to_pdf_folder(WebKitPrintOperation* operation) {
 }  // namespace
 
 const Paper& paper_for(const std::string& page_name) {
-  for (const Paper& paper : kPapers)
+  for (const Paper& paper : PAPERS)
     if (page_name == paper.page_name) return paper;
   static const base::log::Logger logger("sf9");
   logger.warning("The page asked to print on an unknown paper " + nlohmann::json(page_name).dump() + "; printing on " +
-                 kPapers[kDefaultPaper].page_name);
-  return kPapers[kDefaultPaper];
+                 PAPERS[DEFAULT_PAPER].page_name);
+  return PAPERS[DEFAULT_PAPER];
 }
 
 GtkPageSetup* page_setup_for(const Paper& paper) {
@@ -135,7 +135,7 @@ std::string print_script() {
   print.sf9 = true;
   window.print = print;
   if (window.sf9) window.sf9.printLayout = Object.freeze({pxPerInch: )js" +
-         std::to_string(static_cast<int>(kPrintPxPerInch)) + R"js(});
+         std::to_string(static_cast<int>(PRINT_PX_PER_INCH)) + R"js(});
 })();)js";
 }
 

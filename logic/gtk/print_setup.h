@@ -32,7 +32,7 @@ GtkPrintSettings* print_settings_for(const Paper& paper);
 // done. `window.sf9.printLayout` says how WebKitGTK lays a print out: at
 // 90 CSS pixels an inch of the sheet (its page width in points, times 1.25).
 std::string print_script();
-inline constexpr double kPrintPxPerInch = 90;
+inline constexpr double PRINT_PX_PER_INCH = 90;
 
 // Main thread, in the web view's "print" signal: sets `paper_name`'s setup on
 // the operation. Answers true where the print was handled here (a test

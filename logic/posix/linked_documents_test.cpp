@@ -9,21 +9,21 @@ namespace {
 using testing::DocsFixture;
 namespace fs = std::filesystem;
 
-const std::string kText = R"({"parvela_sf9": 1, "section": {}})";
+const std::string DOCUMENT_TEXT = R"({"parvela_sf9": 1, "section": {}})";
 
 TEST_F(DocsFixture, ALinkToADocumentOpenElsewhereIsRefusedAsTheDocumentIs) {
-  doc_store::write_document(path("real.psf9"), kText);
+  doc_store::write_document(path("real.psf9"), DOCUMENT_TEXT);
   fs::create_symlink(doc("real.psf9"), doc("link.psf9"));
   lock_by_other("real.psf9");
   const Json direct = api().load_data_from_path(path("real.psf9"));
   ASSERT_EQ(direct["status"], "locked");
   EXPECT_EQ(api().load_data_from_path(path("link.psf9")), direct);
-  EXPECT_EQ(api().save_data_to_path(kText, path("link.psf9"), nullptr), direct);
+  EXPECT_EQ(api().save_data_to_path(DOCUMENT_TEXT, path("link.psf9"), nullptr), direct);
   EXPECT_FALSE(fs::exists(lock_of("link.psf9")));
 }
 
 TEST_F(DocsFixture, SavingThroughALinkWritesItsTargetUnderOneLock) {
-  doc_store::write_document(path("real.psf9"), kText);
+  doc_store::write_document(path("real.psf9"), DOCUMENT_TEXT);
   fs::create_symlink(doc("real.psf9"), doc("link.psf9"));
   ASSERT_EQ(api().load_data_from_path(path("real.psf9"))["status"], "success");
   const std::string changed = R"({"parvela_sf9": 1, "section": {"changed": true}})";

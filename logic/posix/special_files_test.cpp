@@ -18,8 +18,8 @@ using testing::DocsFixture;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const std::string kNotADocument = "That file is not a Parvela SF9 report card file.";
-const std::string kNotARegister = "That file could not be opened as a spreadsheet: it is a pipe or a device, not a file";
+const std::string NOT_A_DOCUMENT = "That file is not a Parvela SF9 report card file.";
+const std::string NOT_A_REGISTER = "That file could not be opened as a spreadsheet: it is a pipe or a device, not a file";
 
 // Opens the pipe for writing after a while and closes it again, so a reader
 // stuck waiting for a writer is let go and the test fails instead of hanging.
@@ -71,14 +71,14 @@ TEST_F(SpecialFiles, DocumentsAreRefusedAtOnceWithNothingLocked) {
     const auto start = Clock::now();
     const Json answer = api().load_data_from_path(p.string());
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << p;
-    EXPECT_EQ(answer, (Json{{"status", "error"}, {"message", kNotADocument}})) << p;
+    EXPECT_EQ(answer, (Json{{"status", "error"}, {"message", NOT_A_DOCUMENT}})) << p;
     EXPECT_FALSE(lock_beside(p)) << p;
     EXPECT_FALSE(api().current_locked_path()) << p;
   }
   EXPECT_FALSE(fs::exists("/dev/zero.lock"));
   // The open dialog goes the same way.
   window().push_dialog_answer({docs[0].string()});
-  EXPECT_EQ(api().open_file_dialog(), (Json{{"status", "error"}, {"message", kNotADocument}}));
+  EXPECT_EQ(api().open_file_dialog(), (Json{{"status", "error"}, {"message", NOT_A_DOCUMENT}}));
   EXPECT_FALSE(lock_beside(docs[0]));
 }
 
@@ -93,8 +93,8 @@ TEST_F(SpecialFiles, CommandLineDocumentsAreRefusedAtOnceWithNothingLocked) {
     ::testing::internal::GetCapturedStdout();
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << p;
     ASSERT_EQ(toolkit_->error_boxes().size(), 1u) << p;
-    EXPECT_EQ(toolkit_->error_boxes()[0], std::make_pair(std::string("Cannot open this file"), kNotADocument));
-    EXPECT_FALSE(api().init_file_path) << p;
+    EXPECT_EQ(toolkit_->error_boxes()[0], std::make_pair(std::string("Cannot open this file"), NOT_A_DOCUMENT));
+    EXPECT_FALSE(api().init_file_path()) << p;
     EXPECT_FALSE(api().current_locked_path()) << p;
     EXPECT_FALSE(lock_beside(p)) << p;
   }
@@ -108,7 +108,7 @@ TEST_F(SpecialFiles, RegistersAreRefusedAtOnce) {
     const auto start = Clock::now();
     const Json answer = api().read_sf1(p.string());
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << p;
-    EXPECT_EQ(answer, (Json{{"ok", false}, {"message", kNotARegister}})) << p;
+    EXPECT_EQ(answer, (Json{{"ok", false}, {"message", NOT_A_REGISTER}})) << p;
   }
 }
 
