@@ -8,7 +8,6 @@ question, whose Enter exits with code 0 and releases every lock.
 
 usage: guard_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                     --fixtures <register_import/testdata> [--shots <folder>]"""
-import argparse
 import json
 import os
 import sys
@@ -17,7 +16,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from window import Window  # noqa: E402
+from window import page_test_window  # noqa: E402
 from e2e_checks import check, exit_code, finish_run, press_until_gone, wait_until  # noqa: E402
 
 EXIT = "Exit Application"
@@ -38,14 +37,7 @@ def read_doc(w, path):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for name in ("--out", "--xwin", "--tool", "--page", "--fixtures"):
-        parser.add_argument(name, required=True)
-    parser.add_argument("--shots")
-    args = parser.parse_args()
-    w = Window(args.out, args.xwin, args.tool, args.page, "sf9-guard-e2e-")
-    shots = args.shots or os.path.join(w.root, "shots")
-    os.makedirs(shots, exist_ok=True)
+    args, w, shots = page_test_window("sf9-guard-e2e-")
     section = os.path.join(w.root, "Guarded.psf9")
     w.write_config({"recent_files": [], "settings": {"welcomed": True, "paper": "a4"}})
     print("working in", w.root, flush=True)

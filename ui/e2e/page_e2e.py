@@ -9,7 +9,6 @@ and the grades exported and read back with openpyxl.
 
 usage: page_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                    --fixtures <register_import/testdata> [--shots <folder>]"""
-import argparse
 import json
 import os
 import subprocess
@@ -19,7 +18,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from window import Window  # noqa: E402
+from window import page_test_window  # noqa: E402
 from e2e_checks import check, exit_code, finish_run, pdf_pages, press_until_gone, wait_until  # noqa: E402
 
 # Typed into the grid row by row: eleven areas with inputs (MAPEH is computed).
@@ -70,14 +69,7 @@ def close_app(w):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for name in ("--out", "--xwin", "--tool", "--page", "--fixtures"):
-        parser.add_argument(name, required=True)
-    parser.add_argument("--shots")
-    args = parser.parse_args()
-    w = Window(args.out, args.xwin, args.tool, args.page, "sf9-page-e2e-")
-    shots = args.shots or os.path.join(w.root, "shots")
-    os.makedirs(shots, exist_ok=True)
+    args, w, shots = page_test_window("sf9-page-e2e-")
     docs = os.path.join(w.root, "Documents")
     os.makedirs(docs)
     section = os.path.join(docs, "Grade 4 - Sampaguita.psf9")

@@ -1,6 +1,7 @@
 """The real application window under Xvfb, driven as a teacher drives it:
 keys typed into the window and its dialogs, pictures of the screen. Used by
 the page's end-to-end test, the help's screenshots and the benchmark."""
+import argparse
 import json
 import os
 import shutil
@@ -142,3 +143,17 @@ class Window:
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+
+
+def page_test_window(prefix):
+    """The window of a page test started with CTest's arguments (--out, --xwin, --tool, --page,
+    --fixtures and an optional --shots), and the folder its pictures go to."""
+    parser = argparse.ArgumentParser()
+    for name in ("--out", "--xwin", "--tool", "--page", "--fixtures"):
+        parser.add_argument(name, required=True)
+    parser.add_argument("--shots")
+    args = parser.parse_args()
+    w = Window(args.out, args.xwin, args.tool, args.page, prefix)
+    shots = args.shots or os.path.join(w.root, "shots")
+    os.makedirs(shots, exist_ok=True)
+    return args, w, shots
