@@ -66,7 +66,11 @@ class FaceLibrary {
   const Face* get(std::string& error) {
     std::lock_guard lock(mutex_);
     if (face_ != nullptr) return face_;
-    const std::filesystem::path dir = dir_ ? std::filesystem::absolute(*dir_) : library_dir_of(anchor_);
+    // Without an anchor there is no caller's folder (Windows would answer the
+    // program's own for a null address).
+    const std::filesystem::path dir = dir_       ? std::filesystem::absolute(*dir_)
+                                      : anchor_ ? library_dir_of(anchor_)
+                                                : std::filesystem::path();
     if (dir.empty()) {
       error = "cannot tell the " + spec_.owner + "'s own folder";
       return nullptr;

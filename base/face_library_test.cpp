@@ -78,8 +78,10 @@ TEST(FaceLibrary, AFailedLoadIsTriedAgainAndALoadedFaceIsKept) {
   const Probe* probe = library.get(error);
   ASSERT_NE(probe, nullptr) << error;
   EXPECT_EQ(probe->twice(21), 42);
-  // Loaded once: the file going away changes nothing until the folder is set again.
-  fs::remove(dir.path() / kFile);
+  // Loaded once: the file going away changes nothing until the folder is set again
+  // (Windows keeps a loaded library's file: it cannot go away there).
+  std::error_code kept;
+  fs::remove(dir.path() / kFile, kept);
   EXPECT_EQ(library.get(error), probe);
   // Set again, it forgets what it found and looks in the new folder.
   library.use_dir(dir.path() / "elsewhere");

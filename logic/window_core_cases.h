@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/test_env.h"
 #include "logic/toolkit.h"
 
 namespace sf9::logic::testing {
@@ -91,7 +92,7 @@ inline void expect_failing_closing_handler_refuses_nothing(Toolkit& toolkit, con
     EXPECT_EQ(is_open(toolkit, window), c.stays_open);
     EXPECT_EQ(asked->load(), 1) << "the handler after the failing one decides too";
     const std::string after = file_text(log_path);
-    const std::string added = after.substr(std::min(before.size(), after.size()));
+    const std::string added = base::testing::unix_lines(after.substr(std::min(before.size(), after.size())));
     EXPECT_EQ(count_of(added, line), 1u) << added;
     EXPECT_EQ(count_of(added, std::string(c.trace) + "\n"), 1u) << added;
 

@@ -284,6 +284,9 @@ TEST(ReadXls, HostileFilesStopAtTheBounds) {
       {cells, false, "holds more than 500000 cells"},
       {text, false, "holds more than 16 MiB of text"},
   };
+  // What reading costs, over what a child that reads nothing takes (under
+  // Wine that alone is near 100 MB).
+  const long idle_kib = testing::in_child([] { return std::string(); }).max_rss_kib;
   for (const auto& c : cases) {
     const testing::Outcome out = testing::in_child([&] {
       const Thrown thrown = failure_of(c.path);
@@ -291,7 +294,7 @@ TEST(ReadXls, HostileFilesStopAtTheBounds) {
       return std::string(thrown.sf1 ? "a sentence: " : "a failure: ") + thrown.what;
     });
     EXPECT_TRUE(out.refused) << c.path.filename() << ": " << out.detail;
-    EXPECT_LT(out.max_rss_kib, 100 * 1024) << c.path.filename();
+    EXPECT_LT(out.max_rss_kib - idle_kib, 100 * 1024) << c.path.filename();
   }
 }
 
