@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -100,6 +101,34 @@ class TestAuthority {
   CertPtr cert_;
 };
 
+// A socket listening on 127.0.0.1 at a port the system picks, written to `port`.
+inline int listen_on_loopback(int& port, const char* what) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  int one = 1;
+  ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = 0;
+  ssl_check(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(listener, 16) == 0,
+            what);
+  socklen_t len = sizeof addr;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+  port = ntohs(addr.sin_port);
+  return listener;
+}
+
+// Hands each connection made to `listener` to `on_client` until `stop` is set;
+// it looks at `stop` every 50 ms.
+inline void accept_until(const std::atomic<bool>& stop, int listener, const std::function<void(int)>& on_client) {
+  while (!stop) {
+    pollfd p{listener, POLLIN, 0};
+    if (::poll(&p, 1, 50) <= 0) continue;
+    const int fd = ::accept(listener, nullptr, nullptr);
+    if (fd >= 0) on_client(fd);
+  }
+}
+
 struct Route {
   int status = 200;
   std::string body;
@@ -124,18 +153,7 @@ class TlsServer {
     ctx_ = SSL_CTX_new(TLS_server_method());
     ssl_check(ctx_ && SSL_CTX_use_certificate(ctx_, cert_.get()) == 1 && SSL_CTX_use_PrivateKey(ctx_, key_.get()) == 1,
               "server context");
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ssl_check(::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(listener_, 16) == 0,
-              "listen");
-    socklen_t len = sizeof addr;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listener_ = listen_on_loopback(port_, "listen");
     accept_thread_ = std::thread([this] { accept_loop(); });
   }
   ~TlsServer() {
@@ -164,17 +182,13 @@ class TlsServer {
 
  private:
   void accept_loop() {
-    while (!stop_) {
-      pollfd p{listener_, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      const int fd = ::accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
+    accept_until(stop_, listener_, [this](int fd) {
       timeval tv{5, 0};
       ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
       ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
       std::lock_guard hold(mutex_);
       connections_.emplace_back([this, fd] { serve(fd); });
-    }
+    });
   }
 
   void serve(int fd) {
@@ -275,17 +289,7 @@ class TunnelProxy {
  public:
   explicit TunnelProxy(int forward_port = 0) : forward_port_(forward_port) {
     ::signal(SIGPIPE, SIG_IGN);
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ssl_check(::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && ::listen(listener_, 16) == 0,
-              "proxy listen");
-    socklen_t len = sizeof addr;
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    listener_ = listen_on_loopback(port_, "proxy listen");
     accept_thread_ = std::thread([this] { accept_loop(); });
   }
   ~TunnelProxy() {
@@ -303,16 +307,12 @@ class TunnelProxy {
 
  private:
   void accept_loop() {
-    while (!stop_) {
-      pollfd p{listener_, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      const int fd = ::accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
+    accept_until(stop_, listener_, [this](int fd) {
       connections_.emplace_back([this, fd] {
         tunnel(fd);
         ::close(fd);
       });
-    }
+    });
   }
 
   void tunnel(int client) {
