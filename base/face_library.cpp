@@ -9,23 +9,23 @@ void* FaceEntries::find(const char* name) {
   return entry;
 }
 
-bool open_face(const FaceSpec& spec, const std::filesystem::path& dir, const std::function<void(FaceEntries&)>& fill,
+bool open_face(const FaceLayout& layout, const std::filesystem::path& dir, const std::function<void(FaceEntries&)>& fill,
                std::string& error) {
-  const std::filesystem::path file = dir / library_file_name(spec.stem);
+  const std::filesystem::path file = dir / library_file_name(layout.stem);
   std::optional<Library> library = Library::open(file, error);
   if (!library) return false;
   using VersionFn = int (*)();
-  const auto version = reinterpret_cast<VersionFn>(library->symbol((spec.prefix + spec.version_entry).c_str()));
+  const auto version = reinterpret_cast<VersionFn>(library->symbol((layout.prefix + layout.version_entry).c_str()));
   if (version == nullptr) {
     error = file.string() + " has no face version";
     return false;
   }
-  if (const int v = version(); v != spec.version) {
-    error = file.string() + " offers face version " + std::to_string(v) + ", the " + spec.owner + " needs " +
-            std::to_string(spec.version);
+  if (const int v = version(); v != layout.version) {
+    error = file.string() + " offers face version " + std::to_string(v) + ", the " + layout.owner + " needs " +
+            std::to_string(layout.version);
     return false;
   }
-  FaceEntries entries(*library, spec.prefix);
+  FaceEntries entries(*library, layout.prefix);
   fill(entries);
   if (!entries.lacking().empty()) {
     error = file.string() + " lacks " + entries.lacking();

@@ -38,7 +38,7 @@ class SF9_EXPORT FaceEntries {
 };
 
 // What a face library is called and which face it must offer.
-struct FaceSpec {
+struct FaceLayout {
   std::string stem;           // "card_render": the file libsf9_card_render.so (.dll)
   std::string prefix;         // "sf9_card_render_": the start of every entry's name
   std::string version_entry;  // "face_version": int (void), the version of the face it offers
@@ -46,10 +46,10 @@ struct FaceSpec {
   std::string owner;          // "application core": the caller, as the failure texts name it
 };
 
-// Opens the library `spec` names in `dir`, checks its face version and lets
+// Opens the library `layout` names in `dir`, checks its face version and lets
 // `fill` resolve its entries. On success the library stays loaded until the
 // process ends; on failure it is unloaded again and `error` says why.
-SF9_EXPORT bool open_face(const FaceSpec& spec, const std::filesystem::path& dir,
+SF9_EXPORT bool open_face(const FaceLayout& layout, const std::filesystem::path& dir,
                           const std::function<void(FaceEntries&)>& fill, std::string& error);
 
 // One face library, loaded at most once per process (per folder in tests),
@@ -60,7 +60,7 @@ class FaceLibrary {
   using Fill = void (*)(FaceEntries&, Face&);
   // `anchor`: the address of one of the caller's own functions; the library
   // is looked for in the folder of the caller's library or program.
-  FaceLibrary(FaceSpec spec, const void* anchor, Fill fill) : spec_(std::move(spec)), anchor_(anchor), fill_(fill) {}
+  FaceLibrary(FaceLayout layout, const void* anchor, Fill fill) : layout_(std::move(layout)), anchor_(anchor), fill_(fill) {}
 
   // The face's entries, or nullptr with the reason in `error`.
   const Face* get(std::string& error) {
@@ -72,11 +72,11 @@ class FaceLibrary {
                                       : anchor_ ? library_dir_of(anchor_)
                                                 : std::filesystem::path();
     if (dir.empty()) {
-      error = "cannot tell the " + spec_.owner + "'s own folder";
+      error = "cannot tell the " + layout_.owner + "'s own folder";
       return nullptr;
     }
     Face face{};
-    if (!open_face(spec_, dir, [&](FaceEntries& entries) { fill_(entries, face); }, error)) return nullptr;
+    if (!open_face(layout_, dir, [&](FaceEntries& entries) { fill_(entries, face); }, error)) return nullptr;
     face_ = new Face(face);  // kept, as the library is: a caller may still hold it
     return face_;
   }
@@ -91,7 +91,7 @@ class FaceLibrary {
 
  private:
   std::mutex mutex_;
-  const FaceSpec spec_;
+  const FaceLayout layout_;
   const void* anchor_;
   Fill fill_;
   std::optional<std::filesystem::path> dir_;

@@ -24,7 +24,7 @@ struct Probe {
 const fs::path kProbes = SF9_FACE_PROBES;  // one folder per built probe version
 const std::string kFile = library_file_name("face_probe");
 
-FaceSpec spec(int version = 1, std::string version_entry = "face_version") {
+FaceLayout layout(int version = 1, std::string version_entry = "face_version") {
   return {"face_probe", "sf9_face_probe_", std::move(version_entry), version, "probe's test"};
 }
 
@@ -39,18 +39,18 @@ TEST(FaceLibrary, RefusesEachWayALibraryCanBeWrong) {
   std::ofstream(dir.path() / "junk" / kFile) << "not a library";
   struct Case {
     const char* what;
-    FaceSpec spec;
+    FaceLayout layout;
     fs::path dir;
     void (*fill)(FaceEntries&, Probe&);
     std::string error_has;
   };
   const std::vector<Case> cases = {
-      {"no such file", spec(), dir.path() / "none", fill_twice, ""},
-      {"not a library", spec(), dir.path() / "junk", fill_twice, ""},
-      {"no version entry", spec(1, "no_version"), dir.path(), fill_twice, kFile + " has no face version"},
-      {"another version", spec(), dir.path() / "v2", fill_twice,
+      {"no such file", layout(), dir.path() / "none", fill_twice, ""},
+      {"not a library", layout(), dir.path() / "junk", fill_twice, ""},
+      {"no version entry", layout(1, "no_version"), dir.path(), fill_twice, kFile + " has no face version"},
+      {"another version", layout(), dir.path() / "v2", fill_twice,
        kFile + " offers face version 2, the probe's test needs 1"},
-      {"an entry lacking", spec(), dir.path(),
+      {"an entry lacking", layout(), dir.path(),
        [](FaceEntries& e, Probe& p) {
          e("twice", p.twice);
          e("thrice", p.extra);
@@ -59,7 +59,7 @@ TEST(FaceLibrary, RefusesEachWayALibraryCanBeWrong) {
        kFile + " lacks sf9_face_probe_thrice, sf9_face_probe_half"},
   };
   for (const Case& c : cases) {
-    FaceLibrary<Probe> library(c.spec, nullptr, c.fill);
+    FaceLibrary<Probe> library(c.layout, nullptr, c.fill);
     library.use_dir(c.dir);
     std::string error;
     EXPECT_EQ(library.get(error), nullptr) << c.what;
@@ -70,7 +70,7 @@ TEST(FaceLibrary, RefusesEachWayALibraryCanBeWrong) {
 
 TEST(FaceLibrary, AFailedLoadIsTriedAgainAndALoadedFaceIsKept) {
   const testing::TempFolder dir("face-again");
-  FaceLibrary<Probe> library(spec(), nullptr, fill_twice);
+  FaceLibrary<Probe> library(layout(), nullptr, fill_twice);
   library.use_dir(dir.path());
   std::string error;
   EXPECT_EQ(library.get(error), nullptr);
@@ -89,7 +89,7 @@ TEST(FaceLibrary, AFailedLoadIsTriedAgainAndALoadedFaceIsKept) {
 }
 
 TEST(FaceLibrary, SaysSoWhenTheCallersFolderIsUnknown) {
-  FaceLibrary<Probe> library(spec(), nullptr, fill_twice);  // no caller's address to find a folder by
+  FaceLibrary<Probe> library(layout(), nullptr, fill_twice);  // no caller's address to find a folder by
   std::string error;
   EXPECT_EQ(library.get(error), nullptr);
   EXPECT_EQ(error, "cannot tell the probe's test's own folder");
