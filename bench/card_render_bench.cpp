@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/json_value.h"
+#include "base/json/json_value.h"
 #include "card_render/card_render.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "base/json_value.h"
+#include "base/json/json_value.h"
 #include "grade_workbook/grade_workbook.h"
 
 namespace {

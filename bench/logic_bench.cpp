@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/json_value.h"
+#include "base/json/json_value.h"
 #include "card_render/card_render.h"
 #include "logic/api.h"
 #include "logic/bridge.h"

@@ -5,9 +5,9 @@
 #include <system_error>
 #include <unordered_map>
 
-#include "base/atomic_file.h"
-#include "base/base64.h"
-#include "base/library.h"
+#include "base/system/atomic_file.h"
+#include "base/crypto/base64.h"
+#include "base/system/library.h"
 
 namespace sf9::card_render {
 namespace {

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "base/library.h"
-#include "base/test_env.h"
-#include "base/test_folder.h"
+#include "base/system/library.h"
+#include "base/testing/test_env.h"
+#include "base/testing/test_folder.h"
 #include "card_render/art.h"
 
 namespace sf9::card_render {
@@ -33,9 +33,11 @@ std::string run_probe(const fs::path& probe, const std::string& steps) {
 class ArtProcess : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const std::string& file : {std::string("card_render_art_probe" SF9_EXE_SUFFIX),
-                                    base::library_file_name("card_render"), base::library_file_name("base")})
-      fs::copy_file(fs::path(SF9_OUT_DIR) / file, dir_ / file);
+    fs::copy_file(fs::path(SF9_OUT_DIR) / "card_render_art_probe" SF9_EXE_SUFFIX,
+                  dir_ / "card_render_art_probe" SF9_EXE_SUFFIX);
+    // The renderer and the ground floor's rooms it loads with it.
+    for (const char* stem : {"card_render", "system", "text", "json", "crypto", "html"})
+      fs::copy_file(fs::path(SF9_OUT_DIR) / base::library_file_name(stem), dir_ / base::library_file_name(stem));
   }
 
   void write_art(const std::string& bytes) {

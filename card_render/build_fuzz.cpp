@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/json_value.h"
+#include "base/json/json_value.h"
 #include "card_render/card_render.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

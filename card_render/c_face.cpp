@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/c_face.h"
-#include "base/json_value.h"
+#include "base/system/c_face.h"
+#include "base/json/json_value.h"
 #include "card_render/card_render.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "base/c_face.h"
-#include "base/json_value.h"
+#include "base/system/c_face.h"
+#include "base/json/json_value.h"
 #include "card_render/card_render.h"
 
 namespace sf9::card_render {

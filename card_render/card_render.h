@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/export.h"
-#include "base/json_value.h"
+#include "base/json/json_value.h"
 #include "card_render/art.h"  // art(name): built-in images as data URIs
 
 namespace sf9::card_render {

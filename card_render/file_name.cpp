@@ -1,6 +1,6 @@
-#include "base/py_regex.h"
-#include "base/pytext.h"
-#include "base/utf8.h"
+#include "base/text/py_regex.h"
+#include "base/text/pytext.h"
+#include "base/text/utf8.h"
 #include "card_render/card_render.h"
 #include "card_render/values.h"
 

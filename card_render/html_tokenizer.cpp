@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
-#include "base/html_entities.h"
-#include "base/number_scan.h"
-#include "base/utf8.h"
+#include "base/html/html_entities.h"
+#include "base/text/number_scan.h"
+#include "base/text/utf8.h"
 #include "card_render/text_scan.h"
 
 namespace sf9::card_render {

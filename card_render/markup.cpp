@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "base/pytext.h"
+#include "base/text/pytext.h"
 #include "card_render/art.h"
 #include "card_render/card.h"
 #include "card_render/records.h"

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "base/test_env.h"
+#include "base/testing/test_env.h"
 #include "card_render/card_render.h"
 #include "card_render/values.h"
 

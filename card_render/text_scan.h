@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/pytext.h"
+#include "base/text/pytext.h"
 
 namespace sf9::card_render::scan {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "base/number_scan.h"
-#include "base/pytext.h"
+#include "base/text/number_scan.h"
+#include "base/text/pytext.h"
 #include "card_render/text_scan.h"
 
 namespace sf9::card_render {

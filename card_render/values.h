@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/json_value.h"
+#include "base/json/json_value.h"
 
 namespace sf9::card_render {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "base/json_value.h"
+#include "base/json/json_value.h"
 #include "card_render/records.h"
 #include "card_render/values.h"
 

@@ -83,7 +83,7 @@ function(sf9_tests folder)
   else()
     target_link_libraries(${folder}_tests PRIVATE sf9_${folder})
   endif()
-  target_link_libraries(${folder}_tests PRIVATE ${ARG_LINKS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${folder}_tests PRIVATE ${ARG_LINKS} sf9_testing GTest::gtest_main GTest::gmock)
   target_include_directories(${folder}_tests PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${folder}_tests PRIVATE
     SF9_TEST_DATA="${SF9_TEST_PATH_PREFIX}${CMAKE_CURRENT_SOURCE_DIR}/testdata"

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/atomic_file.h"
+#include "base/system/atomic_file.h"
 #include "base/export.h"
 
 namespace sf9::config {

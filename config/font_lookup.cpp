@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "base/pytext.h"
+#include "base/text/pytext.h"
 #include "config/config.h"
 #include "config/platform.h"
 

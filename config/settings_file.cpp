@@ -1,9 +1,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "base/atomic_file.h"
-#include "base/outside_json.h"
-#include "base/utf8.h"
+#include "base/system/atomic_file.h"
+#include "base/json/outside_json.h"
+#include "base/text/utf8.h"
 #include "config/config.h"
 #include "config/platform.h"
 

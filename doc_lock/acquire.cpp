@@ -4,8 +4,8 @@
 #include <exception>
 #include <thread>
 
-#include "base/files.h"
-#include "base/pytext.h"
+#include "base/system/files.h"
+#include "base/text/pytext.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_lock/held.h"
 #include "doc_lock/liveness.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "base/files.h"
+#include "base/system/files.h"
 
 namespace sf9::doc_lock {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "base/log.h"
+#include "base/system/log.h"
 
 namespace sf9::doc_lock {
 

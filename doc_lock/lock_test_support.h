@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "base/atomic_file.h"
-#include "base/log.h"
-#include "base/test_folder.h"
+#include "base/system/atomic_file.h"
+#include "base/system/log.h"
+#include "base/testing/test_folder.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_lock/held.h"
 #include "doc_lock/lock_log.h"

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "base/json_value.h"
-#include "base/number_scan.h"
-#include "base/pytext.h"
-#include "base/utf8.h"
+#include "base/json/json_value.h"
+#include "base/text/number_scan.h"
+#include "base/text/pytext.h"
+#include "base/text/utf8.h"
 
 namespace sf9::doc_lock {
 namespace {

@@ -2,7 +2,7 @@
 // process's id; a lock that another process has taken since stays.
 #include <exception>
 
-#include "base/pytext.h"
+#include "base/text/pytext.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_lock/held.h"
 #include "doc_lock/liveness.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "base/fernet.h"
-#include "base/utf8.h"
+#include "base/crypto/fernet.h"
+#include "base/text/utf8.h"
 #include "doc_store/codec.h"
 #include "doc_store/doc_store.h"
 #include "doc_store/document_key.h"

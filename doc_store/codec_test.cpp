@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "base/base64.h"
-#include "base/fernet.h"
+#include "base/crypto/base64.h"
+#include "base/crypto/fernet.h"
 #include "doc_store/doc_store.h"
 #include "keys/document_key.h"
 

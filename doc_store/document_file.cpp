@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "base/atomic_file.h"
+#include "base/system/atomic_file.h"
 #include "doc_store/codec.h"
 #include "doc_store/doc_store.h"
 

@@ -3,7 +3,7 @@
 // tests can make each step fail.
 #include <string>
 
-#include "base/atomic_file.h"
+#include "base/system/atomic_file.h"
 #include "base/export.h"
 
 namespace sf9::doc_store {

@@ -7,9 +7,9 @@
 #include <string>
 #include <system_error>
 
-#include "base/atomic_file.h"
-#include "base/test_env.h"
-#include "base/test_folder.h"
+#include "base/system/atomic_file.h"
+#include "base/testing/test_env.h"
+#include "base/testing/test_folder.h"
 #include "doc_store/doc_store.h"
 #include "doc_store/document_file.h"
 

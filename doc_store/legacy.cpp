@@ -1,5 +1,5 @@
 // The older plain form: the page's JSON text, read and never written.
-#include "base/utf8.h"
+#include "base/text/utf8.h"
 #include "doc_store/codec.h"
 #include "doc_store/doc_store.h"
 #include "doc_store/legacy_json.h"

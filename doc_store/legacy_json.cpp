@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "base/number_scan.h"
+#include "base/text/number_scan.h"
 
 namespace sf9::doc_store {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "base/c_face.h"
-#include "base/py_char_classes.h"
-#include "base/utf8.h"
+#include "base/system/c_face.h"
+#include "base/text/py_char_classes.h"
+#include "base/text/utf8.h"
 #include "grade_workbook/frame.h"
 #include "grade_workbook/grade_workbook.h"
 #include "grade_workbook/package.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/c_face.h"
-#include "base/json_value.h"
+#include "base/system/c_face.h"
+#include "base/json/json_value.h"
 #include "grade_workbook/grade_workbook.h"
 #include "test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "base/pytext.h"
+#include "base/text/pytext.h"
 #include "grade_workbook/shapes.h"
 
 namespace sf9::grade_workbook {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/export.h"
-#include "base/json_value.h"
+#include "base/json/json_value.h"
 
 namespace sf9::grade_workbook {
 

@@ -1,6 +1,6 @@
 #include "grade_workbook/shapes.h"
 
-#include "base/utf8.h"
+#include "base/text/utf8.h"
 #include "grade_workbook/grade_workbook.h"
 
 namespace sf9::grade_workbook {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "base/column_letters.h"
-#include "base/pytext.h"
-#include "base/utf8.h"
+#include "base/text/column_letters.h"
+#include "base/text/pytext.h"
+#include "base/text/utf8.h"
 
 namespace sf9::grade_workbook {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/json_value.h"
+#include "base/json/json_value.h"
 
 namespace sf9::grade_workbook::testing {
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
-#include "base/html_entities.h"
-#include "base/number_scan.h"
-#include "base/pytext.h"
-#include "base/utf8.h"
-#include "base/whole_number.h"
+#include "base/html/html_entities.h"
+#include "base/text/number_scan.h"
+#include "base/text/pytext.h"
+#include "base/text/utf8.h"
+#include "base/text/whole_number.h"
 
 namespace sf9::grade_workbook {
 namespace {

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "base/library.h"
+#include "base/system/library.h"
 #include "launcher/core_loader.h"
 
 namespace sf9::launcher {

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "base/files.h"
-#include "base/log.h"
+#include "base/system/files.h"
+#include "base/system/log.h"
 #include "config/config.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"

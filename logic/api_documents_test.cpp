@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/test_env.h"
+#include "base/testing/test_env.h"
 #include "doc_store/doc_store.h"
 #include "logic/docs_fixture.h"
 

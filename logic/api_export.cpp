@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "base/atomic_file.h"
-#include "base/files.h"
-#include "base/log.h"
+#include "base/system/atomic_file.h"
+#include "base/system/files.h"
+#include "base/system/log.h"
 #include "logic/api.h"
 #include "logic/failure_text.h"
 #include "logic/file_filters.h"

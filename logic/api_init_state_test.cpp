@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "base/test_env.h"
+#include "base/testing/test_env.h"
 #include "logic/docs_fixture.h"
 
 namespace sf9::logic {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/log.h"
-#include "base/outside_json.h"
+#include "base/system/log.h"
+#include "base/json/outside_json.h"
 #include "logic/api.h"
 #include "logic/bridge.h"
 #include "logic/docs_fixture.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "base/log.h"
+#include "base/system/log.h"
 #include "logic/api.h"
 #include "logic/failure_text.h"
 #include "logic/file_names.h"

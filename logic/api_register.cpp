@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "base/files.h"
-#include "base/log.h"
+#include "base/system/files.h"
+#include "base/system/log.h"
 #include "logic/api.h"
 #include "logic/ok_result.h"
 #include "logic/failure_text.h"

@@ -1,10 +1,10 @@
 // The page's fonts, built-in art and help page.
 #include <filesystem>
 
-#include "base/base64.h"
-#include "base/atomic_file.h"
-#include "base/log.h"
-#include "base/pytext.h"
+#include "base/crypto/base64.h"
+#include "base/system/atomic_file.h"
+#include "base/system/log.h"
+#include "base/text/pytext.h"
 #include "config/config.h"
 #include "logic/api.h"
 #include "logic/ok_result.h"

@@ -2,8 +2,8 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "base/fernet.h"
-#include "base/utf8.h"
+#include "base/crypto/fernet.h"
+#include "base/text/utf8.h"
 #include "config/config.h"
 #include "doc_lock/doc_lock.h"
 #include "logic/api.h"

@@ -1,6 +1,6 @@
 #include "logic/args.h"
 
-#include "base/outside_json.h"
+#include "base/json/outside_json.h"
 
 namespace sf9::logic {
 

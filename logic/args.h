@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/json_outline.h"
+#include "base/json/json_outline.h"
 #include "logic/json.h"
 
 namespace sf9::logic {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "base/json_outline.h"
-#include "base/json_text.h"
-#include "base/outside_json.h"
+#include "base/json/json_outline.h"
+#include "base/json/json_text.h"
+#include "base/json/outside_json.h"
 #include "logic/operations.h"
 
 namespace sf9::logic {

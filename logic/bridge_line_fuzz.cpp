@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/json_text.h"
-#include "base/outside_json.h"
-#include "base/pytext.h"
+#include "base/json/json_text.h"
+#include "base/json/outside_json.h"
+#include "base/text/pytext.h"
 #include "logic/bridge.h"
 
 using sf9::logic::Json;

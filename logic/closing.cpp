@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "base/log.h"
+#include "base/system/log.h"
 #include "doc_lock/doc_lock.h"
 #include "logic/failure_text.h"
 #include "logic/logic.h"

@@ -1,7 +1,7 @@
 #include <unistd.h>
 
-#include "base/pytext.h"
-#include "base/test_env.h"
+#include "base/text/pytext.h"
+#include "base/testing/test_env.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"
 #include "logic/run_app.h"

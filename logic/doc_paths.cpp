@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "base/files.h"
-#include "base/pytext.h"
+#include "base/system/files.h"
+#include "base/text/pytext.h"
 #include "doc_store/doc_store.h"
 #include "logic/platform_paths.h"
 

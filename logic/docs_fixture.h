@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "base/log.h"
-#include "base/test_env.h"
-#include "base/test_folder.h"
+#include "base/system/log.h"
+#include "base/testing/test_env.h"
+#include "base/testing/test_folder.h"
 #include "logic/api.h"
 #include "logic/fake_toolkit.h"
 

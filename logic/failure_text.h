@@ -1,5 +1,5 @@
 #pragma once
-#include "base/failure_trace.h"
+#include "base/system/failure_trace.h"
 
 namespace sf9::logic {
 

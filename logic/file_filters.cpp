@@ -4,10 +4,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "base/log.h"
-#include "base/pytext.h"
+#include "base/system/log.h"
+#include "base/text/pytext.h"
 #include "config/config.h"
-#include "base/py_regex.h"
+#include "base/text/py_regex.h"
 
 namespace sf9::logic {
 

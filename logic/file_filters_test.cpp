@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "base/atomic_file.h"
-#include "base/log.h"
-#include "base/test_env.h"
-#include "base/test_folder.h"
+#include "base/system/atomic_file.h"
+#include "base/system/log.h"
+#include "base/testing/test_env.h"
+#include "base/testing/test_folder.h"
 
 namespace sf9::logic {
 namespace {

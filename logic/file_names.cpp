@@ -2,11 +2,11 @@
 
 #include <array>
 
-#include "base/pytext.h"
-#include "base/utf8.h"
+#include "base/text/pytext.h"
+#include "base/text/utf8.h"
 #include "config/config.h"
 #include "logic/json.h"
-#include "base/py_regex.h"
+#include "base/text/py_regex.h"
 
 namespace sf9::logic {
 namespace {

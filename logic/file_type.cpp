@@ -3,7 +3,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "base/py_regex.h"
+#include "base/text/py_regex.h"
 
 namespace sf9::logic {
 namespace {

@@ -5,11 +5,11 @@
 #include <optional>
 #include <stdexcept>
 
-#include "base/atomic_file.h"
-#include "base/fernet.h"
-#include "base/library.h"
-#include "base/log.h"
-#include "base/utf8.h"
+#include "base/system/atomic_file.h"
+#include "base/crypto/fernet.h"
+#include "base/system/library.h"
+#include "base/system/log.h"
+#include "base/text/utf8.h"
 #include "config/config.h"
 #include "keys/page_key.h"
 #include "logic/logic.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "base/pytext.h"
+#include "base/text/pytext.h"
 
 namespace sf9::logic {
 namespace {

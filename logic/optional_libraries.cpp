@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "base/c_face.h"
-#include "base/face_library.h"
+#include "base/system/c_face.h"
+#include "base/system/face_library.h"
 
 namespace sf9::logic {
 

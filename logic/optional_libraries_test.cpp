@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "base/library.h"
-#include "base/log.h"
+#include "base/system/library.h"
+#include "base/system/log.h"
 #include "logic/api.h"
 #include "logic/docs_fixture.h"
 #include "logic/loading.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "base/atomic_file.h"
+#include "base/system/atomic_file.h"
 
 namespace sf9::logic {
 

@@ -1,6 +1,6 @@
 #include "logic/py_json.h"
 
-#include "base/json_writer.h"
+#include "base/json/json_writer.h"
 
 namespace sf9::logic {
 

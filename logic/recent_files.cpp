@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "base/files.h"
+#include "base/system/files.h"
 #include "logic/json.h"
 
 namespace sf9::logic {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/test_env.h"
-#include "base/test_folder.h"
+#include "base/testing/test_env.h"
+#include "base/testing/test_folder.h"
 
 namespace sf9::logic {
 namespace {

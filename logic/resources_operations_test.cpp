@@ -1,4 +1,4 @@
-#include "base/base64.h"
+#include "base/crypto/base64.h"
 #include "logic/file_uri.h"
 #include "logic/operations.h"
 #include "logic/optional_libraries.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <iostream>
 
-#include "base/log.h"
-#include "base/pytext.h"
+#include "base/system/log.h"
+#include "base/text/pytext.h"
 #include "config/config.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"

@@ -1,7 +1,7 @@
 #include "logic/save_path.h"
 
-#include "base/files.h"
-#include "base/pytext.h"
+#include "base/system/files.h"
+#include "base/text/pytext.h"
 
 namespace sf9::logic {
 namespace {

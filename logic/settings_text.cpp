@@ -1,6 +1,6 @@
 #include "logic/settings_text.h"
 
-#include "base/pytext.h"
+#include "base/text/pytext.h"
 #include "config/config.h"
 #include "logic/py_json.h"
 

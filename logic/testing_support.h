@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "base/atomic_file.h"
-#include "base/base64.h"
-#include "base/fernet.h"
-#include "base/log.h"
-#include "base/test_env.h"
-#include "base/test_folder.h"
+#include "base/system/atomic_file.h"
+#include "base/crypto/base64.h"
+#include "base/crypto/fernet.h"
+#include "base/system/log.h"
+#include "base/testing/test_env.h"
+#include "base/testing/test_folder.h"
 #include "config/config.h"
 #include "logic/api.h"
 #include "logic/fake_toolkit.h"

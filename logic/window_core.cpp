@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "base/log.h"
+#include "base/system/log.h"
 #include "logic/failure_text.h"
 
 namespace sf9::logic {

@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "base/test_env.h"
+#include "base/testing/test_env.h"
 #include "logic/toolkit.h"
 
 namespace sf9::logic::testing {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "base/log.h"
-#include "base/test_folder.h"
+#include "base/system/log.h"
+#include "base/testing/test_folder.h"
 #include "logic/fake_toolkit.h"
 #include "logic/window_core_cases.h"
 

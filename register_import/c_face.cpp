@@ -2,7 +2,7 @@
 // text out, with the teacher's refusals told apart from other failures.
 #include <string>
 
-#include "base/c_face.h"
+#include "base/system/c_face.h"
 #include "register_import/register_import.h"
 
 extern "C" {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/c_face.h"
+#include "base/system/c_face.h"
 #include "register_import/register_import.h"
 
 namespace sf9::register_import {

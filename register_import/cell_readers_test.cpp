@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "base/column_letters.h"
-#include "base/test_folder.h"
+#include "base/text/column_letters.h"
+#include "base/testing/test_folder.h"
 #include "register_import/cell_grid.h"
 #include "register_import/register_import.h"
 #include "register_import/test_zip.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "base/column_letters.h"
+#include "base/text/column_letters.h"
 #include "register_import/cell_grid.h"
 
 namespace sf9::register_import::testing {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <functional>
 
-#include "base/column_letters.h"
-#include "base/test_folder.h"
+#include "base/text/column_letters.h"
+#include "base/testing/test_folder.h"
 #include "register_import/bounded_run.h"
 #include "register_import/register_import.h"
 #include "register_import/register_parts.h"

@@ -1,8 +1,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/files.h"
-#include "base/pytext.h"
+#include "base/system/files.h"
+#include "base/text/pytext.h"
 #include "register_import/cell_grid.h"
 #include "register_import/register_import.h"
 

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "base/number_scan.h"
-#include "base/pytext.h"
-#include "base/whole_number.h"
+#include "base/text/number_scan.h"
+#include "base/text/pytext.h"
+#include "base/text/whole_number.h"
 
 namespace sf9::register_import {
 

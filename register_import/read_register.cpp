@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "base/column_letters.h"
-#include "base/utf8.h"
+#include "base/text/column_letters.h"
+#include "base/text/utf8.h"
 #include "register_import/register_parts.h"
 #include "register_import/text_util.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "base/test_folder.h"
+#include "base/testing/test_folder.h"
 #include "register_import/grid_builder.h"
 #include "register_import/register_import.h"
 #include "register_import/register_parts.h"

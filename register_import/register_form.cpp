@@ -1,8 +1,8 @@
 #include <optional>
 #include <string>
 
-#include "base/column_letters.h"
-#include "base/py_regex.h"
+#include "base/text/column_letters.h"
+#include "base/text/py_regex.h"
 #include "register_import/register_parts.h"
 
 namespace sf9::register_import {

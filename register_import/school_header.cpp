@@ -1,7 +1,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "base/utf8.h"
+#include "base/text/utf8.h"
 #include "register_import/register_parts.h"
 
 namespace sf9::register_import {

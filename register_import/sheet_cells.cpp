@@ -2,8 +2,8 @@
 #include <climits>
 #include <stdexcept>
 
-#include "base/column_letters.h"
-#include "base/pytext.h"
+#include "base/text/column_letters.h"
+#include "base/text/pytext.h"
 #include "register_import/number_text.h"
 #include "register_import/size_text.h"
 #include "register_import/xlsx_parts.h"

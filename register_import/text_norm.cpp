@@ -1,6 +1,6 @@
-#include "base/py_upper.h"
-#include "base/pytext.h"
-#include "base/utf8.h"
+#include "register_import/py_upper.h"
+#include "base/text/pytext.h"
+#include "base/text/utf8.h"
 #include "register_import/register_parts.h"
 #include "register_import/text_util.h"
 
@@ -21,11 +21,11 @@ std::string _collapse_space(std::string_view text) {
   return base::encode_utf8(out);
 }
 
-std::string _flat(std::string_view text) { return base::py_upper(_collapse_space(text)); }
+std::string _flat(std::string_view text) { return py_upper(_collapse_space(text)); }
 
 std::string _letters_only(std::string_view text) {
   std::string out;
-  for (const char c : base::py_upper(text)) {
+  for (const char c : py_upper(text)) {
     if (c >= 'A' && c <= 'Z') out += c;
   }
   return out;

@@ -8,9 +8,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "base/face_library.h"
-#include "base/pytext.h"
-#include "base/whole_number.h"
+#include "base/system/face_library.h"
+#include "base/text/pytext.h"
+#include "base/text/whole_number.h"
 #include "register_import/cell_grid.h"
 #include "register_import/register_import.h"
 

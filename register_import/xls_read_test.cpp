@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "base/library.h"
-#include "base/test_folder.h"
+#include "base/system/library.h"
+#include "base/testing/test_folder.h"
 #include "register_import/bounded_run.h"
 #include "register_import/cell_grid.h"
 #include "register_import/register_import.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "base/atomic_file.h"
+#include "base/system/atomic_file.h"
 
 #include "register_import/register_import.h"
 #include "register_import/size_text.h"

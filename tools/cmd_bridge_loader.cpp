@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "base/library.h"
+#include "base/system/library.h"
 #include "tools/tool.h"
 
 namespace sf9::tool {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/outside_json.h"
+#include "base/json/outside_json.h"
 #include "config/config.h"
 #include "tools/tool.h"
 

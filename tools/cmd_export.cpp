@@ -1,8 +1,8 @@
 #include <exception>
 #include <iostream>
 
-#include "base/atomic_file.h"
-#include "base/json_value.h"
+#include "base/system/atomic_file.h"
+#include "base/json/json_value.h"
 #include "grade_workbook/grade_workbook.h"
 #include "tools/tool.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/atomic_file.h"
-#include "base/json_value.h"
+#include "base/system/atomic_file.h"
+#include "base/json/json_value.h"
 #include "card_render/card_render.h"
 #include "tools/tool.h"
 

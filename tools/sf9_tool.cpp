@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "base/program_io.h"
+#include "base/system/program_io.h"
 #include "tools/tool.h"
 
 namespace sf9::tool {

@@ -4,9 +4,9 @@
 //   usage: sf9-seal-page <page.html> <ui2.enc>
 #include <iostream>
 
-#include "base/atomic_file.h"
-#include "base/fernet.h"
-#include "base/utf8.h"
+#include "base/system/atomic_file.h"
+#include "base/crypto/fernet.h"
+#include "base/text/utf8.h"
 #include "keys/page_key.h"
 
 int main(int argc, char** argv) {

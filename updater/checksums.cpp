@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "base/files.h"
-#include "base/pytext.h"
-#include "base/utf8.h"
+#include "base/system/files.h"
+#include "base/text/pytext.h"
+#include "base/text/utf8.h"
 
 namespace sf9::updater {
 namespace {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <optional>
 
-#include "base/log.h"
-#include "base/pytext.h"
+#include "base/system/log.h"
+#include "base/text/pytext.h"
 #include "config/config.h"
 #include "updater/download_folders.h"
 #include "updater/http.h"

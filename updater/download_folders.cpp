@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "base/log.h"
+#include "base/system/log.h"
 #include "config/config.h"
 
 namespace sf9::updater {

@@ -1,6 +1,6 @@
 #include <optional>
 
-#include "base/atomic_file.h"
+#include "base/system/atomic_file.h"
 #include "doc_lock/doc_lock.h"
 #include "updater/download.h"
 #include "updater/release_check.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "base/pytext.h"
+#include "base/text/pytext.h"
 #include "config/config.h"
 #include "updater/service.h"
 

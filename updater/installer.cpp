@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "base/failure_trace.h"
-#include "base/log.h"
+#include "base/system/failure_trace.h"
+#include "base/system/log.h"
 #include "doc_lock/doc_lock.h"
 #include "updater/opener.h"
 #include "updater/service.h"

@@ -5,10 +5,10 @@
 #include <cctype>
 #include <memory>
 
-#include "base/log.h"
-#include "base/outside_json.h"
-#include "base/pytext.h"
-#include "base/utf8.h"
+#include "base/system/log.h"
+#include "base/json/outside_json.h"
+#include "base/text/pytext.h"
+#include "base/text/utf8.h"
 #include "config/config.h"
 #include "updater/http.h"
 #include "updater/platform.h"

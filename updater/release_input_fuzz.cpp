@@ -7,7 +7,7 @@
 #include <exception>
 #include <string>
 
-#include "base/outside_json.h"
+#include "base/json/outside_json.h"
 #include "config/config.h"
 #include "updater/checksums.h"
 #include "updater/release_check.h"

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "base/atomic_file.h"
-#include "base/log.h"
-#include "base/test_folder.h"
+#include "base/system/atomic_file.h"
+#include "base/system/log.h"
+#include "base/testing/test_folder.h"
 #include "config/config.h"
 #include "updater/service.h"
 #include "updater/state.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <thread>
 
-#include "base/log.h"
+#include "base/system/log.h"
 #include "config/config.h"
 #include "updater/thread_name.h"
 

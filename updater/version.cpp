@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "base/pytext.h"
+#include "base/text/pytext.h"
 
 namespace sf9::updater {
 namespace {

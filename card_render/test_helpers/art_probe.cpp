@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "base/program_io.h"
+#include "base/system/program_io.h"
 #include "card_render/art.h"
 
 namespace fs = std::filesystem;

@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "base/atomic_file.h"
-#include "base/test_folder.h"
+#include "base/system/atomic_file.h"
+#include "base/testing/test_folder.h"
 #include "config/config.h"
 
 namespace sf9::config {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/atomic_file.h"
-#include "base/test_env.h"
+#include "base/system/atomic_file.h"
+#include "base/testing/test_env.h"
 #include "config/config.h"
 
 namespace sf9::config {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "base/test_env.h"
+#include "base/testing/test_env.h"
 
 #include "doc_lock/posix/lock_test_support.h"
 

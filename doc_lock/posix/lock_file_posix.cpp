@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "base/pytext.h"
+#include "base/text/pytext.h"
 #include "doc_lock/owner_pid.h"
 
 namespace sf9::doc_lock {

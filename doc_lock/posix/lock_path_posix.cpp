@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "base/files.h"
+#include "base/system/files.h"
 #include "doc_lock/lock_path.h"
 
 namespace sf9::doc_lock {

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "base/pytext.h"
+#include "base/text/pytext.h"
 #include "doc_lock/owner_pid.h"
-#include "base/windows/wide_text.h"
+#include "base/system/windows/wide_text.h"
 
 namespace sf9::doc_lock {
 

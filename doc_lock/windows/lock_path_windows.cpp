@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "doc_lock/lock_path.h"
-#include "base/windows/wide_text.h"
+#include "base/system/windows/wide_text.h"
 
 namespace sf9::doc_lock {
 using base::narrow;

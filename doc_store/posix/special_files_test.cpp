@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "base/test_folder.h"
+#include "base/testing/test_folder.h"
 #include "doc_store/doc_store.h"
 
 namespace sf9::doc_store {

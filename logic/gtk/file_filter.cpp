@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/pytext.h"
+#include "base/text/pytext.h"
 #include "logic/file_type.h"
 #include "logic/gtk/gtk_toolkit.h"
 

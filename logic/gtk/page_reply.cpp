@@ -1,6 +1,6 @@
 #include "logic/gtk/page_reply.h"
 
-#include "base/utf8.h"
+#include "base/text/utf8.h"
 
 namespace sf9::logic::gtk {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "base/json_text.h"
-#include "base/utf8.h"
+#include "base/json/json_text.h"
+#include "base/text/utf8.h"
 
 namespace sf9::logic::gtk {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/log.h"
+#include "base/system/log.h"
 
 namespace sf9::logic::gtk {
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "base/log.h"
-#include "base/test_folder.h"
+#include "base/system/log.h"
+#include "base/testing/test_folder.h"
 
 namespace sf9::logic::gtk {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "base/log.h"
-#include "base/test_folder.h"
+#include "base/system/log.h"
+#include "base/testing/test_folder.h"
 #include "logic/toolkit.h"
 #include "logic/window_core_cases.h"
 

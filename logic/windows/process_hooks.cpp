@@ -5,7 +5,7 @@
 
 #include <system_error>
 
-#include "base/windows/wide_text.h"
+#include "base/system/windows/wide_text.h"
 
 namespace sf9::logic {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "base/utf8.h"
+#include "base/text/utf8.h"
 #include "register_import/xls/xls_error.h"
 
 namespace sf9::xls {

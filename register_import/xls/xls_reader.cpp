@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-#include "base/atomic_file.h"
+#include "base/system/atomic_file.h"
 #include "register_import/xls/workbook.h"
 #include "register_import/xls/xls_error.h"
 

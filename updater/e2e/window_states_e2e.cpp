@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "base/atomic_file.h"
+#include "base/system/atomic_file.h"
 #include "logic/closing.h"
 #include "logic/run_app.h"
 #include "logic/updater_window.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/windows/wide_text.h"
+#include "base/system/windows/wide_text.h"
 
 namespace sf9::updater {
 

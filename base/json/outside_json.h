@@ -1,0 +1,31 @@
+#pragma once
+// JSON text from outside the process (the page, the settings file, a tool's
+// input) as an nlohmann value: lone surrogates become U+FFFD, and nesting
+// deeper than kMaxJsonDepth is refused before the value is ever copied,
+// walked or dumped, all of which recurse.
+#include <stdexcept>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "base/export.h"
+#include "base/json/json_value.h"
+
+namespace sf9::base {
+
+class SF9_EXPORT JsonTooDeep : public std::invalid_argument {
+ public:
+  explicit JsonTooDeep(std::size_t max_depth);
+  ~JsonTooDeep() override;
+};
+
+// The settings file keeps the page's values two levels down (the file's map,
+// then "settings"), so it may nest that much deeper than any value the page
+// sends, and still reads back.
+inline constexpr std::size_t kMaxSettingsFileDepth = kMaxJsonDepth + 2;
+
+// Throws JsonTooDeep for a deep text and nlohmann's parse_error for text
+// that is not one JSON document.
+SF9_EXPORT nlohmann::ordered_json parse_outside_json(std::string_view text, std::size_t max_depth = kMaxJsonDepth);
+
+}  // namespace sf9::base

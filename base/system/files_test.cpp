@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "base/system/files.h"
+#include "base/testing/test_folder.h"
+
+namespace sf9::base {
+namespace {
+namespace fs = std::filesystem;
+
+// One table for both rules: a backslash is a letter of a Linux file name,
+// while Windows splits at either slash and after a drive prefix. This system's
+// own answer follows its rules.
+TEST(LastPathComponent, FollowsThisSystemsSeparators) {
+  const struct {
+    const char* path;
+    const char* on_linux;
+    const char* on_windows;
+  } cases[] = {
+      {"", "", ""},
+      {"name.psf9", "name.psf9", "name.psf9"},
+      {"/home/ana/Rizal.psf9", "Rizal.psf9", "Rizal.psf9"},
+      {"/home/ana/", "", ""},
+      {"/", "", ""},
+      {"docs\\Rizal.psf9", "docs\\Rizal.psf9", "Rizal.psf9"},
+      {"/home/ana/a\\b.xlsx", "a\\b.xlsx", "b.xlsx"},
+      {"C:\\Users\\Ana\\SF1.xls", "C:\\Users\\Ana\\SF1.xls", "SF1.xls"},
+      {"C:report.xlsx", "C:report.xlsx", "report.xlsx"},
+      {"C:/Users/Ana/SF1.xls", "SF1.xls", "SF1.xls"},
+      {"\\\\server\\share\\x.psf9", "\\\\server\\share\\x.psf9", "x.psf9"},
+      {"dir/a:b", "a:b", "a:b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(last_path_component(c.path, PathRules::Posix), c.on_linux) << c.path;
+    EXPECT_EQ(last_path_component(c.path, PathRules::Windows), c.on_windows) << c.path;
+#ifdef _WIN32
+    EXPECT_EQ(last_path_component(c.path), c.on_windows) << c.path;
+#else
+    EXPECT_EQ(last_path_component(c.path), c.on_linux) << c.path;
+#endif
+  }
+}
+
+TEST(FileFacts, SizeAndTimeOfWhatIsThere) {
+  const testing::TempFolder dir("base-facts");
+  const fs::path file = dir / "five.txt";
+  std::ofstream(file, std::ios::binary) << "12345";
+  const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(50);
+  fs::last_write_time(file, stamp);
+
+  const auto facts = file_facts(file.string());
+  ASSERT_TRUE(facts.has_value());
+  EXPECT_EQ(facts->size, 5u);
+  // The time as the file keeps it: Windows' C library sets whole seconds only.
+  const double expected = std::chrono::duration<double>(
+                              std::chrono::file_clock::to_sys(fs::last_write_time(file)).time_since_epoch())
+                              .count();
+  EXPECT_NEAR(facts->modified, expected, 1e-6);
+  EXPECT_TRUE(path_exists(file.string()));
+  EXPECT_TRUE(path_exists(dir.string()));  // a folder is there too
+}
+
+TEST(FileFacts, NothingForMissingOrImpossiblePaths) {
+  const testing::TempFolder dir("base-facts-none");
+  const std::string missing = (dir / "missing.psf9").string();
+  std::ofstream(missing.substr(0, missing.size() - 5), std::ios::binary) << "x";  // a file before the NUL
+  const std::string with_nul = missing.substr(0, missing.size() - 5) + std::string(1, '\0') + "x";
+  for (const std::string& path : {missing, with_nul, std::string()}) {
+    EXPECT_FALSE(file_facts(path).has_value()) << path;
+    EXPECT_FALSE(path_exists(path)) << path;
+  }
+}
+
+}  // namespace
+}  // namespace sf9::base

@@ -1,0 +1,45 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "base/system/files.h"
+
+namespace sf9::base {
+
+std::string_view last_path_component(std::string_view path) { return last_path_component(path, PathRules::Posix); }
+
+std::string resolved_path(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return path;
+  std::string current = path;
+  for (int hops = 0; hops < 40; ++hops) {  // the system's own bound on links in a path
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= buf.size()) return path;  // changed while we looked
+    const std::string target(buf.data(), static_cast<std::size_t>(n));
+    if (target.empty()) return path;
+    if (target[0] == '/') {
+      current = target;
+    } else {
+      const std::size_t slash = current.rfind('/');
+      current = slash == std::string::npos ? target : current.substr(0, slash + 1) + target;
+    }
+  }
+  return path;
+}
+
+std::optional<FileFacts> file_facts(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return std::nullopt;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  FileFacts facts;
+  facts.size = static_cast<std::uint64_t>(st.st_size);
+  facts.folder = S_ISDIR(st.st_mode);
+  facts.special = !S_ISREG(st.st_mode) && !facts.folder;
+  facts.modified = static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) * 1e-9;
+  return facts;
+}
+
+}  // namespace sf9::base

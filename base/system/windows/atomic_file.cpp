@@ -1,0 +1,135 @@
+#include "base/system/atomic_file.h"
+#include "base/system/temp_file.h"
+
+#include <windows.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace sf9::base {
+namespace {
+
+bool is_folder(const std::filesystem::path& path) {
+  const DWORD attrs = ::GetFileAttributesW(path.c_str());
+  return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The system's error as the C library names it where it can ("No such file
+// or directory"), as Python does on Windows, so messages read alike everywhere.
+std::error_code portable(DWORD err) {
+  const std::error_condition generic = std::system_category().default_error_condition(static_cast<int>(err));
+  if (generic.category() == std::generic_category()) return {generic.value(), std::generic_category()};
+  return {static_cast<int>(err), std::system_category()};
+}
+
+[[noreturn]] void throw_last_error(const std::string& what) { throw std::system_error(portable(::GetLastError()), what); }
+
+HANDLE handle_of(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+}  // namespace
+
+TempFile::~TempFile() {
+  if (handle_of(handle_) != INVALID_HANDLE_VALUE) ::CloseHandle(handle_of(handle_));
+  if (!keep_) ::DeleteFileW(path_.c_str());
+}
+
+void TempFile::create(const std::filesystem::path& /*replaced*/) {
+  // The replacement gets the folder's inherited permissions, as the file it
+  // replaces normally has; explicit permissions on one document are not copied.
+  // A planted link or junction is refused, as O_NOFOLLOW refuses it elsewhere,
+  // and never followed.
+  const DWORD attrs = ::GetFileAttributesW(path_.c_str());
+  if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    keep_ = true;  // not ours to delete
+    throw std::system_error(std::make_error_code(std::errc::too_many_symbolic_link_levels),
+                            "cannot create '" + path_.string() + "'");
+  }
+  const HANDLE file = ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw_last_error("cannot create '" + path_.string() + "'");
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+void TempFile::write(std::string_view bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+    DWORD put = 0;
+    if (!::WriteFile(handle_of(handle_), p, chunk, &put, nullptr)) throw_last_error("cannot write '" + path_.string() + "'");
+    p += put;
+    left -= put;
+  }
+}
+
+void TempFile::sync() {
+  if (!::FlushFileBuffers(handle_of(handle_))) throw_last_error("cannot sync '" + path_.string() + "'");
+}
+
+void TempFile::close() {
+  const HANDLE file = handle_of(handle_);
+  handle_ = -1;
+  if (!::CloseHandle(file)) throw_last_error("cannot close '" + path_.string() + "'");
+}
+
+void TempFile::replace(const std::filesystem::path& target) {
+  if (!::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    throw_last_error("cannot replace '" + target.string() + "'");
+  keep_ = true;
+}
+
+// MOVEFILE_WRITE_THROUGH already returns only once the rename is on disk.
+void TempFile::sync_folder_of(const std::filesystem::path& /*file*/) {}
+
+// Links are left as they are here (see resolved_path in files.h).
+std::filesystem::path written_through(const std::filesystem::path& target) { return target; }
+
+std::string read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
+  // A folder cannot be opened without backup semantics, so it fails here
+  // instead of reading as an empty file.
+  const HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    // Windows answers "access denied" for a folder; say what it is, as elsewhere.
+    if (is_folder(path))
+      throw std::system_error(std::make_error_code(std::errc::is_a_directory), "cannot open '" + path.string() + "'");
+    throw_last_error("cannot open '" + path.string() + "'");
+  }
+  // A pipe or a device ("\\.\pipe\x", "NUL", "CON") could block or never end.
+  if (::GetFileType(file) != FILE_TYPE_DISK) {
+    ::CloseHandle(file);
+    throw FileRefused(kNotAFile);
+  }
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(file, &size) && static_cast<std::uint64_t>(size.QuadPart) > max_bytes) {
+    ::CloseHandle(file);
+    throw FileRefused(too_large_text(max_bytes));
+  }
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(file, buf, sizeof buf, &got, nullptr)) {
+      const DWORD err = ::GetLastError();
+      ::CloseHandle(file);
+      throw std::system_error(portable(err), "cannot read '" + path.string() + "'");
+    }
+    if (got == 0) break;
+    if (static_cast<std::uint64_t>(got) > max_bytes - out.size()) {  // it grew while we read
+      ::CloseHandle(file);
+      throw FileRefused(too_large_text(max_bytes));
+    }
+    out.append(buf, got);
+  }
+  ::CloseHandle(file);
+  return out;
+}
+
+std::FILE* open_for_reading(const std::string& path) {
+  const std::filesystem::path wide(path);
+  std::FILE* file = ::_wfopen(wide.c_str(), L"rb");
+  if (file == nullptr && is_folder(wide)) errno = EISDIR;
+  return file;
+}
+
+}  // namespace sf9::base
