@@ -7,7 +7,8 @@ endif()
 # Helpers shared by every subsystem folder. Sources are globbed so that a new
 # file in a folder needs no edit of its CMakeLists.txt.
 
-# sf9_library(<folder> [INTERNAL_OBJECTS] [LINKS targets...] [PRIVATE_LINKS targets...] [FACE headers...])
+# sf9_library(<folder> [INTERNAL_OBJECTS] [LINKS targets...] [PRIVATE_LINKS targets...] [FACE headers...]
+#             [THIRD_PARTY names...])
 # Builds lib sf9_<folder> from <folder>/*.cpp (tests, fuzzers and benchmarks
 # excluded) plus the platform folder that matches this system.
 # INTERNAL_OBJECTS: the sources build once into the object library
@@ -17,8 +18,12 @@ endif()
 # FACE: the headers (in <folder>) that make the library's public face; the
 # test <folder>.exports checks that its dynamic symbol table offers nothing
 # else of the project (ELF only: a Windows DLL exports its marked symbols).
+# THIRD_PARTY: the third-party libraries the library itself needs, by file
+# stem ("pcre2-8" for libpcre2-8.so.0); the test <folder>.third_party checks
+# that readelf -d names exactly those (the runtimes and our own aside). A
+# folder adds to the list later through the target property SF9_THIRD_PARTY.
 function(sf9_library folder)
-  cmake_parse_arguments(ARG "INTERNAL_OBJECTS" "" "LINKS;PRIVATE_LINKS;FACE" ${ARGN})
+  cmake_parse_arguments(ARG "INTERNAL_OBJECTS" "" "LINKS;PRIVATE_LINKS;FACE;THIRD_PARTY" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "(_test|_fuzz|_bench)\\.cpp$")
   if(WIN32)
@@ -47,6 +52,13 @@ function(sf9_library folder)
     target_link_options(sf9_${folder} PRIVATE -Wl,--exclude-libs,ALL)
   endif()
   install(TARGETS sf9_${folder} LIBRARY DESTINATION ${SF9_APP_DIR} RUNTIME DESTINATION ${SF9_APP_DIR})
+  set_property(TARGET sf9_${folder} PROPERTY SF9_THIRD_PARTY ${ARG_THIRD_PARTY})
+  if(SF9_BUILD_TESTS AND NOT WIN32)
+    add_test(NAME ${folder}.third_party
+      COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/cmake/check_third_party.py $<TARGET_FILE:sf9_${folder}>
+              $<TARGET_PROPERTY:sf9_${folder},SF9_THIRD_PARTY>
+      COMMAND_EXPAND_LISTS)
+  endif()
   if(ARG_FACE AND SF9_BUILD_TESTS AND NOT WIN32)
     list(TRANSFORM ARG_FACE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
     add_test(NAME ${folder}.exports

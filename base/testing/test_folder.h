@@ -1,6 +1,7 @@
 #pragma once
-// For tests only (header-only, never linked into a library): a folder of the
-// test's own that goes away with it, environment variables, and a temporary home.
+// For tests only (the library sf9_testing, never linked into a shipped one):
+// a folder of the test's own that goes away with it, environment variables,
+// and a temporary home.
 #include <stdlib.h>
 
 #include <atomic>
@@ -43,22 +44,11 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-inline void set_env(const char* name, const std::string& value) {
-#if defined(_WIN32)
-  ::_putenv_s(name, value.c_str());
-#else
-  ::setenv(name, value.c_str(), 1);
-#endif
-}
-
-// Windows' C library cannot hold an empty variable: setting one removes it.
-inline void unset_env(const char* name) {
-#if defined(_WIN32)
-  ::_putenv_s(name, "");
-#else
-  ::unsetenv(name);
-#endif
-}
+// Sets or removes one environment variable (per platform: posix/test_env.cpp,
+// windows/test_env.cpp). Windows' C library cannot hold an empty variable:
+// setting one removes it.
+void set_env(const char* name, const std::string& value);
+void unset_env(const char* name);
 
 // One environment variable set for as long as this lives, then put back.
 class ScopedEnv {
