@@ -30,7 +30,7 @@ SF9_EXPORT std::string file_name_for(const base::JsonValue& payload);
 }  // namespace sf9::card_render
 
 // The face the application core reaches after loading this library at run
-// time (the convention of base/c_face.h). The payload is the page's JSON
+// time (the convention of base/system/c_face.h). The payload is the page's JSON
 // text; build and file_name_for answer the HTML or the name, art answers the
 // data URI or "" (never a failure for an unknown name).
 extern "C" {

@@ -31,7 +31,7 @@ SF9_EXPORT std::string export_name(std::string_view kind, const base::JsonValue&
 }  // namespace sf9::grade_workbook
 
 // The face the application core reaches after loading this library at run
-// time (the convention of base/c_face.h). The payload is the page's JSON
+// time (the convention of base/system/c_face.h). The payload is the page's JSON
 // text; build answers the workbook bytes, export_name the file name.
 extern "C" {
 SF9_EXPORT int sf9_grade_workbook_face_version(void);

@@ -52,7 +52,7 @@ SF9_EXPORT RegisterReading read_noted(const std::string& path);
 }  // namespace sf9::register_import
 
 // The face the application core reaches after loading this library at run
-// time (the convention of base/c_face.h). read answers SF9_FACE_OK with the
+// time (the convention of base/system/c_face.h). read answers SF9_FACE_OK with the
 // RegisterReadResult as JSON text, SF9_FACE_REFUSED with an Sf1Error's
 // sentence, or SF9_FACE_FAILED with any other failure's text. read_noted
 // answers the same way, with {"answer": RegisterReadResult, "notes":
