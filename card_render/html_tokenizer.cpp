@@ -7,9 +7,10 @@
 #include "base/html/html_entities.h"
 #include "base/text/number_scan.h"
 #include "base/text/utf8.h"
-#include "card_render/text_scan.h"
+#include "base/text/text_scan.h"
 
 namespace sf9::card_render {
+namespace scan = base::scan;
 namespace {
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }

@@ -4,9 +4,10 @@
 #include <optional>
 #include <unordered_map>
 
-#include "card_render/text_scan.h"
+#include "base/text/text_scan.h"
 
 namespace sf9::card_render {
+namespace scan = base::scan;
 namespace {
 
 template <std::size_t N>

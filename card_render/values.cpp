@@ -8,7 +8,7 @@
 
 #include "base/text/number_scan.h"
 #include "base/text/pytext.h"
-#include "card_render/text_scan.h"
+#include "base/text/text_scan.h"
 
 namespace sf9::card_render {
 namespace {
@@ -256,7 +256,7 @@ std::string _js_str(const JsonValue& v) {
   return out;
 }
 
-JsonValue _num_text(std::string_view text) { return read_trimmed_number(scan::trim(text)); }
+JsonValue _num_text(std::string_view text) { return read_trimmed_number(base::scan::trim(text)); }
 
 JsonValue _num(const JsonValue& v) {
   switch (v.kind()) {
