@@ -6,7 +6,7 @@
 #include "card_render/art.h"
 #include "card_render/card.h"
 #include "card_render/records.h"
-#include "card_render/rich_text.h"
+#include "card_render/rich_value.h"
 
 namespace sf9::card_render {
 void Card::at(std::string& out, std::string_view part, std::optional<Cell> cell,

@@ -3,7 +3,7 @@
 // cancellation of eligibility.
 #include "card_render/card.h"
 #include "card_render/markup.h"
-#include "card_render/rich_text.h"
+#include "card_render/rich_value.h"
 
 namespace sf9::card_render {
 namespace {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/html/html_escape.h"
 #include "base/json/json_value.h"
 
 namespace sf9::card_render {
@@ -44,23 +45,26 @@ bool _truthy(const JsonValue& v);
 // null becomes the empty text; any other value comes back as it is.
 const JsonValue& _nz(const JsonValue& v);
 
+// The text forms of these escapers are the html room's; a value is escaped
+// as its String(v).
+using base::html::_attr;
+using base::html::_css_value;
+using base::html::append_attr;
+using base::html::append_esc;
+using base::html::esc;
+
 // Element text: String(v) with "&", "<", ">" escaped. Quotes stay.
 std::string esc(const JsonValue& v);
-std::string esc(std::string_view text);
 void append_esc(std::string& out, const JsonValue& v);
-void append_esc(std::string& out, std::string_view text);
 
 // Double-quoted attribute value: esc() plus '"' as "&quot;".
 std::string _attr(const JsonValue& v);
-std::string _attr(std::string_view text);
 void append_attr(std::string& out, const JsonValue& v);
-void append_attr(std::string& out, std::string_view text);
 
 // A value admitted into one declaration of a double-quoted style attribute,
 // or nullopt when it could end the declaration, the attribute or the element,
 // load a resource, or is empty.
 std::optional<std::string> _css_value(const JsonValue& v);
-std::optional<std::string> _css_value(std::string_view text);
 
 // The value when it is a map, else a shared empty map.
 const JsonValue& _dict(const JsonValue& v);

@@ -9,7 +9,7 @@
 
 #include "base/text/pytext.h"
 
-namespace sf9::card_render::scan {
+namespace sf9::base::scan {
 
 inline constexpr char32_t INVALID_CODE_POINT = 0xFFFFFFFF;
 
@@ -59,9 +59,9 @@ inline std::size_t start_before(std::string_view s, std::size_t end) {
 inline std::size_t space_at(std::string_view s, std::size_t i) {
   if (i >= s.size()) return 0;
   const auto b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) return base::is_py_space(b) ? 1 : 0;
+  if (b < 0x80) return is_py_space(b) ? 1 : 0;
   const CodePoint c = decode_at(s, i);
-  return c.cp != INVALID_CODE_POINT && base::is_py_space(c.cp) ? c.len : 0;
+  return c.cp != INVALID_CODE_POINT && is_py_space(c.cp) ? c.len : 0;
 }
 
 inline std::size_t skip_spaces(std::string_view s, std::size_t i) {
@@ -91,11 +91,11 @@ inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char
 // Python's str.lower(); ASCII text is lowered in place of a full decode.
 inline void assign_lower(std::string& out, std::string_view s) {
   if (!is_ascii(s)) {
-    out = base::py_lower(s);
+    out = py_lower(s);
     return;
   }
   out.assign(s);
   for (char& c : out) c = ascii_lower(c);
 }
 
-}  // namespace sf9::card_render::scan
+}  // namespace sf9::base::scan

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "card_render/rich_text.h"
+#include "base/html/rich_text.h"
 
 namespace {
 
-using sf9::card_render::_RICH_STYLE;
+using sf9::base::html::_RICH_STYLE;
 
 [[noreturn]] void fail(const char* why) {
   (void)why;
@@ -122,6 +122,6 @@ void check(std::string_view out) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  check(sf9::card_render::rich(input));
+  check(sf9::base::html::rich(input));
   return 0;
 }

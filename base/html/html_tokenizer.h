@@ -1,8 +1,9 @@
 #pragma once
-// A small HTML tokenizer for the rich-text values of a card. It reports tags
-// and text in source order and repairs nothing: no element is opened or
-// closed that the source does not write, which is what the sanitiser wants
-// (the tokenizers of libxml2 and gumbo rebuild the tree first).
+// A small HTML tokenizer for rich text (the formatted fields of a card). It
+// reports tags and text in source order and repairs nothing: no element is
+// opened or closed that the source does not write, which is what the
+// sanitiser wants (the tokenizers of libxml2 and gumbo rebuild the tree
+// first).
 //
 // What it reports:
 // - start tags and self-closing start tags ("/>"): the name in lower case and
@@ -21,8 +22,7 @@
 #include <string_view>
 #include <vector>
 
-
-namespace sf9::card_render {
+namespace sf9::base::html {
 
 struct HtmlAttribute {
   std::string name;
@@ -55,4 +55,4 @@ void decode_char_refs(std::string_view text, std::string& out);
 // nullopt when HTML5 has no such name.
 std::optional<std::string_view> named_char_ref(std::string_view name);
 
-}  // namespace sf9::card_render
+}  // namespace sf9::base::html

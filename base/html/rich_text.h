@@ -1,18 +1,18 @@
 #pragma once
-// The rich-text fields of a card (masthead lines, fill-ins, comments) may
-// hold HTML that the teacher formatted in the page. rich() keeps bold,
-// italic, underline, spans, line breaks and six font properties, prints
-// every other tag's text as text, escapes all text, and always closes what
-// it opens, in nesting order.
+// Rich text is HTML that a teacher formatted in the page (the masthead lines,
+// fill-ins and comments of a card). rich() keeps bold, italic, underline,
+// spans, line breaks and six font properties, prints every other tag's text
+// as text, escapes all text, and always closes what it opens, in nesting
+// order.
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "card_render/html_tokenizer.h"
-#include "card_render/values.h"
+#include "base/export.h"
+#include "base/html/html_tokenizer.h"
 
-namespace sf9::card_render {
+namespace sf9::base::html {
 
 // Elements written (membership only; "br" is written without content).
 inline constexpr std::array<std::string_view, 7> _RICH_TAGS = {"span", "b", "strong", "i", "em", "u", "br"};
@@ -24,16 +24,13 @@ inline constexpr std::array<std::string_view, 13> _VOID = {"area",  "base",  "br
 inline constexpr std::array<std::string_view, 6> _RICH_STYLE = {"font-family", "font-size",  "color",
                                                                 "font-weight", "font-style", "text-decoration"};
 
-// The sanitised HTML of any payload value. A value without "<" is only
-// escaped (its character references stay visible); one with "<" is
-// tokenized, so references are decoded and then escaped again.
-std::string rich(const JsonValue& value);
-void append_rich(std::string& out, const JsonValue& value);
-// The same for a text.
-std::string rich(std::string_view text);
-void append_rich(std::string& out, std::string_view text);
+// The sanitised HTML of a text. A text without "<" is only escaped (its
+// character references stay visible); one with "<" is tokenized, so
+// references are decoded and then escaped again.
+SF9_EXPORT std::string rich(std::string_view text);
+SF9_EXPORT void append_rich(std::string& out, std::string_view text);
 
 // The rebuilt style attribute of a kept start tag: "" or ` style="..."`.
 std::string _rich_style(const std::vector<HtmlAttribute>& attrs);
 
-}  // namespace sf9::card_render
+}  // namespace sf9::base::html

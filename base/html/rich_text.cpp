@@ -1,12 +1,13 @@
-#include "card_render/rich_text.h"
+#include "base/html/rich_text.h"
 
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
 
-#include "card_render/text_scan.h"
+#include "base/html/html_escape.h"
+#include "base/text/text_scan.h"
 
-namespace sf9::card_render {
+namespace sf9::base::html {
 namespace {
 
 template <std::size_t N>
@@ -166,24 +167,10 @@ void append_rich(std::string& out, std::string_view text) {
   parser.finish();
 }
 
-void append_rich(std::string& out, const JsonValue& value) {
-  if (value.is_string()) {
-    append_rich(out, std::string_view(value.as_string()));
-    return;
-  }
-  append_rich(out, std::string_view(_js_str(value)));
-}
-
 std::string rich(std::string_view text) {
   std::string out;
   append_rich(out, text);
   return out;
 }
 
-std::string rich(const JsonValue& value) {
-  std::string out;
-  append_rich(out, value);
-  return out;
-}
-
-}  // namespace sf9::card_render
+}  // namespace sf9::base::html

@@ -1,4 +1,4 @@
-#include "card_render/html_tokenizer.h"
+#include "base/html/html_tokenizer.h"
 
 #include <algorithm>
 #include <array>
@@ -6,10 +6,10 @@
 
 #include "base/html/html_entities.h"
 #include "base/text/number_scan.h"
+#include "base/text/text_scan.h"
 #include "base/text/utf8.h"
-#include "card_render/text_scan.h"
 
-namespace sf9::card_render {
+namespace sf9::base::html {
 namespace {
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -420,4 +420,4 @@ void decode_char_refs(std::string_view text, std::string& out) {
 
 void tokenize_html(std::string_view input, HtmlTokenHandler& handler) { Tokenizer(input, handler).run(); }
 
-}  // namespace sf9::card_render
+}  // namespace sf9::base::html
