@@ -121,7 +121,7 @@ std::string _plain(const JsonValue& v) {
     }
     untagged += text[i++];
   }
-  std::string decoded = base::html_unescape(untagged);
+  std::string decoded = base::html::html_unescape(untagged);
   std::string spaced;
   spaced.reserve(decoded.size());
   for (std::size_t i = 0; i < decoded.size(); ++i) {

@@ -30,7 +30,7 @@ def main():
         "#include <algorithm>",
         "#include <iterator>",
         "",
-        "namespace sf9::base {",
+        "namespace sf9::base::html {",
         "namespace {",
         "",
         "struct Named {",
@@ -89,7 +89,7 @@ def main():
         "  return std::binary_search(std::begin(INVALID_CODEPOINTS), std::end(INVALID_CODEPOINTS), cp);",
         "}",
         "",
-        "}  // namespace sf9::base",
+        "}  // namespace sf9::base::html",
         "",
     ]
     with open("html_entities.cpp", "w", encoding="ascii", newline="\n") as f:

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace sf9::base {
+namespace sf9::base::html {
 namespace {
 
 struct Named {
@@ -2331,4 +2331,4 @@ bool is_html_invalid_codepoint(char32_t cp) {
   return std::binary_search(std::begin(INVALID_CODEPOINTS), std::end(INVALID_CODEPOINTS), cp);
 }
 
-}  // namespace sf9::base
+}  // namespace sf9::base::html

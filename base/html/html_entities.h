@@ -7,7 +7,7 @@
 
 #include "base/export.h"
 
-namespace sf9::base {
+namespace sf9::base::html {
 
 // The replacement text of a named reference, looked up by its exact name
 // ("amp;", or the legacy "amp" without the semicolon), or nullopt.
@@ -32,4 +32,4 @@ SF9_EXPORT void append_html_numeric_ref(std::string& out, char32_t number);
 // standard says. Anything that is not a reference stays as it is.
 SF9_EXPORT std::string html_unescape(std::string_view text);
 
-}  // namespace sf9::base
+}  // namespace sf9::base::html

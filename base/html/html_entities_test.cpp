@@ -5,7 +5,7 @@
 #include "base/html/html_entities.h"
 #include "base/text/py_char_classes.h"
 
-namespace sf9::base {
+namespace sf9::base::html {
 namespace {
 
 struct UnescapeCase {
@@ -85,4 +85,4 @@ TEST(PyAlnum, LettersAndDigitsOfAnyScript) {
 }
 
 }  // namespace
-}  // namespace sf9::base
+}  // namespace sf9::base::html

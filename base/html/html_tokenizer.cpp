@@ -44,7 +44,7 @@ std::size_t decode_one_ref(std::string_view text, std::size_t amp, std::string& 
       value = value > 0x10FFFF ? value : value * base + d;  // saturates past the last code point
     }
     if (q < n && text[q] == ';') ++q;
-    base::append_html_numeric_ref(out, value);
+    append_html_numeric_ref(out, value);
     return q;
   }
   // A name is up to 32 characters that cannot end it, then an optional ";".
@@ -407,7 +407,7 @@ class Tokenizer {
 
 }  // namespace
 
-std::optional<std::string_view> named_char_ref(std::string_view name) { return base::find_html_entity(name); }
+std::optional<std::string_view> named_char_ref(std::string_view name) { return find_html_entity(name); }
 
 void decode_char_refs(std::string_view text, std::string& out) {
   std::size_t pos = 0;

@@ -5,7 +5,7 @@
 #include "base/text/number_scan.h"
 #include "base/text/utf8.h"
 
-namespace sf9::base {
+namespace sf9::base::html {
 namespace {
 
 // A named reference runs over at most this many characters before its ";".
@@ -112,4 +112,4 @@ std::string html_unescape(std::string_view text) {
   return out;
 }
 
-}  // namespace sf9::base
+}  // namespace sf9::base::html
