@@ -11,6 +11,7 @@ a print started while another is under way is refused.
 usage: print_pdf.py --page <page.html> --tool <sf9-tool> --samples <folder> [--keep <folder>]"""
 import argparse
 import html
+import json
 import os
 import re
 import shutil
@@ -67,6 +68,8 @@ def main():
             got = pdf_pages(pdf) if os.path.exists(pdf) else None
             check(got == 2 * LEARNERS, "%s on %s: %s pages for %d learners" % (form, paper, got, LEARNERS))
     check_one_print_at_a_time(page, work, doc_text, cards)
+    for form in FORMS:
+        check_long_names_fit(page, work, args, form)
     if not args.keep:
         shutil.rmtree(work, ignore_errors=True)
     return 1 if failures else 0
@@ -94,6 +97,53 @@ def check_one_print_at_a_time(page, work, doc_text, cards):
     title = html.unescape(title.group(1)) if title else None
     check(title == "Already printing" and builds == 1,
           "Print pressed again while a print is under way is refused, not queued (%r, %r cards asked)" % (title, builds))
+
+
+# How many identity fill-ins (name, LRN, age, sex, grade, section) of the
+# cards under `root` hold more text than their line shows; `measure` lays the
+# print container out as for printing first.
+OVERFLOWING = """(function (root, measure) {
+  if (measure) document.body.classList.add("pvl-measuring");
+  var n = Array.prototype.filter.call(document.querySelectorAll(root + " .sf9-idline > .sf9-fill"),
+      function (f) { return f.scrollWidth > f.clientWidth + 1; }).length;
+  var all = document.querySelectorAll(root + " .sf9-idline > .sf9-fill").length;
+  if (measure) document.body.classList.remove("pvl-measuring");
+  return [all, n];
+})"""
+
+
+def check_long_names_fit(page, work, args, form):
+    """The longest name the page takes stays on its own line of the card, on
+    the screen and in print: it never runs over "Age:" and "Sex:"."""
+    doc_path, names_path, payload_path, html_path = (os.path.join(work, "long-" + form + n)
+                                                     for n in (".doc.json", ".names.json", ".payload.json", ".html"))
+    subprocess.run(["node", os.path.join(HERE, "print_section.js"), os.path.join(args.samples, form + ".json"),
+                    doc_path, names_path, payload_path], check=True)
+    subprocess.run([args.tool, "render", "--raw", payload_path, html_path], check=True, capture_output=True)
+    with open(doc_path, encoding="utf-8") as f:
+        doc_text = f.read()
+    with open(html_path, encoding="utf-8") as f:
+        cards = f.read()
+    collect = "document.body.setAttribute('data-fills', JSON.stringify(["
+    mock = {
+        "settings": {"paper": "letter", "welcomed": True},
+        "init": {"current_file_path": "/tmp/long.psf9", "current_file_content": doc_text, "from_legacy": False,
+                 "config": {}, "recent": []},
+        "html": cards, "title": "SF9",
+        "steps": [{"click": "#tab-cards", "wait": 1000},
+                  {"eval": "window.__shown = " + OVERFLOWING + "('#paper', false)", "wait": 100},
+                  {"click": "#actPrint", "wait": 300}, {"click": ".dlg-actions .primary", "wait": 1500},
+                  {"eval": collect + "window.__shown, " + OVERFLOWING + "('#printAll', true)]))"}],
+    }
+    path = os.path.join(work, "long-%s.html" % form)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(harness.page_with_mock(re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>', "", page), mock))
+    dom = harness.chromium(["--virtual-time-budget=15000", "--dump-dom", "file://" + path]).stdout
+    found = re.search(r'data-fills="([^"]*)"', dom)
+    got = json.loads(html.unescape(found.group(1))) if found else None
+    check(got is not None and got[0][0] > 0 and got[0][1] == 0 and got[1][0] > 0 and got[1][1] == 0,
+          "%s: the longest name keeps to its line on the card shown and printed "
+          "([fill-ins, overflowing] on screen and in print: %r)" % (form, got))
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@
 // or odd: every grade, a missing term, no grade at all, and the longest names
 // and comments; written as the page keeps a section, with the names in
 // printing order for the test to find on the sheets.
-// usage: node print_section.js <sample.json> <doc.json> <names.json>
+// usage: node print_section.js <sample.json> <doc.json> <names.json> [<payload.json>]
 const fs = require("node:fs");
 const documents = require("../page/lib/document");
+const payload = require("../page/lib/payload");
 const {sectionDocument} = require("./section_from_sample");
 
 const LONG_NAME = "DELA CRUZ-VILLANUEVA, MARIA CONCEPCION ESPERANZA GUADALUPE SANTISSIMA TRINIDAD";
@@ -33,8 +34,9 @@ function printSection(sample) {
 }
 
 if (require.main === module) {
-  const [samplePath, docPath, namesPath] = process.argv.slice(2);
+  const [samplePath, docPath, namesPath, payloadPath] = process.argv.slice(2);
   const doc = printSection(JSON.parse(fs.readFileSync(samplePath, "utf8")));
   fs.writeFileSync(docPath, documents.serialize(doc));
   fs.writeFileSync(namesPath, JSON.stringify(doc.learners.map((l) => l.name)));
+  if (payloadPath) fs.writeFileSync(payloadPath, JSON.stringify(payload.buildPayload(doc)));
 }

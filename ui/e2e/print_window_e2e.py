@@ -15,6 +15,7 @@ handed over, read back from the operation: SF9_TEST_PRINT_SETUP).
 usage: print_window_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                            --samples <card_render/testdata> [--forms k10,shs] [--papers a4,letter]"""
 import argparse
+import html
 import json
 import os
 import re
@@ -56,6 +57,26 @@ def written(pdf):
     return pdf_pages(pdf)
 
 
+def words(pdf, page):
+    """The words of one page with their boxes: (text, x_min, y_min, x_max, y_max)."""
+    out = subprocess.run(["pdftotext", "-bbox", "-f", str(page), "-l", str(page), pdf, "-"],
+                         capture_output=True, text=True).stdout
+    found = re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>', out)
+    return [(html.unescape(t), float(a), float(b), float(c), float(d)) for a, b, c, d, t in found]
+
+
+def name_overruns(pdf, page, name):
+    """The words of `name` on page one that reach past the start of "Age:" on
+    their line: a name that runs over the fields beside it."""
+    ws = words(pdf, page)
+    ages = [w for w in ws if w[0] == "Age:"]
+    if not ages:
+        return ["no Age:"]
+    age = ages[0]
+    mine = set(name.split())
+    return [w[0] for w in ws if w[0] in mine and w[3] > age[1] and w[2] < age[4] + 20]
+
+
 def check_cards(pdf, what, paper, names):
     pages = pdf_pages(pdf)
     if not check(pages == 2 * len(names), "%s: two pages per learner (%r pages for %d)" % (what, pages, len(names))):
@@ -76,6 +97,9 @@ def check_cards(pdf, what, paper, names):
         if named != [k] or "ATTENDANCE" not in two or any(key in two for key in keys):
             order.append(k + 1)
     check(not order, "%s: page one of learner k on sheet 2k-1, page two on 2k (out of order: %s)" % (what, order))
+    longest = max(range(len(names)), key=lambda k: len(names[k]))
+    over = name_overruns(pdf, 2 * longest + 1, names[longest])
+    check(not over, "%s: the longest name keeps to its own line, left of \"Age:\" (over it: %s)" % (what, over))
 
 
 def print_section(w, folder, section, what):

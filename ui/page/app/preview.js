@@ -11,6 +11,7 @@ var derived = require("../lib/derived");
 var checks = require("../lib/checks");
 var documents = require("../lib/document");
 var papers = require("../lib/paper");
+var fills = require("./fills");
 
 var current = null;
 var picked = null;
@@ -43,6 +44,7 @@ function render() {
     }
     // The renderer's own markup: it escapes every value it prints.
     paper.innerHTML = answer.html;
+    fills.fitFills(paper);
     markRefusedCards();
     if (picked) markPicked();
   }, function (e) {
@@ -122,6 +124,7 @@ function onInput(e) {
   store.markDirty();
   if (done.sectionWide) staleSection = true;
   if (l) refill(card, l);
+  if (fills.isFill(node)) fills.fitFill(node);
 }
 
 // Plain cells take plain text; Enter moves on instead of breaking the line.

@@ -5,6 +5,7 @@ var bridge = require("./bridge");
 var dom = require("./dom");
 var store = require("./state");
 var preview = require("./preview");
+var fills = require("./fills");
 var refused = require("./refused");
 var documents = require("../lib/document");
 var payload = require("../lib/payload");
@@ -25,7 +26,8 @@ function printLayout() {
 }
 
 // Lays the cards out as the printer will (each page at the sheet's width,
-// with no minimum height), measures every page and writes the page's print
+// with no minimum height), fits the identity fill-ins to their lines,
+// measures every page and writes the page's print
 // rules: the sheet size and the zoom of each page kind, which undoes the
 // engine's own scale and shrinks a page that would spill.
 function fit(name) {
@@ -33,6 +35,7 @@ function fit(name) {
   var fitStyle = dom.$("pvl-fit");
   fitStyle.textContent = paper.pageRule(name);
   document.body.classList.add("pvl-measuring");
+  fills.fitFills(box);
   var heights = {one: [], two: []};
   Array.prototype.forEach.call(box.querySelectorAll(".sf9-page"), function (page) {
     var which = page.classList.contains("sf9-page--two") ? "two" : "one";
