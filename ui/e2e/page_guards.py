@@ -8,10 +8,8 @@ naming the folder.
 
 usage: page_guards.py --page <page.html>"""
 import argparse
-import html
 import json
 import os
-import re
 import sys
 import tempfile
 
@@ -31,19 +29,8 @@ def run(page, work, name, doc, steps, answers=None):
     mock = {"init": {"current_file_path": "/tmp/" + name + ".psf9", "current_file_content": json.dumps(doc),
                      "from_legacy": False, "config": {}, "recent": []},
             "answers": answers or {},
-            "steps": [{"wait": 300}] + [{"eval": s, "wait": 400} for s in steps] +
-                     [{"eval": "document.body.setAttribute('data-r', JSON.stringify(window.__R || []))"}]}
-    # The steps run as evaluated scripts, which the page's own policy refuses.
-    text = re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>', "", page)
-    path = os.path.join(work, name + ".html")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(harness.page_with_mock(text, mock))
-    out = harness.chromium(["--enable-logging=stderr", "--virtual-time-budget=10000", "--dump-dom", "file://" + path])
-    found = re.search(r'data-r="([^"]*)"', out.stdout)
-    if not found:
-        print("\n".join(line for line in out.stderr.splitlines() if "CONSOLE" in line))
-        return None
-    return json.loads(html.unescape(found.group(1)))
+            "steps": [{"wait": 300}] + [{"eval": s, "wait": 400} for s in steps]}
+    return harness.run_steps(page, os.path.join(work, name + ".html"), mock)
 
 
 def section(*learners):

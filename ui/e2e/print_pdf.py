@@ -11,7 +11,6 @@ a print started while another is under way is refused.
 usage: print_pdf.py --page <page.html> --tool <sf9-tool> --samples <folder> [--keep <folder>]"""
 import argparse
 import html
-import json
 import os
 import re
 import shutil
@@ -104,11 +103,10 @@ def check_one_print_at_a_time(page, work, doc_text, cards):
 # print container out as for printing first.
 OVERFLOWING = """(function (root, measure) {
   if (measure) document.body.classList.add("pvl-measuring");
-  var n = Array.prototype.filter.call(document.querySelectorAll(root + " .sf9-idline > .sf9-fill"),
-      function (f) { return f.scrollWidth > f.clientWidth + 1; }).length;
-  var all = document.querySelectorAll(root + " .sf9-idline > .sf9-fill").length;
+  var fills = Array.prototype.slice.call(document.querySelectorAll(root + " .sf9-idline > .sf9-fill"));
+  var over = fills.filter(function (f) { return f.scrollWidth > f.clientWidth + 1; }).length;
   if (measure) document.body.classList.remove("pvl-measuring");
-  return [all, n];
+  return [fills.length, over];
 })"""
 
 
@@ -124,23 +122,18 @@ def check_long_names_fit(page, work, args, form):
         doc_text = f.read()
     with open(html_path, encoding="utf-8") as f:
         cards = f.read()
-    collect = "document.body.setAttribute('data-fills', JSON.stringify(["
+    collect = "window.__R = window.__R || []; window.__R.push("
     mock = {
         "settings": {"paper": "letter", "welcomed": True},
         "init": {"current_file_path": "/tmp/long.psf9", "current_file_content": doc_text, "from_legacy": False,
                  "config": {}, "recent": []},
         "html": cards, "title": "SF9",
         "steps": [{"click": "#tab-cards", "wait": 1000},
-                  {"eval": "window.__shown = " + OVERFLOWING + "('#paper', false)", "wait": 100},
+                  {"eval": collect + OVERFLOWING + "('#paper', false))", "wait": 100},
                   {"click": "#actPrint", "wait": 300}, {"click": ".dlg-actions .primary", "wait": 1500},
-                  {"eval": collect + "window.__shown, " + OVERFLOWING + "('#printAll', true)]))"}],
+                  {"eval": collect + OVERFLOWING + "('#printAll', true))"}],
     }
-    path = os.path.join(work, "long-%s.html" % form)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(harness.page_with_mock(re.sub(r'<meta http-equiv="Content-Security-Policy"[^>]*>', "", page), mock))
-    dom = harness.chromium(["--virtual-time-budget=15000", "--dump-dom", "file://" + path]).stdout
-    found = re.search(r'data-fills="([^"]*)"', dom)
-    got = json.loads(html.unescape(found.group(1))) if found else None
+    got = harness.run_steps(page, os.path.join(work, "long-%s.html" % form), mock, budget_ms=15000)
     check(got is not None and got[0][0] > 0 and got[0][1] == 0 and got[1][0] > 0 and got[1][1] == 0,
           "%s: the longest name keeps to its line on the card shown and printed "
           "([fill-ins, overflowing] on screen and in print: %r)" % (form, got))

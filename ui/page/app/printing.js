@@ -18,18 +18,18 @@ function applyPaper(name) {
   document.body.setAttribute("data-paper", paper.paperAttribute(name));
 }
 
-// How the engine lays a print out, where the window says so (WebKitGTK does
-// not honour the page's @page size and has its own pixels to the inch).
-function printLayout() {
+// The print engine's CSS pixels to the inch of the sheet, where the window
+// says so (WebKitGTK does not honour the page's @page size and has its own).
+function printPxPerInch() {
   var layout = window.sf9 && window.sf9.printLayout;
-  return layout && layout.pxPerInch > 0 ? layout : {pxPerInch: paper.CSS_PX_PER_INCH};
+  return layout && layout.pxPerInch > 0 ? layout.pxPerInch : paper.CSS_PX_PER_INCH;
 }
 
 // Lays the cards out as the printer will (each page at the sheet's width,
 // with no minimum height), fits the identity fill-ins to their lines,
-// measures every page and writes the page's print
-// rules: the sheet size and the zoom of each page kind, which undoes the
-// engine's own scale and shrinks a page that would spill.
+// measures every page and writes the page's print rules: the sheet size and
+// the zoom of each page kind, which undoes the engine's own scale and shrinks
+// a page that would spill.
 function fit(name) {
   var box = dom.$("printAll");
   var fitStyle = dom.$("pvl-fit");
@@ -42,7 +42,7 @@ function fit(name) {
     heights[which].push(page.getBoundingClientRect().height);
   });
   document.body.classList.remove("pvl-measuring");
-  fitStyle.textContent = paper.fitRules(heights, name, printLayout().pxPerInch);
+  fitStyle.textContent = paper.fitRules(heights, name, printPxPerInch());
   return heights;
 }
 
