@@ -3,17 +3,25 @@
 # prefix: OpenSSL's libcrypto, expat, PCRE2, libzip and curl from Debian's own
 # source packages, GoogleTest from /usr/src/googletest, nlohmann-json's
 # headers. zlib is Debian's libz-mingw-w64-dev. A finished prefix carries a
-# stamp of this script and is not built again.
+# stamp of this script, its toolchain file and the cross compiler, and is not
+# built again.
 #
 #   deps.sh <prefix> [jobs]
+#   deps.sh --stamp          prints the stamp a finished prefix would carry
 set -euo pipefail
-PREFIX=$(realpath -m "$1")
-JOBS=${2:-4}
 HERE=$(cd "$(dirname "$0")" && pwd)
 TOOLCHAIN=$HERE/mingw-w64.cmake
 TRIPLE=x86_64-w64-mingw32
+# The prefix may be shared by several clones (a cache outside the checkout),
+# so the compiler that built it is part of what it was built by.
+WANT=$({ cat "$0" "$TOOLCHAIN"; $TRIPLE-g++ --version 2>/dev/null | head -1; } | sha256sum | cut -c1-16)
+if [ "${1:-}" = --stamp ]; then
+  echo "$WANT"
+  exit 0
+fi
+PREFIX=$(realpath -m "$1")
+JOBS=${2:-4}
 STAMP=$PREFIX/.built-by
-WANT=$(sha256sum "$0" "$TOOLCHAIN" | sha256sum | cut -c1-16)
 
 say() { printf '[windows deps] %s\n' "$*"; }
 
