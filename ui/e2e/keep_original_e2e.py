@@ -29,14 +29,26 @@ NEWER = ("This section was saved by a newer version of Parvela SF9, which this v
 OLDER = "This section was saved in an older form."
 
 # The page's text as the teacher could copy it: select all, copy, and read
-# the clipboard as another program of the same display.
+# the clipboard as another program of the same display, through the GTK 3
+# library the window itself runs on.
 CLIPBOARD = """
-import sys
-import gi
-gi.require_version("Gtk", "3.0")
-gi.require_version("Gdk", "3.0")
-from gi.repository import Gdk, Gtk
-sys.stdout.write(Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD).wait_for_text() or "")
+import ctypes, sys
+gtk = ctypes.CDLL("libgtk-3.so.0")
+gdk = ctypes.CDLL("libgdk-3.so.0")
+glib = ctypes.CDLL("libglib-2.0.so.0")
+gtk.gtk_init_check.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+gdk.gdk_atom_intern.restype = ctypes.c_void_p
+gdk.gdk_atom_intern.argtypes = [ctypes.c_char_p, ctypes.c_int]
+gtk.gtk_clipboard_get.restype = ctypes.c_void_p
+gtk.gtk_clipboard_get.argtypes = [ctypes.c_void_p]
+gtk.gtk_clipboard_wait_for_text.restype = ctypes.c_void_p
+gtk.gtk_clipboard_wait_for_text.argtypes = [ctypes.c_void_p]
+if not gtk.gtk_init_check(None, None):
+    sys.exit("no display")
+text = gtk.gtk_clipboard_wait_for_text(gtk.gtk_clipboard_get(gdk.gdk_atom_intern(b"CLIPBOARD", 0)))
+if text:
+    sys.stdout.write(ctypes.string_at(text).decode("utf-8", "replace"))
+    glib.g_free(ctypes.c_void_p(text))
 """
 
 
@@ -54,7 +66,7 @@ LEARNERS = [{"id": "L1", "name": "SANTOS, Ana", "sex": "F", "grades": {"math": [
 def page_text(w):
     w.keys("ctrl+a", "ctrl+c")
     time.sleep(0.6)
-    out = subprocess.run(["/usr/bin/python3", "-c", CLIPBOARD], env=w.env, capture_output=True, text=True, timeout=30)
+    out = subprocess.run([sys.executable, "-c", CLIPBOARD], env=w.env, capture_output=True, text=True, timeout=30)
     return " ".join(out.stdout.split())
 
 
