@@ -10,6 +10,12 @@ var documents = require("../lib/document");
 var el = dom.el;
 var views = null; // set by main: {showHome, showEditor}
 
+// The file the open section came from, while saving over it would take from
+// it: a file in the older plain form (earlier versions read only that form)
+// or one with parts the page could not read. {path, legacy, parts (the
+// teacher's names of those parts)}; null once the section has been saved.
+var original = null;
+
 function suggestedName() {
   var c = store.state.doc ? store.state.doc.section.class : {};
   var parts = [];
@@ -39,6 +45,7 @@ function takeRecent(answer) {
 function afterSave(answer) {
   if (answer === null || answer === undefined) return false;
   if (answer.status === "success") {
+    original = null;
     store.saved(answer.filepath);
     takeRecent(answer);
     rememberClass();
@@ -62,14 +69,52 @@ function fail(what) {
 function save() {
   if (!store.state.doc) return Promise.resolve(false);
   if (!store.state.path) return saveAs();
-  return bridge.call("save_data_to_path", documents.serialize(store.state.doc), store.state.path)
+  if (original && original.path === store.state.path) return saveBesideOriginal();
+  return saveTo(store.state.path);
+}
+
+function saveTo(path) {
+  return bridge.call("save_data_to_path", documents.serialize(store.state.doc), path)
     .then(afterSave, fail("The section could not be saved."));
 }
 
-function saveAs() {
+function saveAs(name) {
   if (!store.state.doc) return Promise.resolve(false);
-  return bridge.call("save_file_as_dialog", documents.serialize(store.state.doc), suggestedName())
+  return bridge.call("save_file_as_dialog", documents.serialize(store.state.doc),
+                     typeof name === "string" ? name : suggestedName())
     .then(afterSave, fail("The section could not be saved."));
+}
+
+// The original's file name without its extension.
+function stem(path) {
+  return String(store.fileName(path) || "").replace(/\.(psf9|parvela-sf9|json)$/i, "");
+}
+
+// The first save of a section whose file would lose by being written over:
+// the older plain form is kept for earlier versions and the new form gets a
+// name of its own (the application proposes the same name with the native
+// extension); a file with parts the page could not read is replaced only
+// when the teacher says so, and Enter saves under a new name.
+function saveBesideOriginal() {
+  var from = original;
+  if (from.legacy) return saveAs(store.fileName(from.path));
+  return dom.dialog("Keep the original file?", [
+    "When this file was opened, parts of it could not be read: " + listOf(from.parts) + ". " +
+      "Saving over it would lose them.",
+    "Save the section under a new name to keep the original as it is.",
+  ], [{label: "Cancel", value: null}, {label: "Replace the original", value: "replace"},
+      {label: "Save under a new name", value: "new", primary: true}]).then(function (choice) {
+    if (choice === "replace") return saveTo(from.path);
+    if (choice === "new") return saveAs(stem(from.path) + " - new");
+    return false;
+  });
+}
+
+// A few names in a sentence; a long list ends with how many more there are.
+function listOf(names) {
+  var shown = names.slice(0, 6);
+  if (names.length > shown.length) shown.push("and " + (names.length - shown.length) + " more");
+  return shown.join("; ");
 }
 
 function saveTemplate() {
@@ -100,16 +145,29 @@ function afterOpen(answer) {
 
 function show(content, path, fromLegacy) {
   var doc;
+  var lost = [];
   try {
-    doc = documents.parse(content);
+    doc = documents.parse(content, lost);
   } catch (e) {
     dom.tell("Not opened", e.message);
     return false;
   }
+  // Named now: the learners may be reordered or removed before the first save.
+  var parts = documents.describeLost(lost, doc);
+  original = path && (fromLegacy || lost.length) ? {path: path, legacy: !!fromLegacy, parts: parts} : null;
   store.setDocument(doc, path);
   views.showEditor();
+  var notes = [];
+  if (lost.length) {
+    notes.push("Parts of this file could not be read and are left out: " + listOf(parts) +
+               ". The file itself has not been changed, and you will be asked before it is saved over.");
+  }
   if (fromLegacy) {
-    dom.tell("Older file", "This section was saved in an older form. It will be saved in the new, protected form the next time you save it.");
+    notes.push("This section was saved in an older form. When you save it, you choose a name for it in the new, " +
+               "protected form; this file stays as it is, for earlier versions of the application.");
+  }
+  if (notes.length) {
+    dom.dialog(lost.length ? "Parts not read" : "Older file", notes, [{label: "OK", value: true, primary: true}]);
   } else {
     dom.status("Opened " + (store.fileName(path) || "the section") + ".", "good");
   }
@@ -139,6 +197,7 @@ function newSection(form) {
   return leaveCurrent("Start a new section anyway?").then(function (go) {
     if (!go) return false;
     var doc = documents.newDocument(form);
+    original = null;
     var last = store.setting("last_class");
     if (last && typeof last === "object" && last.school && typeof last.school === "object") {
       Object.keys(doc.section.school).forEach(function (k) {

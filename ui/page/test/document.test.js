@@ -83,3 +83,73 @@ test("a map the page fills is kept where it is one and made where it is not", ()
                                                               print: {hide: {lines: true}}}));
   }
 });
+
+test("a document of a newer version is refused with its sentence, nothing loaded", () => {
+  for (const version of [2, 99, "2", 1.5]) {
+    const text = JSON.stringify({parvela_sf9: {version}, section: {}, learners: [{name: "A"}]});
+    assert.throws(() => documents.parse(text), (e) => e.message === documents.NEWER_VERSION, JSON.stringify(version));
+  }
+  // The marker of this version and the older plain form's marker, whose value
+  // was never a version, open as before.
+  for (const marker of [{version: 1}, {}, 1, 7, true, "x", null]) {
+    const lost = [];
+    const doc = documents.parse(JSON.stringify({parvela_sf9: marker, section: {}, learners: []}), lost);
+    assert.deepEqual(doc.parvela_sf9, {version: documents.VERSION}, JSON.stringify(marker));
+    assert.deepEqual(lost, [], JSON.stringify(marker) + ": the marker is no part of the section");
+  }
+});
+
+test("an opened document names each part the page replaced or dropped", () => {
+  const learner = (more) => Object.assign({id: "L1", name: "Santos, Ana"}, more);
+  const cases = [
+    ["learners as a map", {learners: {L1: learner()}}, ["learners"]],
+    ["a learner that is no record", {learners: [learner(), "Cruz, Juan"]}, ["learners"]],
+    ["the section as a list", {section: ["x"]}, ["section"]],
+    ["a form the page does not know", {section: {form: "shs_new"}}, ["section.form"]],
+    ["the school as a text", {section: {school: "San Isidro"}}, ["section.school"]],
+    ["the areas as a map", {section: {areas: {math: {label: "Math"}}}}, ["section.areas"]],
+    ["an area that is no record", {section: {areas: [{key: "a"}, "junk"]}}, ["section.areas"]],
+    ["the months as a text", {section: {months: "Jun-Mar"}}, ["section.months"]],
+    ["the periods as a number", {section: {form: "shs", periods: 3}}, ["section.periods"]],
+    ["grades as a list", {learners: [learner({grades: [85, 86]})]}, ["learners.0.grades"]],
+    ["attendance as a list", {learners: [learner({attendance: [20, 21]})]}, ["learners.0.attendance"]],
+    ["days as a map", {learners: [learner({attendance: {days: {jun: 20}}})]}, ["learners.0.attendance.days"]],
+    ["comments as a text", {learners: [learner({comments: "Good"})]}, ["learners.0.comments"]],
+    ["two parts at once", {section: {print: "x"}, learners: [{}, learner({transfer: "Rizal ES"})]},
+     ["section.print", "learners.1.transfer"]],
+  ];
+  for (const [what, parts, expected] of cases) {
+    const lost = [];
+    documents.parse(JSON.stringify(Object.assign({parvela_sf9: {version: 1}}, parts)), lost);
+    assert.deepEqual(lost, expected, what);
+  }
+});
+
+test("parts missing or empty, filled with their defaults, are no loss", () => {
+  const cases = [
+    {},
+    {section: {}, learners: []},
+    {section: null, learners: null},
+    {section: {school: null, class: "", style: [], print: {}, months: null, areas: [], form: ""}},
+    {section: {form: "shs", periods: [], groups: null}},
+    {learners: [{}, {name: "A", grades: null, attendance: {}, comments: [], transfer: ""}], next_id: "x"},
+    {learners: [{id: "L1"}, {id: "L1"}]},
+    {section: {areas: [{key: "a"}, null]}, learners: [null, {name: "B"}]},
+  ];
+  for (const parts of cases) {
+    const lost = [];
+    documents.parse(JSON.stringify(Object.assign({parvela_sf9: {version: 1}}, parts)), lost);
+    assert.deepEqual(lost, [], JSON.stringify(parts));
+  }
+  const lost = [];
+  documents.parse(documents.serialize(documents.newDocument("shs_type")), lost);
+  assert.deepEqual(lost, [], "a section as the page saves it");
+});
+
+test("the parts put aside are named for the teacher", () => {
+  const lost = [];
+  const doc = documents.parse(JSON.stringify({parvela_sf9: {version: 1}, section: {school: 1},
+    learners: [{name: "Santos, Ana", grades: 1}, {comments: 2}]}), lost);
+  assert.deepEqual(documents.describeLost(lost, doc),
+                   ["the school details", "the grades of Santos, Ana", "the comments of learner 2"]);
+});
