@@ -114,6 +114,7 @@ function learnerLabel(l, i) {
 }
 
 var LRN_DIGITS = 12;
+var WHOLE_LRN = new RegExp("^\\d{" + LRN_DIGITS + "}$");
 
 // The LRN as the card prints it, without blanks around it.
 function lrnOf(l) {
@@ -147,7 +148,9 @@ function lrnProblems(doc) {
     var reasons = [];
     var cut = cutFrom(l);
     if (cut) reasons.push("only the first " + LRN_DIGITS + " of the register's " + cut + " digits");
-    else if (!/^\d{12}$/.test(lrn)) reasons.push("not " + LRN_DIGITS + " digits" + (/^\d+$/.test(lrn) ? " (it has " + lrn.length + ")" : ""));
+    else if (!WHOLE_LRN.test(lrn)) {
+      reasons.push("not " + LRN_DIGITS + " digits" + (/^\d+$/.test(lrn) ? " (it has " + lrn.length + ")" : ""));
+    }
     var others = byLrn["=" + lrn].filter(function (j) { return j !== i; });
     if (others.length) {
       reasons.push("also the LRN of " + others.map(function (j) { return learnerLabel(learners[j], j); }).join(", "));

@@ -46,7 +46,7 @@ function cutRows(answer) {
   (Array.isArray(answer && answer.notes) ? answer.notes : []).forEach(function (n) {
     if (!n || typeof n !== "object" || typeof n.row !== "number") return;
     var count = n.lrn_digits;
-    if (typeof count === "number" && Math.floor(count) === count && count > 12) out[n.row] = count;
+    if (typeof count === "number" && isFinite(count) && Math.floor(count) === count && count > 12) out[n.row] = count;
   });
   return out;
 }
