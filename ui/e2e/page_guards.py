@@ -3,8 +3,9 @@
 grades and days marked and named before printing and exporting, "Go there"
 landing on the cell with its text selected, the learner keys on the whole
 screen, the learner kept between Grades and Cards, the import's review, an
-import that adds nobody leaving the section clean, and the export's message
-naming the folder.
+import that adds nobody leaving the section clean, the export's message
+naming the folder, and LRNs that repeat, are short or were cut marked on the
+Learners tab and named by learner, with names isolated for the text direction.
 
 usage: page_guards.py --page <page.html>"""
 import argparse
