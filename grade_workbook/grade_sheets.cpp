@@ -12,8 +12,11 @@ constexpr double AREA_WIDTH = 11;
 constexpr double AREA_HEADER_HEIGHT = 45;
 // Rows 0 to 4 and columns A and B stay in view.
 constexpr std::pair<int, int> GRADE_FREEZE{5, 2};
+// A final grade is also blank when the grades were exported anyway with an
+// entry the page refused (it counts in no computed value).
 constexpr const char* FINAL_NOTE =
-    "A blank Final Grade means a term is still missing; a blank General Average means a Final Grade is.";
+    "A blank Final Grade means a term is still missing, or a grade that is not a number from 60 to 100 was left "
+    "out; a blank General Average means a Final Grade is.";
 
 const std::array<TailColumn, 2>& final_tail() {
   static const std::array<TailColumn, 2> tail{{

@@ -130,7 +130,7 @@ const std::string FINAL_SHEET =
     R"(<row r="6">)"
     R"(<c r="A6" s="6"><v>1</v></c><c r="B6" s="7" t="inlineStr"><is><t xml:space="preserve">Dela Cruz, Juan</t></is></c><c r="C6" s="6" t="inlineStr"><is><t xml:space="preserve">012345678901</t></is></c><c r="D6" s="6" t="inlineStr"><is><t xml:space="preserve">M</t></is></c><c r="E6" s="6"><v>90</v></c><c r="F6" s="9"><v>90</v></c><c r="G6" s="6" t="inlineStr"><is><t xml:space="preserve">Passed</t></is></c></row>)"
     R"(<row r="8">)"
-    R"(<c r="A8" s="10" t="inlineStr"><is><t xml:space="preserve">A blank Final Grade means a term is still missing; a blank General Average means a Final Grade is.</t></is></c><c r="B8" s="10"/><c r="C8" s="10"/><c r="D8" s="10"/><c r="E8" s="10"/><c r="F8" s="10"/><c r="G8" s="10"/></row>)"
+    R"(<c r="A8" s="10" t="inlineStr"><is><t xml:space="preserve">A blank Final Grade means a term is still missing, or a grade that is not a number from 60 to 100 was left out; a blank General Average means a Final Grade is.</t></is></c><c r="B8" s="10"/><c r="C8" s="10"/><c r="D8" s="10"/><c r="E8" s="10"/><c r="F8" s="10"/><c r="G8" s="10"/></row>)"
     R"(</sheetData>)"
     R"(<mergeCells count="4"><mergeCell ref="A1:G1"/><mergeCell ref="A2:G2"/><mergeCell ref="A3:G3"/><mergeCell ref="A8:G8"/></mergeCells>)"
     R"(<pageSetup orientation="landscape" fitToWidth="1" fitToHeight="0"/></worksheet>)";

@@ -153,9 +153,21 @@ TEST_F(WorkbookSheets, NoLearners) {
   EXPECT_EQ(text(final_sheet, 4, 4), "General Average");
   EXPECT_EQ(text(final_sheet, 4, 5), "Remarks");
   EXPECT_EQ(text(final_sheet, 6, 0),
-            "A blank Final Grade means a term is still missing; a blank General Average means a Final Grade is.");
+            "A blank Final Grade means a term is still missing, or a grade that is not a number from 60 to 100 was "
+            "left out; a blank General Average means a Final Grade is.");
   EXPECT_EQ(style(final_sheet, 6, 0), (CellStyle{.sz = 9, .italic = true, .h = "left"}));
   EXPECT_EQ(final_sheet.merges().back(), "A7:F7");
+}
+
+// Exported anyway with a refused grade (the page sends it as typed, with no
+// final grade): the note names that reason for a blank Final Grade as well.
+TEST_F(WorkbookSheets, TheNoteNamesBothReasonsForABlankFinalGrade) {
+  const auto learners = learners_of(R"([{"rows": [{"label": "Math", "terms": [150, 80, 80], "final": null}], "ga": null}])");
+  const Sheet ws = _final_sheet(SECTION, learners, styles);
+  EXPECT_EQ(value(ws, 5, 4), CellValue::none());
+  EXPECT_EQ(text(ws, 7, 0),
+            "A blank Final Grade means a term is still missing, or a grade that is not a number from 60 to 100 was "
+            "left out; a blank General Average means a Final Grade is.");
 }
 
 TEST_F(WorkbookSheets, LearnersWithoutRows) {

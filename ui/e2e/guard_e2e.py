@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
 """What keeps the teacher's work and the cards right, in the real window under
-Xvfb, driven by keys: a grade of 150 typed into a new section; closing the
-window with the section unsaved and pressing Enter keeps the window and the
-work; printing names the refused grade before any print window opens, and
-Enter goes to its cell, where typing replaces it; after saving, the plain exit
-question, whose Enter exits with code 0 and releases every lock.
+Xvfb, driven by keys: a register whose LRNs collide (one cut from 14 digits
+to another learner's 12) and one short LRN, marked in red on the Learners tab;
+a grade of 150 typed into a new section; closing the window with the section
+unsaved and pressing Enter keeps the window and the work; printing names the
+colliding LRN before any print window opens, and Enter goes to it on the
+Learners tab, where typing replaces it; exporting then names the refused grade
+and, after it, the short LRN, each reached by Enter and replaced; with no LRN
+left wrong, nothing is marked; after saving, the plain exit question, whose
+Enter exits with code 0 and releases every lock.
 
 usage: guard_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                     --fixtures <register_import/testdata> [--shots <folder>]"""
 import json
 import os
+import struct
 import sys
 import time
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -29,6 +35,32 @@ def ask_to_close(w):
         if w.wait_title(EXIT, 5):
             return True
     return False
+
+
+def red_pixels(w, path):
+    """How many pixels of a picture of the screen are the page's red of a
+    refused entry (#b42318, bold text), or None without a picture. sf9-xwin
+    writes 8-bit RGB rows, each with filter 0."""
+    if not w.shot(path):
+        return None
+    with open(path, "rb") as f:
+        data = f.read()
+    width = struct.unpack(">I", data[16:20])[0]
+    pos, idat = 8, b""
+    while pos < len(data):
+        length = struct.unpack(">I", data[pos:pos + 4])[0]
+        if data[pos + 4:pos + 8] == b"IDAT":
+            idat += data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+    rows = zlib.decompress(idat)
+    stride = 1 + 3 * width
+    count = 0
+    for start in range(0, len(rows), stride):
+        row = rows[start + 1:start + stride]
+        for x in range(0, len(row), 3):
+            if row[x] > 140 and row[x + 1] < 80 and row[x + 2] < 80:
+                count += 1
+    return count
 
 
 def read_doc(w, path):
@@ -55,6 +87,12 @@ def main():
         time.sleep(1.5)
         w.keys("Escape")
         time.sleep(0.5)
+        # The register's first boy's LRN had 14 digits, cut to the third boy's
+        # 12; the second boy's has 6.
+        w.keys("alt+2")
+        time.sleep(1.5)
+        marked = red_pixels(w, os.path.join(shots, "0-learners-marked.png"))
+        check(marked is not None and marked > 20, "the Learners tab marks the wrong LRNs in red (%r pixels)" % marked)
         w.keys("alt+4")  # the grid, its first grade cell focused
         time.sleep(1.5)
         w.keys("1", "5", "0", "Tab", "8", "0", "Tab", "8", "0")
@@ -68,15 +106,36 @@ def main():
         time.sleep(1.5)
         check(w.proc.poll() is None and w.title() is not None, "Enter kept the window open with the work unsaved")
 
-        # Printing names the refused grade: no print window opens.
+        # Printing names the first boy's LRN first: no print window opens, and
+        # "Go there" selects it on the Learners tab.
         w.keys("ctrl+p")
         time.sleep(1.5)
         w.shot(os.path.join(shots, "2-named-before-print.png"))
-        check(w.dialog_title(4) is None, "no print window opens while a grade of 150 is in the section")
-        w.keys("Return")  # "Go there": the cell of the 150, its text selected
+        check(w.dialog_title(4) is None, "no print window opens while two learners share an LRN")
+        w.keys("Return")  # "Go to the first one": the first boy's LRN, its text selected
+        time.sleep(1)
+        w.keys(*"108765432999")
+        time.sleep(0.8)
+        # Exporting names the 150 now first, then the short LRN: no save dialog.
+        w.keys("ctrl+e")
+        time.sleep(1.5)
+        w.shot(os.path.join(shots, "2-named-before-export.png"))
+        check(w.dialog_title(4) is None, "no save dialog opens while a grade of 150 is in the section")
+        w.keys("Return")  # the cell of the 150, its text selected
         time.sleep(1)
         w.keys("9", "0")
         time.sleep(0.8)
+        w.keys("ctrl+e")
+        time.sleep(1.5)
+        check(w.dialog_title(4) is None, "no save dialog opens while an LRN has 6 digits")
+        w.keys("Return")  # the second boy's LRN
+        time.sleep(1)
+        w.keys(*"108765432998")
+        time.sleep(0.8)
+        w.keys("alt+2")
+        time.sleep(1.5)
+        marked = red_pixels(w, os.path.join(shots, "2-learners-right.png"))
+        check(marked == 0, "with every LRN changed, none is marked (%r red pixels)" % marked)
 
         w.keys("ctrl+s")
         check(w.choose_file(section), "the section is named in the save dialog")
@@ -86,6 +145,9 @@ def main():
         doc = read_doc(w, section)
         first = doc["learners"][0]["grades"].get("fil")
         check(first == [90, 80, 80], "the work typed before the close is there, and 90 replaced the 150 (%r)" % first)
+        lrns = [l["lrn"] for l in doc["learners"][:3]]
+        check(lrns == ["108765432999", "108765432998", "123456789012"],
+              "the check led to each wrong LRN, and typing replaced it (%r)" % lrns)
 
         # With every grade right, Print goes on to the print window.
         w.keys("ctrl+p")

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The teacher's page end to end, in the real window under Xvfb, driven by
 keys as a teacher drives it: a new section, learners imported from the School
-Form 1 fixture through the open dialog, grades typed for two learners, the
-computed final grades and general average seen, saved through the save
-dialog, the window closed, started again and the section reopened from the
+Form 1 fixture through the open dialog, the two wrong LRNs that the check
+before exporting names replaced, grades typed for two learners, the computed
+final grades and general average seen, saved through the save dialog, the
+window closed, started again and the section reopened from the
 recent list, the cards printed to PDF (two pages per learner, pictures kept)
 and the grades exported and read back with openpyxl.
 
@@ -24,6 +25,8 @@ from e2e_checks import check, exit_code, finish_run, pdf_pages, press_until_gone
 # Typed into the grid row by row: eleven areas with inputs (MAPEH is computed).
 FIRST = [[85, 86, 87]] * 11
 SECOND = [[74, 75, 74]] + [[80, 80, 80]] * 6 + [[80, 81, 80], [79, 80, 80], [80, 80, 80], [80, 80, 80]]
+# The LRNs typed in place of the register's wrong ones.
+NEW_LRNS = ("108765432999", "108765432998")
 AREAS = ["fil", "eng", "math", "sci", "ap", "esp", "tle", "music", "arts", "pe", "health"]
 
 
@@ -95,6 +98,15 @@ def main():
         w.keys("alt+2")
         time.sleep(0.8)
         w.shot(os.path.join(shots, "2-learners.png"))
+        # The register's first boy's LRN was cut to the third boy's, and the
+        # second boy's has 6 digits: the check before exporting leads to each.
+        for lrn in NEW_LRNS:
+            w.keys("ctrl+e")
+            time.sleep(1.5)
+            w.keys("Return")  # "Go to the first one": that LRN, its text selected
+            time.sleep(1)
+            w.keys(*lrn)
+            time.sleep(0.8)
 
         type_grades(w, FIRST)
         w.keys("alt+Down")
@@ -118,6 +130,8 @@ def main():
         first, second = doc["learners"][0], doc["learners"][1]
         check(first["grades"].get("fil") == [85, 86, 87], "the first learner's grades are stored as typed numbers")
         check(second["grades"].get("health") == [80, 80, 80], "the second learner's last grades are stored")
+        check((first["lrn"], second["lrn"]) == NEW_LRNS, "the LRNs typed replaced the wrong ones (%r %r)"
+              % (first["lrn"], second["lrn"]))
 
         w.shot(os.path.join(shots, "4-saved.png"))
         code = close_app(w)

@@ -3,8 +3,9 @@
 grades and days marked and named before printing and exporting, "Go there"
 landing on the cell with its text selected, the learner keys on the whole
 screen, the learner kept between Grades and Cards, the import's review, an
-import that adds nobody leaving the section clean, and the export's message
-naming the folder.
+import that adds nobody leaving the section clean, the export's message
+naming the folder, and LRNs that repeat, are short or were cut marked on the
+Learners tab and named by learner, with names isolated for the text direction.
 
 usage: page_guards.py --page <page.html>"""
 import argparse
@@ -123,11 +124,77 @@ def import_review(page, work):
     if not check(r is not None and len(r) == 5, "the import steps ran (%r)" % (r if r is None else len(r))):
         return
     title, body, status, closed, titles_after = r
+    body = body.replace("\u2068", "").replace("\u2069", "")  # names are isolated for the text direction
     check(title == "Check these learners", "the import lists what needs a look (%r)" % title)
     check("Lim, Dan: the LRN 123456789012 is also Cruz, Ben's" in body, "a repeated LRN is named (%r)" % body)
     check("Go, Eve: the LRN 12345 has 5 digits, not 12 digits; no birth date" in body, "a short LRN and a missing birth date")
     check(status.startswith("0 learners imported") and closed and titles_after == "",
           "importing the same register again changes nothing and leaves the section clean (%r %r)" % (status, titles_after))
+
+
+def lrn_marked_and_named(page, work):
+    """LRNs that repeat, are short or were cut on import are marked on the
+    Learners tab and named by learner before printing and exporting; Go there
+    lands on the LRN with its text selected, and a changed LRN loses its mark.
+    Names are quoted isolated for the text direction, and a name typed with
+    what looks like a tag goes to the cards as typed."""
+    doc = section(learner(1, "Cruz, Ben", lrn="123456789012"),
+                  learner(2, "\u202eSantos, Ana", sex="F", lrn="123456789012"),
+                  learner(3, "Lim, Dan", lrn="12345"),
+                  learner(4, "Go, Eve", lrn="108765432109", lrn_cut={"digits": 14, "lrn": "108765432109"}),
+                  learner(5, "Reyes, Cara", lrn="108765432110"))
+    marks = ("Array.from(document.querySelectorAll('#learnerTable input.not-number')).map(i => "
+             "[i.dataset.lrn, i.title])")
+    r = run(page, work, "lrn", doc, [
+        BY_ID + "('tab-learners').click()",
+        COLLECT + "(" + marks + ")",
+        BY_ID + "('actPrint').click()",
+        COLLECT + "(" + BY_ID + "('dlgTitle').textContent, " + BY_ID + "('dlgBody').textContent, "
+        "!!window.__MOCK_CALLS__.find(c => c[0] === 'build_output'))",
+        "document.querySelector('#dlgActions .primary').click()",
+        "var a = document.activeElement; " + COLLECT + "(a.dataset.lrn, a.selectionStart, a.selectionEnd, a.value, "
+        "!" + BY_ID + "('learnerTable').closest('[data-panel]').hidden)",
+        "var a = document.activeElement; a.value = '108765432100'; a.dispatchEvent(new Event('input', {bubbles: true}))",
+        COLLECT + "(" + marks + ")",
+        BY_ID + "('actExport').click()",
+        COLLECT + "(" + BY_ID + "('dlgBody').textContent)",
+        "document.querySelector('#dlgActions button').click()",
+        "var n = document.querySelector('#learnerTable input[aria-label=\"Name (Last, First Middle) of learner 5\"]'); "
+        "n.value = 'REYES, CARA <JR>'; n.dispatchEvent(new Event('input', {bubbles: true}))",
+        "document.querySelectorAll('#learnerTable input[data-lrn]').forEach(function (i, k) { "
+        "i.value = '10876543220' + k; i.dispatchEvent(new Event('input', {bubbles: true})); })",
+        BY_ID + "('actPrint').click()",
+        "document.querySelector('#dlgActions .primary').click()",
+        "var call = window.__MOCK_CALLS__.find(c => c[0] === 'build_output'); " +
+        COLLECT + "(call ? call[1][1].learners.map(l => l.name) : null, " + marks + ")",
+    ])
+    if not check(r is not None and len(r) == 13, "the LRN steps ran (%r)" % (r if r is None else len(r))):
+        return
+    before, title, body, printed, focused, start, end, value, on_learners, after, export_body, names, marks_after = r
+    check([m[0] for m in before] == ["L1", "L2", "L3", "L4"], "the repeated, short and cut LRNs are marked (%r)" % before)
+    titles = dict(before)
+    check("also the LRN of 2. \u2068\u202eSantos, Ana\u2069" in titles.get("L1", ""),
+          "a repeated LRN's mark names the other learner, isolated (%r)" % titles.get("L1"))
+    check("not 12 digits (it has 5)" in titles.get("L3", "") and "register's 14 digits" in titles.get("L4", ""),
+          "a short LRN and a cut one say why (%r %r)" % (titles.get("L3"), titles.get("L4")))
+    check(title == "Check these entries first" and not printed, "Print first names the LRNs (%r)" % title)
+    plain = body.replace("\u2068", "").replace("\u2069", "")
+    for named in ("1. Cruz, Ben \u2014 LRN: \u201c123456789012\u201d is also the LRN of 2. \u202eSantos, Ana",
+                  "2. \u202eSantos, Ana \u2014 LRN: \u201c123456789012\u201d is also the LRN of 1. Cruz, Ben",
+                  "3. Lim, Dan \u2014 LRN: \u201c12345\u201d is not 12 digits (it has 5)",
+                  "4. Go, Eve \u2014 LRN: \u201c108765432109\u201d is only the first 12 of the register's 14 digits"):
+        check(named in plain, "the check names %r" % named)
+    check("Reyes, Cara" not in body, "a learner with a right LRN is not named")
+    check("2. \u2068\u202eSantos, Ana\u2069 \u2014" in body and "\u201c\u2068123456789012\u2069\u201d" in body,
+          "names and values in the check are isolated")
+    check(focused == "L1" and on_learners and start == 0 and end == len(value) == 12,
+          "Go there opens the Learners tab on the first LRN, its text selected (%r %r %r-%r)" % (focused, on_learners, start, end))
+    check([m[0] for m in after] == ["L3", "L4"], "a changed LRN loses its mark, and so does the other of the pair (%r)" % after)
+    check("Lim, Dan" in export_body and "Go, Eve" in export_body and "Cruz, Ben" not in export_body,
+          "Export names the LRNs still wrong (%r)" % export_body)
+    check(names is not None and names[4] == "<span>REYES, CARA &lt;JR&gt;</span>",
+          "a name typed with a tag goes to the cards as typed (%r)" % (names and names[4]))
+    check(marks_after == [], "with every LRN right, nothing is marked and printing goes on (%r)" % marks_after)
 
 
 def main():
@@ -140,6 +207,7 @@ def main():
     refused_and_named(page, work)
     learner_keys(page, work)
     import_review(page, work)
+    lrn_marked_and_named(page, work)
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

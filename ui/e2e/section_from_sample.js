@@ -20,8 +20,12 @@ function sectionDocument(sample, count) {
   const wanted = count || sample.learners.length;
   for (let i = 0; i < wanted; i++) {
     const l = sample.learners[i % sample.learners.length];
-    const learner = documents.newLearner(doc, {name: l.name + (i >= sample.learners.length ? " " + (i + 1) : ""),
-                                               sex: l.sex, lrn: l.lrn, age: l.age, track: l.track});
+    // A learner taken again gets a name and an LRN of its own: a repeated LRN
+    // would be named before printing.
+    const again = i >= sample.learners.length;
+    const learner = documents.newLearner(doc, {name: l.name + (again ? " " + (i + 1) : ""), sex: l.sex,
+                                               lrn: again ? String(l.lrn).slice(0, 6) + String(900000 + i) : l.lrn,
+                                               age: l.age, track: l.track});
     for (const r of l.rows) if (!r.derived) learner.grades[r.key] = r.terms.slice();
     learner.attendance = {days: l.attendance.days.slice(), present: l.attendance.present.slice()};
     learner.comments = (l.comments || []).slice();

@@ -200,6 +200,11 @@ function start() {
   document.addEventListener("keydown", onKey);
   document.addEventListener("keydown", onLearnerKey, true);
   refused.init(function (learnerId, bind) {
+    if (bind === "learner.lrn") {
+      selectTab("learners");
+      section.focusLrn(learnerId);
+      return;
+    }
     selectTab("grades");
     grid.focusCell(learnerId, bind);
   });

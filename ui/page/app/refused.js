@@ -1,16 +1,42 @@
 "use strict";
-// Entries that are no grade or no count of days, named before the cards are
-// printed or the grades exported: the teacher goes there or goes on.
+// Entries that are no grade or no count of days, and LRNs that are not 12
+// digits or are another learner's, named before the cards are printed or the
+// grades exported: the teacher goes there or goes on.
 var dom = require("./dom");
 var store = require("./state");
 var checks = require("../lib/checks");
+var text = require("../lib/text");
 
 var el = dom.el;
 var goTo = null; // set by main: function (learnerId, bind)
 var SHOWN = 12;
 
 function describe(p) {
-  return p.where + ": \u201c" + checks.shownValue(p.value) + "\u201d is " + p.reason;
+  return p.where + ": \u201c" + text.isolate(checks.shownValue(p.value)) + "\u201d is " + p.reason;
+}
+
+function learnerCount(n) {
+  return (n === 1 ? "1 learner has " : n + " learners have ");
+}
+
+// What the list holds, and what it means for the cards.
+function explain(found) {
+  var entries = 0, lrns = 0;
+  found.forEach(function (f) {
+    if (f.problems.some(function (p) { return p.bind !== "learner.lrn"; })) entries++;
+    if (f.problems.some(function (p) { return p.bind === "learner.lrn"; })) lrns++;
+  });
+  var out = [];
+  if (entries) {
+    out.push(learnerCount(entries) + "entries that are not grades from 60 to 100 or whole " +
+      "numbers of days. They are marked in red, and what is computed from them (final grades, general average, " +
+      "days absent) stays blank on the cards.");
+  }
+  if (lrns) {
+    out.push(learnerCount(lrns) + "an LRN that is not 12 digits or is another learner's. It is marked in red " +
+      "on the Learners tab, and the card prints it as it is.");
+  }
+  return out;
 }
 
 // Answers true to go on with `what` ("print" or "export"), false to stop.
@@ -34,14 +60,10 @@ function confirmOutput(what) {
     ]);
   });
   if (all.length > SHOWN) items.push(el("li", {text: "and " + (all.length - SHOWN) + " more."}));
-  var learners = found.length === 1 ? "1 learner" : found.length + " learners";
   var verb = what === "export" ? "Export" : "Print";
-  return dom.dialog("Check these entries first", [
-    learners + " ha" + (found.length === 1 ? "s" : "ve") + " entries that are not grades from 60 to 100 or whole " +
-      "numbers of days. They are marked in red, and what is computed from them (final grades, general average, " +
-      "days absent) stays blank on the cards.",
+  return dom.dialog("Check these entries first", explain(found).concat([
     el("ul", {style: "max-height: 16em; overflow: auto; margin: 0.5em 0; padding-left: 1.2em"}, items),
-  ], [
+  ]), [
     {label: "Cancel", value: false},
     {label: verb + " anyway", value: true},
     {label: all.length === 1 ? "Go there" : "Go to the first one", primary: true,

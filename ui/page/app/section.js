@@ -4,6 +4,9 @@ var bridge = require("./bridge");
 var dom = require("./dom");
 var store = require("./state");
 var documents = require("../lib/document");
+var binds = require("../lib/binds");
+var checks = require("../lib/checks");
+var text = require("../lib/text");
 var forms = require("../lib/forms");
 var grades = require("../lib/grades");
 var register = require("../lib/register");
@@ -61,8 +64,8 @@ function renderClass() {
   var s = store.state.doc.section;
   CLASS_FIELDS.forEach(function (f) {
     if (f.head) { form.appendChild(el("h3", {text: f.head})); return; }
-    var input = el("input", {type: "text", value: String(s[f.part][f.key] || ""), placeholder: f.placeholder || "",
-      on: {input: function () { s[f.part][f.key] = input.value; store.markDirty(); }}});
+    var input = el("input", {type: "text", value: binds.toBox(f.part, f.key, s[f.part][f.key] || ""), placeholder: f.placeholder || "",
+      on: {input: function () { s[f.part][f.key] = binds.fromBox(f.part, f.key, input.value); store.markDirty(); }}});
     form.appendChild(el("label", {class: "field"}, [f.label, input]));
     if (f.key === "school_head") form.appendChild(logoField(s));
   });
@@ -108,8 +111,14 @@ function renderLearners() {
         input.value = l[c.key] || "";
         input.addEventListener("change", function () { l[c.key] = input.value; store.markDirty(); });
       } else {
-        input = el("input", {type: "text", size: c.size, value: String(l[c.key] || ""), "aria-label": c.label + " of learner " + (i + 1),
-          on: {input: function () { l[c.key] = input.value; store.markDirty(); }}});
+        input = el("input", {type: "text", size: c.size, value: binds.toBox("learner", c.key, l[c.key] || ""),
+          "aria-label": c.label + " of learner " + (i + 1), dataset: c.key === "lrn" ? {lrn: l.id} : {},
+          on: {input: function () {
+            l[c.key] = binds.fromBox("learner", c.key, input.value);
+            store.markDirty();
+            // An LRN's marks name other learners: a name or an LRN changes them.
+            if (c.key === "lrn" || c.key === "name") markLrns();
+          }}});
       }
       cells.push(el("td", {}, [input]));
     });
@@ -124,9 +133,40 @@ function renderLearners() {
     body.appendChild(el("tr", {}, cells));
   });
   table.appendChild(body);
+  markLrns();
   var boys = doc.learners.filter(function (l) { return l.sex === "M"; }).length;
   var girls = doc.learners.filter(function (l) { return l.sex === "F"; }).length;
   dom.$("learnerCount").textContent = doc.learners.length + " learners (" + boys + " male, " + girls + " female)";
+}
+
+// Marks each LRN that is not 12 digits or is another learner's, until it is
+// changed; the print and export check names them too.
+function markLrns() {
+  var doc = store.state.doc;
+  var problems = checks.lrnProblems(doc);
+  var table = dom.$("learnerTable");
+  doc.learners.forEach(function (l, i) {
+    var input = table.querySelector('input[data-lrn="' + cssText(l.id) + '"]');
+    if (!input) return;
+    var reasons = problems[i].map(function (p) { return "It is " + p.reason + "."; });
+    input.classList.toggle("not-number", reasons.length > 0);
+    if (reasons.length) input.title = "Check this LRN. " + reasons.join(" ");
+    else input.removeAttribute("title");
+  });
+}
+
+function cssText(value) {
+  return String(value).replace(/["\\]/g, "\\$&");
+}
+
+// The Learners tab with a learner's LRN focused and selected, so typing
+// replaces it.
+function focusLrn(id) {
+  renderLearners();
+  var input = dom.$("learnerTable").querySelector('input[data-lrn="' + cssText(id) + '"]');
+  if (!input) return;
+  input.focus();
+  input.select();
 }
 
 function move(i, by) {
@@ -139,7 +179,8 @@ function move(i, by) {
 }
 
 function remove(l) {
-  dom.dialog("Remove learner", ["Remove " + (l.name || "this learner") + " and every grade typed for them?"],
+  var name = text.richToPlain(l.name).trim();
+  dom.dialog("Remove learner", ["Remove " + (name ? text.isolate(name) : "this learner") + " and every grade typed for them?"],
     [{label: "Remove", value: true}, {label: "Cancel", value: false, primary: true}]).then(function (yes) {
     if (!yes) return;
     var list = store.state.doc.learners;
@@ -330,4 +371,5 @@ function init() {
   dom.$("addArea").addEventListener("click", addArea);
 }
 
-module.exports = {init: init, fillFormSelect: fillFormSelect, renderAll: renderAll, renderLearners: renderLearners, importRegister: importRegister};
+module.exports = {init: init, fillFormSelect: fillFormSelect, renderAll: renderAll, renderLearners: renderLearners,
+                  focusLrn: focusLrn, importRegister: importRegister};

@@ -3,6 +3,7 @@
 // changes, the page's settings and the recent files.
 var bridge = require("./bridge");
 var dom = require("./dom");
+var checks = require("../lib/checks");
 
 var state = {
   doc: null,
@@ -91,9 +92,7 @@ function learnerOrFirst(id) {
 }
 
 // How a learner is named in the page's learner lists.
-function learnerLabel(l, i) {
-  return (i + 1) + ". " + (l.name || "(no name)");
-}
+var learnerLabel = checks.learnerLabel;
 
 function fillLearnerSelect(select, id) {
   dom.clear(select);

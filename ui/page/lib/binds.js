@@ -2,6 +2,7 @@
 // Where an edit made on a card goes in the document: the cards name each
 // editable value by a bind key (school.name, grade:math:0, days:3, ...).
 var payload = require("./payload");
+var text = require("./text");
 
 // The fields the cards edit; any other name is refused rather than written
 // into the document (a card could otherwise name "__proto__").
@@ -11,6 +12,29 @@ var FIELDS = {
   learner: ["name", "age", "sex", "lrn", "track"],
   transfer: ["admitted_to", "eligible_to", "admitted_in", "date"],
 };
+
+// The fields the cards read as rich text; the others print as plain text.
+var RICH = {
+  school: ["rep_line", "deped_line"],
+  class: ["grade", "section"],
+  learner: FIELDS.learner,
+  transfer: FIELDS.transfer,
+};
+
+function isRich(part, key) {
+  return Object.prototype.hasOwnProperty.call(RICH, part) && RICH[part].indexOf(key) >= 0;
+}
+
+// What a plain box of the page (the Learners tab, the class details) stores
+// for the text typed into it, and what it shows of a stored value: the text
+// the card prints.
+function fromBox(part, key, typed) {
+  return isRich(part, key) ? text.plainToRich(typed) : typed;
+}
+
+function toBox(part, key, stored) {
+  return isRich(part, key) ? text.richToPlain(stored) : stored === null || stored === undefined ? "" : String(stored);
+}
 
 function parseBind(bind) {
   bind = String(bind);
@@ -39,10 +63,13 @@ function setAt(list, index, value) {
 }
 
 // Writes `value` under `bind` for the learner (section-wide keys ignore it).
-// Answers true when the key was known, and whether every card changes.
+// Answers true when the key was known, and whether every card changes. The
+// value of a rich field is the HTML of the card's element, of a plain one
+// its text.
 function applyBind(doc, learner, bind, value) {
   var b = parseBind(bind);
   if (!b || !(b.index === undefined || (isFinite(b.index) && b.index >= 0 && b.index < 64))) return {known: false};
+  if (b.kind === "comment" || isRich(b.kind, b.key)) value = text.editToRich(value);
   var s = doc.section;
   if (b.kind === "school") { s.school[b.key] = value; return {known: true, sectionWide: true}; }
   if (b.kind === "class") { s.class[b.key] = value; return {known: true, sectionWide: true}; }
@@ -60,4 +87,4 @@ function applyBind(doc, learner, bind, value) {
   return {known: true, sectionWide: false};
 }
 
-module.exports = {parseBind: parseBind, applyBind: applyBind, typed: typed};
+module.exports = {parseBind: parseBind, applyBind: applyBind, typed: typed, isRich: isRich, fromBox: fromBox, toBox: toBox};

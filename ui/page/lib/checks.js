@@ -4,6 +4,7 @@
 // older document opens as it was), but it is marked, named before the cards
 // are printed or exported, and counts in no computed value.
 var forms = require("./forms");
+var text = require("./text");
 
 var LOWEST_GRADE = 60;   // DepEd's grading scale runs from 60 to 100
 var HIGHEST_GRADE = 100;
@@ -107,12 +108,65 @@ function learnerProblems(section, learner) {
   return list;
 }
 
-// The learners with refused entries, in the section's order:
+// How a learner is named in the page's lists and sentences.
+function learnerLabel(l, i) {
+  return (i + 1) + ". " + text.isolate(text.richToPlain(l && l.name).trim() || "(no name)");
+}
+
+var LRN_DIGITS = 12;
+var WHOLE_LRN = new RegExp("^\\d{" + LRN_DIGITS + "}$");
+
+// The LRN as the card prints it, without blanks around it.
+function lrnOf(l) {
+  return text.richToPlain(l && l.lrn).trim();
+}
+
+// How many digits the register held where the import cut the LRN to its
+// first 12 (kept beside the learner as {digits, lrn}), or 0 when it was not
+// cut or has been changed since.
+function cutFrom(l) {
+  var cut = l && l.lrn_cut;
+  if (!cut || typeof cut !== "object" || typeof cut.lrn !== "string") return 0;
+  var n = cut.digits;
+  if (typeof n !== "number" || !isFinite(n) || Math.floor(n) !== n || n <= LRN_DIGITS) return 0;
+  return cut.lrn === lrnOf(l) ? n : 0;
+}
+
+// Every learner's LRN problems, by position in the section: [[problem]].
+// An empty LRN is none: the card prints no number rather than a wrong one.
+function lrnProblems(doc) {
+  var learners = doc && Array.isArray(doc.learners) ? doc.learners : [];
+  var byLrn = {};
+  var lrns = learners.map(function (l, i) {
+    var lrn = lrnOf(l);
+    if (lrn) (byLrn["=" + lrn] = byLrn["=" + lrn] || []).push(i);
+    return lrn;
+  });
+  return learners.map(function (l, i) {
+    var lrn = lrns[i];
+    if (!lrn) return [];
+    var reasons = [];
+    var cut = cutFrom(l);
+    if (cut) reasons.push("only the first " + LRN_DIGITS + " of the register's " + cut + " digits");
+    else if (!WHOLE_LRN.test(lrn)) {
+      reasons.push("not " + LRN_DIGITS + " digits" + (/^\d+$/.test(lrn) ? " (it has " + lrn.length + ")" : ""));
+    }
+    var others = byLrn["=" + lrn].filter(function (j) { return j !== i; });
+    if (others.length) {
+      reasons.push("also the LRN of " + others.map(function (j) { return learnerLabel(learners[j], j); }).join(", "));
+    }
+    return reasons.map(function (why) { return {bind: "learner.lrn", where: "LRN", value: lrn, reason: why}; });
+  });
+}
+
+// The learners with refused entries, in the section's order, each with its
+// LRN first, as the Learners tab comes before the grades:
 // [{learner, index, problems}].
 function sectionProblems(doc) {
   var out = [];
+  var lrns = lrnProblems(doc);
   (doc && Array.isArray(doc.learners) ? doc.learners : []).forEach(function (l, i) {
-    var problems = learnerProblems(doc.section, l);
+    var problems = lrns[i].concat(learnerProblems(doc.section, l));
     if (problems.length) out.push({learner: l, index: i, problems: problems});
   });
   return out;
@@ -136,6 +190,8 @@ module.exports = {
   attendanceProblems: attendanceProblems,
   periodTaken: periodTaken,
   learnerProblems: learnerProblems,
+  lrnProblems: lrnProblems,
   sectionProblems: sectionProblems,
+  learnerLabel: learnerLabel,
   shownValue: shownValue,
 };

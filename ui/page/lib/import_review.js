@@ -6,14 +6,16 @@
 // held, and whether the sex came from the list the learner stands in, the
 // sex cell saying neither M nor F). Without them, an LRN of the wrong length
 // shows only as one that is short, or as one that now repeats another
-// learner's. Nothing here changes the section.
+// learner's. Nothing here changes the section. Names quoted in a sentence
+// are isolated for the text direction (an imported LRN holds digits only).
+var rich = require("./text");
 
 function text(v) {
   return v === null || v === undefined ? "" : String(v).trim();
 }
 
 function nameOf(l) {
-  return text(l.name) || "(no name)";
+  return text(rich.richToPlain(l.name)) || "(no name)";
 }
 
 function isCount(v) {
@@ -70,7 +72,7 @@ function reviewImport(doc, added, answer, imported) {
     var lrn = text(l.lrn);
     var notes = lrnNotes(lrn, fact && isCount(fact.lrn_digits) ? fact.lrn_digits : undefined);
     if (lrn && byLrn[lrn].length > 1) {
-      var others = byLrn[lrn].filter(function (o) { return o !== l; }).map(nameOf);
+      var others = byLrn[lrn].filter(function (o) { return o !== l; }).map(function (o) { return rich.isolate(nameOf(o)); });
       notes.push("the LRN " + lrn + " is also " + others.join(", ") + "'s");
     }
     if (l.sex !== "M" && l.sex !== "F") notes.push("no sex");

@@ -2,6 +2,7 @@
 // A School Form 1 or 2 register, as the application reads it, turned into
 // the section's school and class details and its learners.
 var documents = require("./document");
+var rich = require("./text");
 
 function text(v) {
   return v === null || v === undefined ? "" : String(v).trim();
@@ -38,20 +39,40 @@ function schoolYearOf(value) {
   return text(value).replace(/\s*-\s*/g, "-");
 }
 
+// The digits of each register row whose LRN cell held more than 12, by row,
+// from the notes the application gives beside the answer.
+function cutRows(answer) {
+  var out = {};
+  (Array.isArray(answer && answer.notes) ? answer.notes : []).forEach(function (n) {
+    if (!n || typeof n !== "object" || typeof n.row !== "number") return;
+    var count = n.lrn_digits;
+    if (typeof count === "number" && isFinite(count) && Math.floor(count) === count && count > 12) out[n.row] = count;
+  });
+  return out;
+}
+
 // The learners of a register answer, boys first and then girls (each in the
 // register's order), as new learners of `doc`; and the header's details.
+// Names and the other fields the cards read as rich text are stored so that
+// they print as the register wrote them. An LRN that the reader cut to its
+// first 12 digits keeps that fact beside it, until it is changed.
 function fromRegister(doc, answer) {
   var header = answer && typeof answer.header === "object" && answer.header ? answer.header : {};
   var rows = Array.isArray(answer && answer.learners) ? answer.learners : [];
   var ordered = rows.filter(function (r) { return r && r.sex === "M"; })
     .concat(rows.filter(function (r) { return r && r.sex === "F"; }));
+  var cut = cutRows(answer);
   var learners = ordered.map(function (r) {
-    return documents.newLearner(doc, {name: text(r.name), sex: r.sex, lrn: text(r.lrn), age: text(r.age), birth: birthOf(r.birth)});
+    var l = documents.newLearner(doc, {name: rich.plainToRich(text(r.name)), sex: r.sex, lrn: rich.plainToRich(text(r.lrn)),
+                                       age: rich.plainToRich(text(r.age)), birth: birthOf(r.birth)});
+    if (Object.prototype.hasOwnProperty.call(cut, r.row)) l.lrn_cut = {digits: cut[r.row], lrn: text(r.lrn)};
+    return l;
   });
   return {
     school: {school_id: text(header.school_id), region: text(header.region), division: text(header.division),
              district: text(header.district), name: text(header.name)},
-    class: {grade: gradeOf(header.grade), section: text(header.section), school_year: schoolYearOf(header.school_year)},
+    class: {grade: rich.plainToRich(gradeOf(header.grade)), section: rich.plainToRich(text(header.section)),
+            school_year: schoolYearOf(header.school_year)},
     learners: learners,
     // Each learner's row in the register, beside it: what the register says
     // about a row (its notes) is told of that learner.

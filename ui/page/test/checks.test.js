@@ -166,3 +166,84 @@ test("a document saved earlier with an out-of-range grade opens with it marked, 
   assert.deepEqual(r.rows.find((x) => x.key === "fil").terms, [103, 80, 80], "the card shows it as stored");
   assert.equal(r.rows.find((x) => x.key === "fil").final, null);
 });
+
+// An LRN is 12 digits and belongs to one learner of the section. One that is
+// not is kept as typed, marked on the Learners tab and named before printing
+// or exporting, by learner; an empty one is no LRN yet and named nowhere.
+test("LRNs that are not 12 digits or repeat are named by learner", () => {
+  const I = (s) => "\u2068" + s + "\u2069";
+  const cases = [
+    {what: "12 digits", lrns: ["123456789012"], want: [[]]},
+    {what: "12 digits with blanks around", lrns: [" 123456789012 "], want: [[]]},
+    {what: "11 digits", lrns: ["12345678901"], want: [["not 12 digits (it has 11)"]]},
+    {what: "13 digits", lrns: ["1234567890123"], want: [["not 12 digits (it has 13)"]]},
+    {what: "letters", lrns: ["12345678901A"], want: [["not 12 digits"]]},
+    {what: "dashes", lrns: ["1234-5678-9012"], want: [["not 12 digits"]]},
+    {what: "empty", lrns: ["", "   "], want: [[], []]},
+    {what: "a repeated pair, each names the other", lrns: ["123456789012", "108765432109", "123456789012"],
+     want: [["also the LRN of 3. " + I("Learner 3")], [], ["also the LRN of 1. " + I("Learner 1")]]},
+    {what: "three share one", lrns: ["123456789012", "123456789012", "123456789012"],
+     want: [["also the LRN of 2. " + I("Learner 2") + ", 3. " + I("Learner 3")],
+            ["also the LRN of 1. " + I("Learner 1") + ", 3. " + I("Learner 3")],
+            ["also the LRN of 1. " + I("Learner 1") + ", 2. " + I("Learner 2")]]},
+    {what: "short ones repeated are both", lrns: ["123", "123"],
+     want: [["not 12 digits (it has 3)", "also the LRN of 2. " + I("Learner 2")],
+            ["not 12 digits (it has 3)", "also the LRN of 1. " + I("Learner 1")]]},
+  ];
+  for (const c of cases) {
+    const doc = documents.newDocument("k10");
+    c.lrns.forEach((lrn, i) => doc.learners.push(documents.newLearner(doc, {name: "Learner " + (i + 1), lrn})));
+    const found = checks.sectionProblems(doc);
+    const got = doc.learners.map((l) => {
+      const f = found.find((x) => x.learner === l);
+      return f ? f.problems.map((p) => p.reason) : [];
+    });
+    assert.deepEqual(got, c.want, c.what);
+    for (const f of found) {
+      for (const p of f.problems) {
+        assert.equal(p.bind, "learner.lrn", c.what);
+        assert.equal(p.where, "LRN", c.what);
+        assert.equal(p.value, doc.learners[f.index].lrn.trim(), c.what);
+      }
+    }
+  }
+});
+
+// A register's LRN of more than 12 digits comes in cut to its first 12: it
+// stays named for that until the LRN is changed, also after saving and
+// opening the section again.
+test("an LRN cut on import stays named until it is changed", () => {
+  const answer = {ok: true, header: {}, learners: [
+    {row: 8, name: "DELA CRUZ, JUAN", sex: "M", lrn: "123456789012", age: "10", birth: ""},
+    {row: 9, name: "REYES, ANA", sex: "F", lrn: "108765432109", age: "10", birth: ""},
+  ], notes: [{row: 8, lrn_digits: 14, sex_from_block: false}, {row: 9, lrn_digits: 12, sex_from_block: true}]};
+  const register = require("../lib/register");
+  let doc = documents.newDocument("k10");
+  register.applyImport(doc, register.fromRegister(doc, answer));
+  const reasons = () => checks.sectionProblems(doc).map((f) => [f.learner.name, f.problems.map((p) => p.reason)]);
+  const cut = [["DELA CRUZ, JUAN", ["only the first 12 of the register's 14 digits"]]];
+  assert.deepEqual(reasons(), cut);
+  doc = documents.parse(documents.serialize(doc));
+  assert.deepEqual(reasons(), cut, "kept in the saved section");
+  doc.learners[0].lrn = "<b>123456789012</b>";  // bold on the card: the same LRN
+  assert.deepEqual(reasons(), cut, "formatting is no change");
+  doc.learners[0].lrn = "123456789013";
+  assert.deepEqual(reasons(), [], "changed: no longer named");
+  doc.learners[0].lrn = "108765432109";
+  assert.deepEqual(reasons(), [["DELA CRUZ, JUAN", ["also the LRN of 2. \u2068REYES, ANA\u2069"]],
+                              ["REYES, ANA", ["also the LRN of 1. \u2068DELA CRUZ, JUAN\u2069"]]], "a repeat is named, on both");
+});
+
+// The check's sentences quote names and values set apart for the direction
+// of the text, so a right-to-left override inside one turns nothing else.
+test("names and values in the check's sentences are isolated", () => {
+  const doc = documents.newDocument("k10");
+  const a = documents.newLearner(doc, {name: "CRUZ, \u202eNAUJ", lrn: "123456789012"});
+  const b = documents.newLearner(doc, {name: "ODD\u2069\u202e, ONE", lrn: "123456789012"});
+  doc.learners.push(a, b);
+  const reason = checks.sectionProblems(doc)[0].problems[0].reason;
+  assert.equal(reason, "also the LRN of 2. \u2068ODD\u202e, ONE\u2069", "the value's own pop is left out");
+  assert.equal(checks.learnerLabel(a, 0), "1. \u2068CRUZ, \u202eNAUJ\u2069");
+  assert.equal(checks.learnerLabel({name: ""}, 4), "5. \u2068(no name)\u2069");
+  assert.equal(checks.learnerLabel({name: "<span>DELA CRUZ, JUAN &lt;JR&gt;</span>"}, 0), "1. \u2068DELA CRUZ, JUAN <JR>\u2069");
+});

@@ -31,9 +31,9 @@ test("the import review names what needs a look", () => {
     {what: "12 digits, birth and sex: nothing to say", cell: "1234-5678-9012", birth: "2014-03-04", notes: []},
     {what: "11 digits", cell: "12345678901", birth: "2014-03-04", notes: ["the LRN 12345678901 has 11 digits, not 12 digits"]},
     {what: "13 digits read as another learner's 12", cell: "1000000000013", birth: "2014-03-04",
-     notes: ["the LRN 100000000001 is also Reyes, Cara's"]},
+     notes: ["the LRN 100000000001 is also \u2068Reyes, Cara\u2069's"]},
     {what: "14 digits read as another learner's 12", cell: "1000-0000-0001-34", birth: "2014-03-04",
-     notes: ["the LRN 100000000001 is also Reyes, Cara's"]},
+     notes: ["the LRN 100000000001 is also \u2068Reyes, Cara\u2069's"]},
     {what: "no LRN", cell: "", birth: "2014-03-04", notes: ["no LRN"]},
     {what: "no birth date", cell: "123456789099", birth: "", notes: ["no birth date"]},
     {what: "nothing but a name", cell: "n/a", birth: "", notes: ["no LRN", "no birth date"]},
@@ -68,7 +68,7 @@ test("the import review uses the register's notes", () => {
      notes: ["the register's LRN has 13 digits, not 12: only its first 12 were taken, 123456789012"]},
     {what: "14 digits that are another learner's 12", cell: "1000-0000-0001-34", sex: "M",
      notes: ["the register's LRN has 14 digits, not 12: only its first 12 were taken, 100000000001",
-             "the LRN 100000000001 is also Reyes, Cara's"]},
+             "the LRN 100000000001 is also \u2068Reyes, Cara\u2069's"]},
     {what: "11 digits", cell: "12345678901", sex: "M", notes: ["the LRN 12345678901 has 11 digits, not 12 digits"]},
     {what: "no LRN", cell: "", sex: "M", notes: ["no LRN"]},
     {what: "an empty sex cell among the boys", cell: "123456789012", sex: "", block: "M",
@@ -87,7 +87,7 @@ test("the import review uses the register's notes", () => {
     const line = got.learners.find((r) => r.name === "Cruz, Ben");
     assert.deepEqual(line ? line.notes : [], c.notes, c.what);
     assert.deepEqual(got.learners.filter((r) => r.name !== "Cruz, Ben").map((r) => r.name),
-                     c.notes.some((n) => /is also Reyes/.test(n)) ? ["Reyes, Cara"] : [], c.what + ": only Ben's row is noted");
+                     c.notes.some((n) => /is also \u2068Reyes/.test(n)) ? ["Reyes, Cara"] : [], c.what + ": only Ben's row is noted");
   }
 });
 
@@ -117,8 +117,8 @@ test("repeats within one register are named on both sides", () => {
     {row: 9, name: "Santos, Ana", sex: "F", lrn: "123456789013", age: "10", birth: "41702"},
   ]));
   assert.deepEqual(got.learners.map((r) => [r.name, r.notes]), [
-    ["Cruz, Ben", ["the LRN 123456789012 is also Lim, Dan's"]],
-    ["Lim, Dan", ["the LRN 123456789012 is also Cruz, Ben's"]],
+    ["Cruz, Ben", ["the LRN 123456789012 is also \u2068Lim, Dan\u2069's"]],
+    ["Lim, Dan", ["the LRN 123456789012 is also \u2068Cruz, Ben\u2069's"]],
   ]);
 });
 
@@ -147,4 +147,21 @@ test("an import that adds nobody leaves the section exactly as it was", () => {
   delete after.next_id;  // ids drawn for the learners not added are never used
   delete was.next_id;
   assert.deepEqual(after, was);
+});
+
+// Names quoted in the review are set apart for the text direction: a
+// right-to-left override inside a name turns that name only. A name that
+// holds what looks like a tag is named as the register wrote it.
+test("the review quotes names isolated, as the register wrote them", () => {
+  const doc = documents.newDocument("k10");
+  const got = importInto(doc, answerOf([
+    {row: 7, name: "CRUZ, \u202eNEB <JR>", sex: "M", lrn: "123456789012", age: "10", birth: "41702"},
+    {row: 8, name: "LIM, DAN", sex: "M", lrn: "123456789012", age: "10", birth: "41702"},
+    {row: 9, name: "GO, EVE", sex: "F", lrn: "12345", age: "10", birth: "41702"},
+  ]));
+  assert.deepEqual(got.learners.map((r) => [r.name, r.notes]), [
+    ["CRUZ, \u202eNEB <JR>", ["the LRN 123456789012 is also \u2068LIM, DAN\u2069's"]],
+    ["LIM, DAN", ["the LRN 123456789012 is also \u2068CRUZ, \u202eNEB <JR>\u2069's"]],
+    ["GO, EVE", ["the LRN 12345 has 5 digits, not 12 digits"]],
+  ]);
 });

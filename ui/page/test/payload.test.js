@@ -84,3 +84,88 @@ test("bind keys write where the cards say", () => {
     assert.equal(binds.applyBind(doc, l, bad, "1").known, false, bad);
   }
 });
+
+const childProcess = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const register = require("../lib/register");
+const text = require("../lib/text");
+
+// A section where plain text came in holding what looks like a tag: a name
+// and a section read from a register, and a name typed on the Learners tab.
+function taggedSection() {
+  const doc = documents.newDocument("k10");
+  register.applyImport(doc, register.fromRegister(doc, {ok: true, header: {grade: "Grade 4", section: "<A> & B"},
+    learners: [{row: 7, name: "DELA CRUZ, JUAN <JR>", sex: "M", lrn: "123456789012", age: "10", birth: ""}]}));
+  const typed = documents.newLearner(doc, {});
+  typed.name = binds.fromBox("learner", "name", "SANTOS, ANA <i>x</i> &amp; 1 < 2");
+  typed.track = binds.fromBox("learner", "track", "O'Brien & Sons");
+  doc.learners.push(typed);
+  return doc;
+}
+
+test("plain text imported or typed prints as typed, and shows again as typed", () => {
+  const doc = documents.parse(documents.serialize(taggedSection()));
+  const p = payload.buildPayload(doc);
+  const [juan, ana] = p.learners;
+  assert.equal(juan.name, "<span>DELA CRUZ, JUAN &lt;JR&gt;</span>");
+  assert.equal(p.section.class.section, "<span>&lt;A&gt; &amp; B</span>");
+  assert.equal(p.section.class.grade, "4");
+  assert.equal(ana.name, "<span>SANTOS, ANA &lt;i&gt;x&lt;/i&gt; &amp;amp; 1 &lt; 2</span>");
+  assert.equal(ana.track, "O'Brien & Sons", "text without < is stored as it was typed, as before");
+  // The boxes show what was typed; showing and storing again changes nothing.
+  for (const [part, key, owner, typed] of [["learner", "name", doc.learners[0], "DELA CRUZ, JUAN <JR>"],
+                                           ["learner", "name", doc.learners[1], "SANTOS, ANA <i>x</i> &amp; 1 < 2"],
+                                           ["learner", "track", doc.learners[1], "O'Brien & Sons"],
+                                           ["class", "section", doc.section.class, "<A> & B"]]) {
+    const shown = binds.toBox(part, key, owner[key]);
+    assert.equal(shown, typed, key);
+    assert.equal(binds.fromBox(part, key, shown), owner[key], key + ": stored again the same, never escaped twice");
+  }
+  assert.equal(binds.fromBox("school", "name", "<A>"), "<A>", "a field the cards print as plain text stays as typed");
+});
+
+test("a section saved earlier prints as it did, and card edits stay rich", () => {
+  const doc = documents.parse(JSON.stringify({parvela_sf9: {version: 1}, section: {form: "k10"}, next_id: 3,
+    learners: [{id: "L1", name: "DELA CRUZ, JUAN <JR>", lrn: "123456789012"}, {id: "L2", name: "<b>REYES</b>, ANA"}]}));
+  assert.deepEqual(payload.buildPayload(doc).learners.map((l) => l.name), ["DELA CRUZ, JUAN <JR>", "<b>REYES</b>, ANA"]);
+  const l = doc.learners[1];
+  const cases = [
+    ["learner.name", "<b>REYES</b>, ANA", "<b>REYES</b>, ANA"],
+    ["learner.name", "REYES &amp; ANA&nbsp;", "<span>REYES &amp; ANA&nbsp;</span>"],  // the HTML of "REYES & ANA "
+    ["learner.lrn", "1 &lt; 2", "<span>1 &lt; 2</span>"],
+    ["comment:0", "Good &amp; kind", "<span>Good &amp; kind</span>"],
+    ["class.section", "A &amp; B", "<span>A &amp; B</span>"],
+    ["learner.age", "10", "10"],
+    ["school.name", "A &amp; B", "A &amp; B"],  // a plain field: its text, as typed
+    ["class.school_year", "2024 & 2025", "2024 & 2025"],
+  ];
+  for (const [bind, value, stored] of cases) {
+    binds.applyBind(doc, l, bind, value);
+    const b = binds.parseBind(bind);
+    const got = b.kind === "comment" ? l.comments[0] : b.kind === "learner" ? l[b.key] : doc.section[b.kind][b.key];
+    assert.equal(got, stored, bind + " " + value);
+  }
+});
+
+// The cards themselves, where the build's sf9-tool is given (CTest gives it).
+test("the renderer prints the stored text as typed", {skip: !process.env.SF9_TOOL && "SF9_TOOL is not set"}, () => {
+  const doc = taggedSection();
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "sf9-payload-"));
+  try {
+    const file = path.join(dir, "payload.json");
+    fs.writeFileSync(file, JSON.stringify(payload.buildPayload(doc)));
+    const html = childProcess.execFileSync(process.env.SF9_TOOL, ["render", "--raw", file], {encoding: "utf8"});
+    // The text a browser shows of a fill-in's HTML (the renderer writes only
+    // spans there, and escapes &, < and >).
+    const decode = (h) => h.replace(/<[^>]*>/g, "").replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&");
+    const shown = (bind) => Array.from(html.matchAll(/data-bind="([^"]+)">((?:<span>)?[^<]*(?:<\/span>)?)<\/span>/g))
+      .filter((m) => m[1] === bind).map((m) => decode(m[2]));
+    assert.deepEqual(shown("learner.name"), ["DELA CRUZ, JUAN <JR>", "SANTOS, ANA <i>x</i> &amp; 1 < 2"]);
+    assert.deepEqual(shown("learner.track"), ["", "O'Brien & Sons"]);
+    assert.deepEqual(shown("class.section"), ["<A> & B", "<A> & B"]);
+  } finally {
+    fs.rmSync(dir, {recursive: true, force: true});
+  }
+});
