@@ -71,7 +71,7 @@ TEST_F(AcquireTest, LockOfALiveProcessIsRefusedAndUntouched) {
   Holder holder(d);
   ASSERT_EQ(holder.status(), "ok");
   const std::string before = bytes_of(lock_of(d));
-  EXPECT_EQ(before, "{\"pid\": " + std::to_string(holder.pid()) + "}");
+  EXPECT_EQ(before, "{\"pid\": " + std::to_string(holder.pid()) + ", \"host\": \"" + this_host() + "\"}");
   const std::string sentence = "\"7-Rizal.psf9\" is already open in another window of Parvela Automated SF9 (PID " +
                                std::to_string(holder.pid()) + ").";
   for (int i = 0; i < 2; ++i) {  // the same answer while that process runs
