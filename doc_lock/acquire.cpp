@@ -29,9 +29,28 @@ constexpr int kRounds = 16;
 constexpr int kEmptyWaits = 3;
 constexpr auto kEmptyWait = std::chrono::milliseconds(5);
 
+std::string file_name(const std::string& path) { return std::string(base::last_path_component(path)); }
+
 std::string refusal(const std::string& document, const OwnerPid& owner) {
-  return "\"" + std::string(base::last_path_component(document)) + "\" is already open in another window of Parvela Automated SF9 (PID " +
+  return "\"" + file_name(document) + "\" is already open in another window of Parvela Automated SF9 (PID " +
          owner.decimal() + ").";
+}
+
+// The same refusal when the lock file may not be read: its owner is unknown.
+std::string refusal_unread(const std::string& document) {
+  return "\"" + file_name(document) +
+         "\" is already open in another window of Parvela Automated SF9 (its lock file may not be read by this user).";
+}
+
+// Another computer's lock: only that computer can tell whether it is still
+// used, so the teacher is told where, and how to free the document once it
+// is not.
+std::string refusal_elsewhere(const std::string& document, const std::string& lock_path, const LockOwner& owner) {
+  return "\"" + file_name(document) + "\" is already open in Parvela Automated SF9 on another computer, \"" +
+         shown_computer(*owner.host) + "\" (PID " + owner.pid.decimal() +
+         "). Close it there. If that computer is no longer using it (it was switched off, or the application "
+         "stopped there), delete the file \"" +
+         file_name(lock_path) + "\" in the document's folder, then try again.";
 }
 
 LockResult answer(LockStatus status, std::optional<std::string> message = std::nullopt) {
@@ -57,23 +76,28 @@ LockResult failed(const std::string& shown, const std::string& error) {
 // The verdict on a lock file's bytes, or nothing when the lock is stale or
 // unreadable (and has been logged as such).
 std::optional<LockResult> judge(const std::string& bytes, const std::string& document, const std::string& shown,
-                                const std::string& lock_path, std::int64_t me) {
+                                const std::string& lock_path) {
   try {
-    const OwnerPid owner = read_owner(bytes);
-    if (owner == OwnerPid::of(me)) {
-      log_line(Level::Debug, "acquire(" + shown + "): already held by us" + kDash + "OK");
-      return answer(LockStatus::Ok);
+    const LockOwner owner = read_lock(bytes);
+    const std::string pid = owner.pid.decimal();
+    switch (holder_of(owner, lock_path)) {
+      case Holder::Ours:
+        log_line(Level::Debug, "acquire(" + shown + "): already held by us" + kDash + "OK");
+        return answer(LockStatus::Ok);
+      case Holder::Elsewhere:
+        log_line(Level::Warning, "acquire(" + shown + "): LOCKED by pid=" + pid + " on host=" + base::py_repr(*owner.host));
+        return answer(LockStatus::Locked, refusal_elsewhere(document, lock_path, owner));
+      case Holder::Running:
+        log_line(Level::Warning, "acquire(" + shown + "): LOCKED by pid=" + pid);
+        return answer(LockStatus::Locked, refusal(document, owner.pid));
+      case Holder::Reused:
+        log_line(Level::Info, "acquire(" + shown + "): stale lock from pid=" + pid + ", now another program" + kDash +
+                                  "removing");
+        return std::nullopt;
+      case Holder::Gone:
+        log_line(Level::Info, "acquire(" + shown + "): stale lock from dead pid=" + pid + kDash + "removing");
+        return std::nullopt;
     }
-    if (_pid_alive(owner)) {
-      if (owner_runs(owner, lock_path)) {
-        log_line(Level::Warning, "acquire(" + shown + "): LOCKED by pid=" + owner.decimal());
-        return answer(LockStatus::Locked, refusal(document, owner));
-      }
-      log_line(Level::Info, "acquire(" + shown + "): stale lock from pid=" + owner.decimal() +
-                                ", now another program" + kDash + "removing");
-      return std::nullopt;
-    }
-    log_line(Level::Info, "acquire(" + shown + "): stale lock from dead pid=" + owner.decimal() + kDash + "removing");
   } catch (const std::exception& e) {
     log_unreadable(shown, e.what());
   }
@@ -91,8 +115,7 @@ LockResult acquire(const std::string& filepath) {
   }
   const std::string lock_path = _lock_path(document);
   const std::string shown = base::py_repr(document);
-  const std::int64_t me = current_pid();
-  const std::string content = lock_content(me);
+  const std::string content = lock_content(current_pid(), this_computer());
 
   int empty_waits = 0;
   for (int round = 0; round < kRounds; ++round) {
@@ -103,6 +126,11 @@ LockResult acquire(const std::string& filepath) {
       std::optional<std::string> bytes;
       try {
         bytes = examined->read();
+      } catch (const LockFileDenied& e) {
+        // Another user's lock: not ours to judge, nor to delete.
+        log_line(Level::Warning, "acquire(" + shown + "): LOCKED by an owner whose lock file may not be read" + kDash +
+                                     e.what());
+        return answer(LockStatus::Locked, refusal_unread(document));
       } catch (const std::exception& e) {
         log_unreadable(shown, e.what());
       }
@@ -113,7 +141,7 @@ LockResult acquire(const std::string& filepath) {
         continue;
       }
       if (bytes) {
-        if (auto verdict = judge(*bytes, document, shown, lock_path, me)) return *verdict;
+        if (auto verdict = judge(*bytes, document, shown, lock_path)) return *verdict;
       }
       if (!examined->remove()) {
         // It cannot be deleted (a folder that allows writing files but not

@@ -3,8 +3,33 @@
 #include <stdexcept>
 
 #include "base/system/files.h"
+#include "base/text/utf8.h"
 
 namespace sf9::doc_lock {
+namespace {
+
+// Seconds that the boot time, the tick count and the file system's time
+// stamp may each be off by.
+constexpr double kClockSlack = 2.0;
+
+// The names the application's processes run under: the window, the
+// developer tool, and this program.
+bool application_name(const std::string& name) {
+  static const std::optional<std::string> own = program_name(current_pid());
+  return name == "parvela-sf9" || name == "sf9-tool" || (own && name == *own);
+}
+
+// Host names ignore letter case (the name system's rule), in ASCII.
+bool same_computer(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool _pid_alive(const OwnerPid& pid) {
   // 0 and negative ids name process groups to kill(): never ask about them.
@@ -14,11 +39,38 @@ bool _pid_alive(const OwnerPid& pid) {
   return process_exists(*value);
 }
 
-bool owner_runs(const OwnerPid& pid, const std::string& lock_path) {
-  if (!_pid_alive(pid)) return false;
+const std::optional<std::string>& this_computer() {
+  static const std::optional<std::string> name = []() -> std::optional<std::string> {
+    const auto given = computer_name();
+    if (!given || given->empty()) return std::nullopt;
+    // A lock file is UTF-8: a name in another encoding is written as it reads back.
+    return base::encode_utf8(base::decode_utf8(*given));
+  }();
+  return name;
+}
+
+bool runs_another_program(std::int64_t pid, double lock_written) {
+  const auto started = process_started(pid);
+  if (!started || *started <= lock_written + kClockSlack) return false;
+  const auto name = program_name(pid);
+  return name && !application_name(*name);
+}
+
+bool names_another_computer(const LockOwner& owner) {
+  return owner.host && !(this_computer() && same_computer(*owner.host, *this_computer()));
+}
+
+bool is_ours(const LockOwner& owner) {
+  return !names_another_computer(owner) && owner.pid == OwnerPid::of(current_pid());
+}
+
+Holder holder_of(const LockOwner& owner, const std::string& lock_path) {
+  if (names_another_computer(owner)) return Holder::Elsewhere;
+  if (is_ours(owner)) return Holder::Ours;
+  if (!_pid_alive(owner.pid)) return Holder::Gone;
   const auto facts = base::file_facts(lock_path);
-  if (!facts) return true;
-  return !runs_another_program(*pid.value(), facts->modified);
+  if (facts && runs_another_program(*owner.pid.value(), facts->modified)) return Holder::Reused;
+  return Holder::Running;
 }
 
 }  // namespace sf9::doc_lock

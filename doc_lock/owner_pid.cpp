@@ -42,32 +42,8 @@ const char* type_name(const base::JsonValue& v) {
   }
 }
 
-}  // namespace
-
-OwnerPid OwnerPid::of(std::int64_t value) { return OwnerPid(std::to_string(value)); }
-
-OwnerPid OwnerPid::from_decimal(bool negative, std::string_view digits) {
-  const std::string_view d = without_leading_zeros(digits);
-  if (d == "0") return OwnerPid("0");
-  return OwnerPid((negative ? "-" : "") + std::string(d));
-}
-
-std::optional<std::int64_t> OwnerPid::value() const {
-  std::int64_t v = 0;
-  const auto [end, ec] = std::from_chars(decimal_.data(), decimal_.data() + decimal_.size(), v);
-  if (ec != std::errc() || end != decimal_.data() + decimal_.size()) return std::nullopt;
-  return v;
-}
-
-OwnerPid read_owner(std::string_view bytes) {
-  if (!base::is_valid_utf8(bytes)) throw LockFileError("the lock file is not valid UTF-8");
-  // The JSON reader would skip a byte-order mark; a lock file never has one.
-  if (bytes.substr(0, 3) == "\xef\xbb\xbf") throw LockFileError("Unexpected UTF-8 BOM (decode using utf-8-sig)");
-  auto parsed = base::parse_json(bytes);
-  if (!parsed) throw LockFileError(parsed.error());
-  const base::JsonValue& root = parsed.value();
-  if (!root.is_object()) throw LockFileError("the lock file does not hold a JSON object");
-  const base::JsonValue* pid = root.find("pid");
+// The owner's id from the member "pid" (none: 0).
+OwnerPid owner_of(const base::JsonValue* pid) {
   if (pid == nullptr) return OwnerPid::of(0);
   switch (pid->kind()) {
     case base::JsonValue::Kind::Int: return OwnerPid::of(pid->as_int());
@@ -85,6 +61,59 @@ OwnerPid read_owner(std::string_view bytes) {
   }
 }
 
-std::string lock_content(std::int64_t pid) { return "{\"pid\": " + std::to_string(pid) + "}"; }
+}  // namespace
+
+OwnerPid OwnerPid::of(std::int64_t value) { return OwnerPid(std::to_string(value)); }
+
+OwnerPid OwnerPid::from_decimal(bool negative, std::string_view digits) {
+  const std::string_view d = without_leading_zeros(digits);
+  if (d == "0") return OwnerPid("0");
+  return OwnerPid((negative ? "-" : "") + std::string(d));
+}
+
+std::optional<std::int64_t> OwnerPid::value() const {
+  std::int64_t v = 0;
+  const auto [end, ec] = std::from_chars(decimal_.data(), decimal_.data() + decimal_.size(), v);
+  if (ec != std::errc() || end != decimal_.data() + decimal_.size()) return std::nullopt;
+  return v;
+}
+
+LockOwner read_lock(std::string_view bytes) {
+  if (bytes.size() > kLockFileBound)
+    throw LockFileError("the lock file is larger than " + std::to_string(kLockFileBound) + " bytes");
+  if (!base::is_valid_utf8(bytes)) throw LockFileError("the lock file is not valid UTF-8");
+  // The JSON reader would skip a byte-order mark; a lock file never has one.
+  if (bytes.substr(0, 3) == "\xef\xbb\xbf") throw LockFileError("Unexpected UTF-8 BOM (decode using utf-8-sig)");
+  auto parsed = base::parse_json(bytes);
+  if (!parsed) throw LockFileError(parsed.error());
+  const base::JsonValue& root = parsed.value();
+  if (!root.is_object()) throw LockFileError("the lock file does not hold a JSON object");
+  LockOwner owner{owner_of(root.find("pid")), std::nullopt};
+  // Earlier versions neither write nor read "host"; anything but a name is left aside as they leave it.
+  const base::JsonValue* host = root.find("host");
+  if (host != nullptr && host->is_string() && !host->as_string().empty()) owner.host = host->as_string();
+  return owner;
+}
+
+std::string lock_content(std::int64_t pid, const std::optional<std::string>& host) {
+  // The layout of the JSON writer's defaults: ", " between members, ": " after a key.
+  std::string out = "{\"pid\": " + std::to_string(pid);
+  if (host) {
+    out += ", \"host\": ";
+    base::append_json_string(out, *host, base::JsonAscii::Escape);
+  }
+  return out + "}";
+}
+
+std::string shown_computer(const std::string& host) {
+  constexpr std::size_t kMost = 64;
+  std::u32string shown;
+  for (const char32_t c : base::decode_utf8(host)) {
+    if (c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0x2028 && c <= 0x2029)) continue;
+    shown += c;
+  }
+  if (shown.size() > kMost) shown = shown.substr(0, kMost) + U"\u2026";
+  return base::encode_utf8(shown);
+}
 
 }  // namespace sf9::doc_lock

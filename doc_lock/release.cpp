@@ -27,7 +27,9 @@ void release(const std::string& filepath) {
   if (path_kind(lock_path) != PathKind::RegularFile) return;
   const std::string shown = base::py_repr(document);
   try {
-    if (read_owner(read_lock_file(lock_path)) == OwnerPid::of(current_pid())) {
+    const LockOwner owner = read_lock(read_lock_file(lock_path));
+    // Our id in another computer's lock is another process.
+    if (is_ours(owner)) {
       _silent_remove(lock_path);
       log_line(Level::Info, "release(" + shown + "): lock removed");
     } else {
@@ -48,9 +50,20 @@ std::optional<std::string> who_has(const std::string& filepath) {
   try {
     const std::string lock_path = _lock_path(normalise(filepath));
     if (path_kind(lock_path) != PathKind::RegularFile) return std::nullopt;
-    const OwnerPid owner = read_owner(read_lock_file(lock_path));
-    if (!owner_runs(owner, lock_path)) return std::nullopt;
-    return "PID " + owner.decimal();
+    const LockOwner owner = read_lock(read_lock_file(lock_path));
+    switch (holder_of(owner, lock_path)) {
+      case Holder::Ours:
+      case Holder::Running:
+        return "PID " + owner.pid.decimal();
+      case Holder::Elsewhere:
+        return "PID " + owner.pid.decimal() + " on " + shown_computer(*owner.host);
+      case Holder::Reused:
+      case Holder::Gone:
+        break;
+    }
+    return std::nullopt;
+  } catch (const LockFileDenied&) {
+    return "another user (the lock file may not be read)";
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -78,8 +78,11 @@ class DocsFixture : public ::testing::Test {
 
   // A lock file of another running process.
   void lock_by_other(const std::string& name) { write_bytes(lock_of(name), lock_bytes(base::testing::live_other_pid())); }
+  // Our lock names our id (and this computer after it).
   bool locked_by_us(const std::string& name) const {
-    return fs::exists(lock_of(name)) && read_bytes(lock_of(name)) == lock_bytes(::getpid());
+    if (!fs::exists(lock_of(name))) return false;
+    const Json lock = Json::parse(read_bytes(lock_of(name)), nullptr, false);
+    return lock.is_object() && lock.value("pid", 0L) == static_cast<long>(::getpid());
   }
 
   std::optional<base::testing::TempHome> home_;

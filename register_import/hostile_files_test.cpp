@@ -1,6 +1,6 @@
 // Registers made to hurt: ZIP bombs, entity bombs, outside entities, deep
 // nesting and floods. Each is refused with a message, in bounded memory and
-// time; the worst are read under caps on memory and CPU time (bounded_run.h),
+// time; the worst are read under caps on memory and CPU time (base/testing/bounded_run.h),
 // so a reader that let go of its bounds fails the test instead of the machine.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "base/text/column_letters.h"
 #include "base/testing/test_folder.h"
-#include "register_import/bounded_run.h"
+#include "base/testing/bounded_run.h"
 #include "register_import/register_import.h"
 #include "register_import/register_parts.h"
 #include "register_import/test_zip.h"
@@ -20,8 +20,8 @@ namespace sf9::register_import {
 namespace {
 namespace fs = std::filesystem;
 using testing::bomb_member;
-using testing::in_child;
-using testing::Outcome;
+using base::testing::in_child;
+using base::testing::Outcome;
 using testing::raw_zip;
 using testing::stored_member;
 using testing::make_zip;
@@ -81,7 +81,7 @@ TEST(HostileFiles, ZipBombsStopAtTheBounds) {
   for (const auto& c : cases) {
     EXPECT_LT(c.bytes.size(), 8u << 20) << c.what;
     const Outcome out = in_child(refused_with(c.bytes, c.expected));
-    EXPECT_TRUE(out.refused) << c.what << ": " << out.detail;
+    EXPECT_TRUE(out.wanted) << c.what << ": " << out.detail;
     std::cout << "[ bomb     ] " << c.what << ": " << c.bytes.size() / 1024 << " KiB packed, peak memory "
               << out.max_rss_kib / 1024 << " MiB\n";
   }
@@ -99,7 +99,7 @@ TEST(HostileFiles, BombInTheWorkbookPartLeavesTheDefaultName) {
     const auto [name, grid] = _read_xlsx_bytes(bytes);
     return name == "Sheet1" && _cell(grid, 7, 2) == "DELA CRUZ, JUAN" ? std::string() : "read as '" + name + "'";
   });
-  EXPECT_TRUE(out.refused) << out.detail;
+  EXPECT_TRUE(out.wanted) << out.detail;
 }
 
 TEST(HostileFiles, DocumentTypeDeclarationsAreRefused) {
@@ -125,7 +125,7 @@ TEST(HostileFiles, DocumentTypeDeclarationsAreRefused) {
   };
   for (const auto& c : cases) {
     const Outcome out = in_child(refused_with(make_zip(c.members), "a document type declaration is not allowed"));
-    EXPECT_TRUE(out.refused) << c.what << ": " << out.detail;
+    EXPECT_TRUE(out.wanted) << c.what << ": " << out.detail;
     EXPECT_EQ(out.detail.find("root:"), std::string::npos) << c.what;
   }
 }
@@ -200,7 +200,7 @@ TEST(HostileFiles, EndlessNewNames) {
   for (int i = 0; xml.size() < (8u << 20); ++i) xml += "<e" + std::to_string(i) + " a" + std::to_string(i) + "=\"\"/>";
   xml += kClose;
   const Outcome out = in_child(refused_with(make_zip({{kSheet, xml}}), "uses more than 10000 different names"));
-  EXPECT_TRUE(out.refused) << out.detail;
+  EXPECT_TRUE(out.wanted) << out.detail;
 }
 
 TEST(HostileFiles, DefaultBoundsLeaveRoomForLargeRegisters) {

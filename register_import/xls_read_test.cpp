@@ -13,7 +13,7 @@
 
 #include "base/system/library.h"
 #include "base/testing/test_folder.h"
-#include "register_import/bounded_run.h"
+#include "base/testing/bounded_run.h"
 #include "register_import/cell_grid.h"
 #include "register_import/register_import.h"
 #include "register_import/xls_read.h"
@@ -286,14 +286,14 @@ TEST(ReadXls, HostileFilesStopAtTheBounds) {
   };
   // What reading costs, over what a child that reads nothing takes (under
   // Wine that alone is near 100 MB).
-  const long idle_kib = testing::in_child([] { return std::string(); }).max_rss_kib;
+  const long idle_kib = base::testing::in_child([] { return std::string(); }).max_rss_kib;
   for (const auto& c : cases) {
-    const testing::Outcome out = testing::in_child([&] {
+    const base::testing::Outcome out = base::testing::in_child([&] {
       const Thrown thrown = failure_of(c.path);
       if (thrown.sf1 == c.sentence && thrown.what.find(c.expected) != std::string::npos) return std::string();
       return std::string(thrown.sf1 ? "a sentence: " : "a failure: ") + thrown.what;
     });
-    EXPECT_TRUE(out.refused) << c.path.filename() << ": " << out.detail;
+    EXPECT_TRUE(out.wanted) << c.path.filename() << ": " << out.detail;
     EXPECT_LT(out.max_rss_kib - idle_kib, 100 * 1024) << c.path.filename();
   }
 }

@@ -9,7 +9,9 @@ namespace {
 
 // lock hold <path>: prints the status on one line and the message (when there
 // is one) on the next; a taken lock is held until standard input closes.
-// lock who <path>: prints who holds the document ("PID <n>"), or "none".
+// lock who <path>: prints who holds the document: "PID <n>" for a process of
+// this computer, "PID <n> on <computer>" for another computer's lock, or
+// "none"; exit code 1 for none.
 int lock(const Args& args) {
   if (args.size() == 2 && args[0] == "who") {
     const auto owner = doc_lock::who_has(args[1]);
@@ -27,7 +29,7 @@ int lock(const Args& args) {
   return 0;
 }
 
-const Command lock_cmd("lock", "hold <path>  (holds the lock until standard input closes) | who <path>", lock);
+const Command lock_cmd("lock", "hold <path>  (holds the lock until standard input closes) | who <path>  (the holder and its computer)", lock);
 
 }  // namespace
 }  // namespace sf9::tool

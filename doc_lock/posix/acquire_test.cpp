@@ -15,11 +15,12 @@ const Pair kOk{"ok", std::nullopt};
 
 using AcquireTest = LockTest;
 
-TEST_F(AcquireTest, WritesExactlyThePidAndLogsIt) {
+TEST_F(AcquireTest, WritesExactlyThePidAndTheComputerAndLogsIt) {
   const std::string d = doc("7-Rizal.psf9");
   EXPECT_EQ(of(acquire(d)), kOk);
   EXPECT_EQ(bytes_of(lock_of(d)), mine());
-  EXPECT_EQ(bytes_of(lock_of(d)).size(), 9 + std::to_string(::getpid()).size());
+  // {"pid": <id>, "host": "<name>"}: the JSON writer's default layout, no line break.
+  EXPECT_EQ(bytes_of(lock_of(d)).size(), 9 + std::to_string(::getpid()).size() + 12 + this_host().size());
   EXPECT_EQ(lines(), (std::vector<Line>{{Level::Info, "acquire(" + quoted(d) + "): lock created at " +
                                                           quoted(lock_of(d))}}));
   EXPECT_EQ(held::snapshot(), (std::vector<std::pair<std::string, std::string>>{{d, lock_of(d)}}));
@@ -70,7 +71,7 @@ TEST_F(AcquireTest, LockOfALiveProcessIsRefusedAndUntouched) {
   Holder holder(d);
   ASSERT_EQ(holder.status(), "ok");
   const std::string before = bytes_of(lock_of(d));
-  EXPECT_EQ(before, "{\"pid\": " + std::to_string(holder.pid()) + "}");
+  EXPECT_EQ(before, "{\"pid\": " + std::to_string(holder.pid()) + ", \"host\": \"" + this_host() + "\"}");
   const std::string sentence = "\"7-Rizal.psf9\" is already open in another window of Parvela Automated SF9 (PID " +
                                std::to_string(holder.pid()) + ").";
   for (int i = 0; i < 2; ++i) {  // the same answer while that process runs

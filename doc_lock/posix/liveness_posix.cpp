@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -37,12 +38,14 @@ std::optional<std::string> proc_text(std::int64_t pid, const char* what) {
   return line;
 }
 
-// When the process started, in seconds since 1970. /proc gives it in clock
-// ticks since boot; the time since boot is taken from the same clock.
-std::optional<double> started_at(std::int64_t pid) {
+}  // namespace
+
+std::optional<double> process_started(std::int64_t pid) {
   const auto stat = proc_text(pid, "stat");
   if (!stat) return std::nullopt;
-  // The name in parentheses may hold anything, blanks and ")" included.
+  // /proc gives the start in clock ticks since boot; the time since boot is
+  // taken from the same clock. The name in parentheses may hold anything,
+  // blanks and ")" included.
   const std::size_t close = stat->rfind(')');
   if (close == std::string::npos) return std::nullopt;
   std::istringstream fields(stat->substr(close + 1));
@@ -65,24 +68,13 @@ std::optional<double> started_at(std::int64_t pid) {
   return std::nullopt;
 }
 
-// The names the application's processes run under (as the system shortens
-// them to 15 bytes): the window, the developer tool, and this program.
-bool application_name(const std::string& name) {
-  static const std::optional<std::string> own = proc_text(::getpid(), "comm");
-  return name == "parvela-sf9" || name == "sf9-tool" || (own && name == *own);
-}
+// The system shortens it to 15 bytes; the application's names are shorter.
+std::optional<std::string> program_name(std::int64_t pid) { return proc_text(pid, "comm"); }
 
-// Seconds that the boot time, the tick count and the file system's time
-// stamp may each be off by.
-constexpr double kClockSlack = 2.0;
-
-}  // namespace
-
-bool runs_another_program(std::int64_t pid, double lock_written) {
-  const auto started = started_at(pid);
-  if (!started || *started <= lock_written + kClockSlack) return false;
-  const auto name = proc_text(pid, "comm");
-  return name && !application_name(*name);
+std::optional<std::string> computer_name() {
+  char name[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return std::nullopt;
+  return std::string(name);
 }
 
 }  // namespace sf9::doc_lock

@@ -41,19 +41,32 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// A file that may not be opened for its permissions is someone else's lock.
+[[noreturn]] void unreadable(int err, const std::string& path) {
+  if (err == EACCES) throw LockFileDenied(os_error(err, path));
+  throw LockFileError(os_error(err, path));
+}
+
+// At most one byte past the bound: enough to tell that a file is too large.
 std::string read_all(int fd, const std::string& path) {
   std::string out;
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+  char buf[kLockFileBound + 1];
+  while (out.size() <= kLockFileBound) {
+    const ssize_t n = ::read(fd, buf, kLockFileBound + 1 - out.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw LockFileError(os_error(errno, path));
+      unreadable(errno, path);
     }
-    if (n == 0) return out;
+    if (n == 0) break;
     out.append(buf, static_cast<std::size_t>(n));
   }
+  return out;
 }
+
+// Readable by everyone whatever the umask: the id is no secret, and another
+// user's window must see that the lock is held. Best effort: a file system
+// without modes keeps its own.
+void readable_by_all(int fd) { (void)!::fchmod(fd, 0644); }
 
 // flock() for a short while: a guard is held only for a read, a liveness
 // query and a delete, so a holder that never lets go is not waited for.
@@ -89,6 +102,7 @@ CreateResult create_in_place(const std::string& path, std::string_view bytes) {
     if (errno == EEXIST) return taken_or_failed(path);
     return {CreateResult::Failed, os_error(errno, path)};
   }
+  readable_by_all(fd);
   // A file cut short by a failed write stays; the next acquire finds it
   // unreadable and replaces it.
   const bool written = write_all(fd, bytes);
@@ -139,7 +153,7 @@ std::optional<ExaminedLock> ExaminedLock::open(const std::string& path) {
 }
 
 std::string ExaminedLock::read() const {
-  if (state_->open_error != 0) throw LockFileError(os_error(state_->open_error, state_->path));
+  if (state_->open_error != 0) unreadable(state_->open_error, state_->path);
   if (::lseek(state_->fd, 0, SEEK_SET) < 0) throw LockFileError(os_error(errno, state_->path));
   return read_all(state_->fd, state_->path);
 }
@@ -150,6 +164,7 @@ std::optional<std::string> ExaminedLock::overwrite(std::string_view bytes) {
   if (has_nul(state_->path)) return os_error(kNulError, state_->path);
   const int fd = ::open(state_->path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return os_error(errno, state_->path);
+  readable_by_all(fd);
   const bool written = write_all(fd, bytes);
   const int write_err = errno;
   if (::close(fd) != 0 && written) return os_error(errno, state_->path);
@@ -168,7 +183,7 @@ PathKind path_kind(const std::string& path) {
 std::string read_lock_file(const std::string& path) {
   if (has_nul(path)) throw LockFileError(os_error(kNulError, path));
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw LockFileError(os_error(errno, path));
+  if (fd < 0) unreadable(errno, path);
   try {
     std::string bytes = read_all(fd, path);
     ::close(fd);
@@ -194,6 +209,7 @@ CreateResult create_lock_file(const std::string& path, std::string_view bytes) {
       path + "." + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1)) + ".new";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return create_in_place(path, bytes);  // the direct form reports the error under the lock's name
+  readable_by_all(fd);
   const bool written = write_all(fd, bytes);
   const int write_err = errno;
   const bool closed = ::close(fd) == 0;

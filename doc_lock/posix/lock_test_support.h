@@ -75,7 +75,17 @@ inline pid_t reaped_pid() {
 // The log's quoted form of a path.
 inline std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
-// What this process writes into a lock it takes.
-inline std::string mine() { return "{\"pid\": " + std::to_string(::getpid()) + "}"; }
+// This computer's name, as the system gives it.
+inline std::string this_host() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) throw std::runtime_error("gethostname");
+  return name;
+}
+
+// What this process writes into a lock it takes: its id and this computer's
+// name (the test machine's name needs no JSON escape).
+inline std::string mine() {
+  return "{\"pid\": " + std::to_string(::getpid()) + ", \"host\": \"" + this_host() + "\"}";
+}
 
 }  // namespace sf9::doc_lock::testing

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/system/windows/wide_text.h"
 #include "doc_lock/liveness.h"
 
 namespace sf9::doc_lock {
@@ -27,49 +28,52 @@ bool process_exists(std::int64_t pid) {
 
 namespace {
 
-// The file name of a process's program in lower case; nothing when the
-// system will not tell.
-std::optional<std::wstring> program_name(HANDLE process) {
+// A handle that may ask for a process's times and program; null when the
+// system refuses it.
+HANDLE query_handle(std::int64_t pid) {
+  if (pid <= 0 || pid > static_cast<std::int64_t>((std::numeric_limits<DWORD>::max)())) return nullptr;
+  return ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+}
+
+}  // namespace
+
+std::optional<double> process_started(std::int64_t pid) {
+  const HANDLE process = query_handle(pid);
+  if (process == nullptr) return std::nullopt;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  const bool told = ::GetProcessTimes(process, &created, &exited, &kernel, &user);
+  ::CloseHandle(process);
+  if (!told) return std::nullopt;
+  // FILETIME counts 100 ns steps since 1601-01-01.
+  constexpr std::uint64_t kTicksTo1970 = 116444736000000000ULL;
+  const std::uint64_t ticks = (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+  return static_cast<double>(static_cast<std::int64_t>(ticks - kTicksTo1970)) / 1e7;
+}
+
+// Windows' file names ignore letter case: the name comes in lower case,
+// without ".exe", as the application's names are compared.
+std::optional<std::string> program_name(std::int64_t pid) {
+  const HANDLE process = query_handle(pid);
+  if (process == nullptr) return std::nullopt;
   wchar_t buf[1024];
   DWORD size = static_cast<DWORD>(sizeof buf / sizeof buf[0]);
-  if (!::QueryFullProcessImageNameW(process, 0, buf, &size)) return std::nullopt;
+  const bool told = ::QueryFullProcessImageNameW(process, 0, buf, &size);
+  ::CloseHandle(process);
+  if (!told) return std::nullopt;
   std::wstring path(buf, size);
   const std::size_t slash = path.find_last_of(L"\\/");
   std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
   for (wchar_t& c : name) c = static_cast<wchar_t>(std::towlower(c));
-  return name;
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, L".exe") == 0) name.resize(name.size() - 4);
+  return base::narrow(name);
 }
 
-// The names the application's processes run under: the window, the
-// developer tool, and this program.
-bool application_name(const std::wstring& name) {
-  static const std::optional<std::wstring> own = program_name(::GetCurrentProcess());
-  return name == L"parvela-sf9.exe" || name == L"sf9-tool.exe" || (own && name == *own);
-}
-
-// Seconds that the clocks and the file system's time stamp may be off by.
-constexpr double kClockSlack = 2.0;
-
-}  // namespace
-
-bool runs_another_program(std::int64_t pid, double lock_written) {
-  if (pid > static_cast<std::int64_t>((std::numeric_limits<DWORD>::max)())) return false;
-  const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
-  if (process == nullptr) return false;
-  FILETIME created{}, exited{}, kernel{}, user{};
-  bool other = false;
-  if (::GetProcessTimes(process, &created, &exited, &kernel, &user)) {
-    // FILETIME counts 100 ns steps since 1601-01-01.
-    constexpr std::uint64_t kTicksTo1970 = 116444736000000000ULL;
-    const std::uint64_t ticks = (static_cast<std::uint64_t>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
-    const double started = static_cast<double>(static_cast<std::int64_t>(ticks - kTicksTo1970)) / 1e7;
-    if (started > lock_written + kClockSlack) {
-      const auto name = program_name(process);
-      other = name && !application_name(*name);
-    }
-  }
-  ::CloseHandle(process);
-  return other;
+// The name shown as the device's name in Windows' settings.
+std::optional<std::string> computer_name() {
+  wchar_t buf[256];
+  DWORD size = static_cast<DWORD>(sizeof buf / sizeof buf[0]);
+  if (!::GetComputerNameExW(ComputerNameDnsHostname, buf, &size)) return std::nullopt;
+  return base::narrow(std::wstring(buf, size));
 }
 
 }  // namespace sf9::doc_lock

@@ -35,15 +35,24 @@ HANDLE open_for_reading(const std::string& path) {
                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
+// A file that may not be opened for its permissions is someone else's lock.
+[[noreturn]] void unreadable(DWORD err, const std::string& path) {
+  if (err == ERROR_ACCESS_DENIED) throw LockFileDenied(os_error(err, path));
+  throw LockFileError(os_error(err, path));
+}
+
+// At most one byte past the bound: enough to tell that a file is too large.
 std::string read_all(HANDLE file, const std::string& path) {
   std::string out;
-  char buf[4096];
-  for (;;) {
+  char buf[kLockFileBound + 1];
+  while (out.size() <= kLockFileBound) {
     DWORD got = 0;
-    if (!::ReadFile(file, buf, sizeof buf, &got, nullptr)) throw LockFileError(os_error(::GetLastError(), path));
-    if (got == 0) return out;
+    if (!::ReadFile(file, buf, static_cast<DWORD>(kLockFileBound + 1 - out.size()), &got, nullptr))
+      unreadable(::GetLastError(), path);
+    if (got == 0) break;
     out.append(buf, got);
   }
+  return out;
 }
 
 bool write_all(HANDLE file, std::string_view bytes) {
@@ -132,7 +141,7 @@ std::optional<ExaminedLock> ExaminedLock::open(const std::string& path) {
 }
 
 std::string ExaminedLock::read() const {
-  if (state_->open_error != 0) throw LockFileError(os_error(state_->open_error, state_->path));
+  if (state_->open_error != 0) unreadable(state_->open_error, state_->path);
   const DWORD attrs = ::GetFileAttributesW(widen(state_->path).c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT))
     throw LockFileError(os_error(ERROR_CANT_ACCESS_FILE, state_->path));
@@ -169,7 +178,7 @@ std::string read_lock_file(const std::string& path) {
   if (has_nul(path)) throw LockFileError(os_error(ERROR_INVALID_NAME, path));
   if (path_kind(path) == PathKind::Link) throw LockFileError(os_error(ERROR_CANT_ACCESS_FILE, path));
   const HANDLE file = open_for_reading(path);
-  if (file == INVALID_HANDLE_VALUE) throw LockFileError(os_error(::GetLastError(), path));
+  if (file == INVALID_HANDLE_VALUE) unreadable(::GetLastError(), path);
   try {
     std::string bytes = read_all(file, path);
     ::CloseHandle(file);

@@ -70,6 +70,17 @@ class WindowsLockTest : public LockTest {
   }
 
   static std::string pid_json(DWORD pid) { return "{\"pid\": " + std::to_string(pid) + "}"; }
+  // This computer's name as Windows' settings show it.
+  static std::string host() {
+    char name[256];
+    DWORD size = sizeof name;
+    if (!::GetComputerNameExA(ComputerNameDnsHostname, name, &size)) throw std::runtime_error("no computer name");
+    return std::string(name, size);
+  }
+  // What this process writes into a lock it takes (the test machine's name needs no JSON escape).
+  static std::string mine() {
+    return "{\"pid\": " + std::to_string(::GetCurrentProcessId()) + ", \"host\": \"" + host() + "\"}";
+  }
 
   fs::path cwd_;
 };
@@ -91,7 +102,7 @@ TEST_F(WindowsLockTest, LockOfARunningProcessIsRefusedThenTakenOverOnceItEnds) {
   EXPECT_EQ(who_has(d), std::nullopt);
   const LockResult taken = acquire(d);
   EXPECT_EQ(taken.status, LockStatus::Ok);
-  EXPECT_EQ(bytes_of(d + ".lock"), pid_json(::GetCurrentProcessId()));
+  EXPECT_EQ(bytes_of(d + ".lock"), mine());
   const auto logged = lines();
   ASSERT_EQ(logged.size(), 3u);
   EXPECT_EQ(logged[0], (Line{Level::Warning, "acquire(" + quoted(d) + "): LOCKED by pid=" + std::to_string(other.pid())}));
@@ -116,9 +127,32 @@ TEST_F(WindowsLockTest, OwnAndImpossibleIdsNeedNoProcessQuery) {
   for (const auto& c : cases) {
     put(d + ".lock", c.content);
     EXPECT_EQ(status_text(acquire(d).status), c.status) << c.content;
-    EXPECT_EQ(bytes_of(d + ".lock"), pid_json(::GetCurrentProcessId())) << c.content;
+    EXPECT_EQ(bytes_of(d + ".lock"), mine()) << c.content;
     release(d);
   }
+}
+
+// Another computer's lock stands whatever this computer's processes are; one
+// naming this computer is judged by them.
+TEST_F(WindowsLockTest, LockOfAnotherComputerIsHeldAndOneOfThisComputerIsJudgedHere) {
+  const std::string d = doc("7-Rizal.psf9");
+  Sleeper ended;
+  ended.end();
+  const std::string gone = std::to_string(ended.pid());
+  const std::string elsewhere = "{\"pid\": " + gone + ", \"host\": \"school-pc\"}";
+  put(d + ".lock", elsewhere);
+  const LockResult refused = acquire(d);
+  EXPECT_EQ(refused.status, LockStatus::Locked);
+  EXPECT_EQ(refused.message, "\"7-Rizal.psf9\" is already open in Parvela Automated SF9 on another computer, "
+                             "\"school-pc\" (PID " + gone + "). Close it there. If that computer is no longer using "
+                             "it (it was switched off, or the application stopped there), delete the file "
+                             "\"7-Rizal.psf9.lock\" in the document's folder, then try again.");
+  EXPECT_EQ(bytes_of(d + ".lock"), elsewhere);
+  EXPECT_EQ(who_has(d), "PID " + gone + " on school-pc");
+
+  put(d + ".lock", "{\"pid\": " + gone + ", \"host\": \"" + host() + "\"}");
+  EXPECT_EQ(acquire(d).status, LockStatus::Ok);
+  EXPECT_EQ(bytes_of(d + ".lock"), mine());
 }
 
 TEST_F(WindowsLockTest, FormsOfOnePathAreOneLock) {

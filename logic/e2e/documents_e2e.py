@@ -9,6 +9,7 @@ usage: documents_e2e.py --out <build/out> --tool <sf9-tool>"""
 import argparse
 import json
 import os
+import socket
 import subprocess
 import sys
 
@@ -19,6 +20,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 def refusal(name, pid):
     return '"%s" is already open in another window of Parvela Automated SF9 (PID %d).' % (name, pid)
+
+
+def window_lock(pid):
+    """The bytes of the lock that the window of process `pid` writes: its id and this computer."""
+    return '{"pid": %d, "host": %s}' % (pid, json.dumps(socket.gethostname()))
 
 
 class Session:
@@ -79,14 +85,14 @@ def main():
         check(answer.get("status") == "success" and answer.get("filepath") == first,
               "save_data_to_path answers success with the path (%r)" % answer)
         check(answer.get("recent", [{}])[0].get("path") == first, "the saved path heads the recent files")
-        check(read_text(first + ".lock") == '{"pid": %d}' % proc.pid, "the saved document's lock names the window")
+        check(read_text(first + ".lock") == window_lock(proc.pid), "the saved document's lock names the window")
         check(s.tool(["doc", "read", first]).startswith("native\n" + text), "the saved file reads back as the document")
 
         other = s.bridge(["load_data_from_path", first], ["save_data_to_path", "{}", first])
         check(other[0] == {"status": "locked", "message": refusal(os.path.basename(first), proc.pid)},
               "a second process opening the document gets locked (%r)" % other[0])
         check(other[1].get("status") == "locked", "a second process saving over it gets locked")
-        check(read_text(first + ".lock") == '{"pid": %d}' % proc.pid, "the refusals left the window's lock alone")
+        check(read_text(first + ".lock") == window_lock(proc.pid), "the refusals left the window's lock alone")
 
         s.go("reopen")
         opened = wait_until(lambda: s.report("opened"), 60)
@@ -101,7 +107,7 @@ def main():
         check([e.get("path") for e in moved.get("recent", [])] == [second, first],
               "the recent files list the opened document first")
         check(not os.path.exists(first + ".lock"), "the first document's lock went when the second was opened")
-        check(read_text(second + ".lock") == '{"pid": %d}' % proc.pid, "the second document's lock names the window")
+        check(read_text(second + ".lock") == window_lock(proc.pid), "the second document's lock names the window")
 
         other = s.bridge(["load_data_from_path", second], ["load_data_from_path", first])
         check(other[0].get("status") == "locked" and other[0].get("message") ==

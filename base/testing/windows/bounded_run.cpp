@@ -7,9 +7,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "register_import/bounded_run.h"
+#include "base/testing/bounded_run.h"
 
-namespace sf9::register_import::testing {
+namespace sf9::base::testing {
 namespace {
 
 void cap_this_process() {
@@ -38,11 +38,11 @@ Outcome in_child(const std::function<std::string()>& body) {
   } catch (const std::exception& e) {
     out.detail = std::string("unexpected failure: ") + e.what();
   }
-  out.refused = out.detail.empty();
+  out.wanted = out.detail.empty();
   PROCESS_MEMORY_COUNTERS counters{};
   if (::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters))
     out.max_rss_kib = static_cast<long>(counters.PeakWorkingSetSize / 1024);
   return out;
 }
 
-}  // namespace sf9::register_import::testing
+}  // namespace sf9::base::testing

@@ -7,9 +7,9 @@
 #include <new>
 #include <stdexcept>
 
-#include "register_import/bounded_run.h"
+#include "base/testing/bounded_run.h"
 
-namespace sf9::register_import::testing {
+namespace sf9::base::testing {
 
 Outcome in_child(const std::function<std::string()>& body) {
   int fds[2];
@@ -46,9 +46,9 @@ Outcome in_child(const std::function<std::string()>& body) {
     out.detail = "killed by signal " + std::to_string(WTERMSIG(status)) + (WTERMSIG(status) == SIGXCPU ? " (CPU time cap)" : "");
     return out;
   }
-  out.refused = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  out.wanted = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   out.detail = message;
   return out;
 }
 
-}  // namespace sf9::register_import::testing
+}  // namespace sf9::base::testing
