@@ -273,6 +273,12 @@ TEST(ReadXls, HostileFilesStopAtTheBounds) {
   Bytes labels;
   for (unsigned row = 6; row < 2206; ++row) append(labels, label_sst(row, 2, 0));
   const fs::path text = write(dir.path(), "text.xls", compound(workbook({{"S", labels}}, record(0x00FC, sst_body))));
+  // The same of 8000 spaces: nothing is left after trimming, but all of it is read.
+  Bytes blank_body;
+  put32(blank_body, 1);
+  put32(blank_body, 1);
+  append(blank_body, ustr(std::string(8000, ' ')));
+  const fs::path blank = write(dir.path(), "blank.xls", compound(workbook({{"S", labels}}, record(0x00FC, blank_body))));
 
   const struct {
     fs::path path;
@@ -283,6 +289,7 @@ TEST(ReadXls, HostileFilesStopAtTheBounds) {
       {lying, true, "more than the small-stream store holds"},
       {cells, false, "holds more than 500000 cells"},
       {text, false, "holds more than 16 MiB of text"},
+      {blank, false, "holds more than 16 MiB of text"},
   };
   // What reading costs, over what a child that reads nothing takes (under
   // Wine that alone is near 100 MB).
