@@ -218,12 +218,16 @@ TEST_F(OutputTest, ExportOutputBuildFailureShowsNoDialog) {
 // ---- read_sf1 ----------------------------------------------------------------
 
 // The register's answer as it is, then its path, then the notes of the same
-// reading (here the fixture's 14- and 6-digit LRNs and three unwritten sexes;
-// the School Form 2 has no LRN column and no SEX caption).
+// reading (here the fixture's 14- and 6-digit LRNs, two unwritten sexes and
+// three against their block; the School Form 2 has no LRN column and no SEX
+// caption).
 TEST_F(OutputTest, ReadSf1AnswersTheRegisterWithItsPathAndNotesAdded) {
   const Json sf1_notes = Json::parse(
       R"([{"row":8,"lrn_digits":14,"sex_from_block":false},{"row":9,"lrn_digits":6,"sex_from_block":false},)"
-      R"({"row":13,"lrn_digits":12,"sex_from_block":true},{"row":14,"lrn_digits":12,"sex_from_block":true},)"
+      R"({"row":12,"lrn_digits":12,"sex_from_block":false,"sex_cell":"f"},)"
+      R"({"row":13,"lrn_digits":12,"sex_from_block":false,"sex_cell":"Female"},)"
+      R"({"row":14,"lrn_digits":12,"sex_from_block":true},)"
+      R"({"row":43,"lrn_digits":12,"sex_from_block":false,"sex_cell":"M"},)"
       R"({"row":44,"lrn_digits":12,"sex_from_block":true}])");
   for (const char* fixture : {"sf1.xlsx", "sf2.xls", "sf1.xlsm"}) {
     const fs::path file = SOURCE / "register_import/testdata" / fixture;

@@ -11,6 +11,7 @@
 #include "base/testing/test_folder.h"
 #include "register_import/cell_grid.h"
 #include "register_import/register_import.h"
+#include "register_import/register_parts.h"
 #include "register_import/test_zip.h"
 #include "register_import/xlsx_read.h"
 
@@ -314,6 +315,68 @@ TEST(XlsxReader, SharedStringItems) {
   EXPECT_EQ(_cell(grid, 6, 0), "innerouter");
   EXPECT_EQ(grid.find(7, 0), nullptr);   // the last item is empty
   EXPECT_EQ(grid.find(8, 0), nullptr);   // no eighth item
+}
+
+// Excel writes a character that XML cannot carry, and an underscore that
+// would read as such an escape, as "_xHHHH_": one UTF-16 code unit in
+// hexadecimal. Shared and inline strings are decoded before anything else
+// looks at them.
+TEST(XlsxReader, ExcelEscapesAreDecoded) {
+  const struct {
+    std::string stored;
+    std::string want;
+  } cases[] = {
+      {"1234_x0000_56789012", std::string("1234\0" "56789012", 13)},
+      {"DELA CRUZ,_x000D_JUAN", "DELA CRUZ,\rJUAN"},
+      {"_x005F_x0041_", "_x0041_"},
+      {"_x005f_", "_"},
+      {"_x0041__x0042_", "AB"},
+      {"__x0041__", "_A_"},
+      {"_x00D1_o_x00f1_o", "\xC3\x91o\xC3\xB1o"},
+      {"_xD83D__xDE00_", "\xF0\x9F\x98\x80"},
+      {"_xD83D_ _xDE00_", "\xEF\xBF\xBD \xEF\xBF\xBD"},  // halves of a pair, apart
+      {"_x0020_ NAME _x0009_", "NAME"},                    // trimmed after decoding
+      // Not escapes: kept as written.
+      {"_x004_", "_x004_"},
+      {"_x00411_", "_x00411_"},
+      {"_X0041_", "_X0041_"},
+      {"_x004G_", "_x004G_"},
+      {"x0041_", "x0041_"},
+      {"LRN_x0041", "LRN_x0041"},
+  };
+  for (const auto& c : cases) {
+    const CellGrid from_shared = grid_of("<c r=\"A1\" t=\"s\"><v>0</v></c>", {c.stored});
+    const CellGrid from_inline = grid_of("<c r=\"A1\" t=\"inlineStr\"><is><t>" + c.stored + "</t></is></c>");
+    EXPECT_EQ(_cell(from_shared, 1, 0), c.want) << c.stored;
+    EXPECT_EQ(_cell(from_inline, 1, 0), c.want) << c.stored;
+  }
+  // Each run is its own text: an escape never spans two.
+  const std::string runs = "<si><r><t>_x00</t></r><r><t>41_</t></r><r><t>_x0042_</t></r></si>";
+  const CellGrid grid = read_members({{"xl/worksheets/sheet1.xml", sheet("<c r=\"A1\" t=\"s\"><v>0</v></c>"
+                                                                          "<c r=\"A2\" t=\"inlineStr\"><is>" + runs.substr(4, runs.size() - 9) + "</is></c>")},
+                                      {"xl/sharedStrings.xml", "<sst xmlns=\"" + kMain + "\">" + runs + "</sst>"}})
+                             .second;
+  EXPECT_EQ(_cell(grid, 1, 0), "_x0041_B");
+  EXPECT_EQ(_cell(grid, 2, 0), "_x0041_B");
+}
+
+// Through the learner scan: the NUL of "_x0000_" is no digit and no space, so
+// it leaves the LRN's digits as they were written and stays inside a name,
+// where the answer's JSON carries it escaped.
+TEST(XlsxReader, DecodedEscapesInALearnerRow) {
+  const CellGrid grid = grid_of(
+      "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"A6\" t=\"s\"><v>1</v></c><c r=\"C6\" t=\"s\"><v>2</v></c>"
+      "<c r=\"A7\" t=\"s\"><v>3</v></c><c r=\"C7\" t=\"s\"><v>4</v></c>"
+      "<c r=\"A8\" t=\"inlineStr\"><is><t>1234_x005F_5678_x005F_9012</t></is></c>"
+      "<c r=\"C8\" t=\"inlineStr\"><is><t>CRUZ_x0000_, BEN</t></is></c>",
+      {"School Form 1 (SF 1)", "LRN", "NAME", "1234_x0000_56789012", "DELA CRUZ,_x000D_JUAN"});
+  const auto answer = _read_grid("S", grid);
+  ASSERT_EQ(answer["learners"].size(), 2u);
+  EXPECT_EQ(answer["learners"][0]["lrn"], "123456789012");
+  EXPECT_EQ(answer["learners"][0]["name"], "DELA CRUZ, JUAN");
+  EXPECT_EQ(answer["learners"][1]["lrn"], "123456789012");
+  EXPECT_EQ(answer["learners"][1]["name"], std::string("CRUZ\0, BEN", 10));
+  EXPECT_NE(answer.dump().find(R"("name":"CRUZ\u0000, BEN")"), std::string::npos) << answer.dump();
 }
 
 TEST(XlsxReader, SharedStringsOnlyUnderTheirExactName) {

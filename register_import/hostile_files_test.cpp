@@ -133,6 +133,8 @@ TEST(HostileFiles, DocumentTypeDeclarationsAreRefused) {
 TEST(HostileFiles, EachBoundRefusesWithItsMessage) {
   std::string many_cells;
   for (int i = 1; i <= 20; ++i) many_cells += "<c r=\"A" + std::to_string(i) + "\"><v>" + std::to_string(i) + "</v></c>";
+  std::string empty_cells;  // styled, say, but without a value
+  for (int i = 1; i <= 20; ++i) empty_cells += "<c r=\"A" + std::to_string(i) + "\" s=\"1\"/>";
   std::string nested_cells = "<c r=\"A1\"><v>1</v>";
   for (int i = 0; i < 20; ++i) nested_cells += "<c r=\"B1\"/>";
   nested_cells += "</c>";
@@ -142,6 +144,9 @@ TEST(HostileFiles, EachBoundRefusesWithItsMessage) {
   std::string repeated;
   for (int i = 1; i <= 20; ++i) repeated += "<c r=\"A" + std::to_string(i) + "\" t=\"s\"><v>0</v></c>";
   const std::string long_string = "<sst xmlns=\"" + kMain + "\"><si><t>" + std::string(900, 'x') + "</t></si></sst>";
+  // Blank once trimmed, but read all the same.
+  const std::string long_blank = "<sst xmlns=\"" + kMain + "\"><si><t xml:space=\"preserve\">" + std::string(900, ' ') + "</t></si></sst>";
+  const std::string one_blank = "<sst xmlns=\"" + kMain + "\"><si><t xml:space=\"preserve\"> </t></si></sst>";
   std::string deep = kOpen;
   for (int i = 0; i < 40; ++i) deep += "<x>";
   for (int i = 0; i < 40; ++i) deep += "</x>";
@@ -174,6 +179,9 @@ TEST(HostileFiles, EachBoundRefusesWithItsMessage) {
       {"cells waiting inside a cell", {{kSheet, kOpen + nested_cells + kClose}}, "holds more than 10 cells"},
       {"shared strings", {{kSheet, kOpen + kClose}, {"xl/sharedStrings.xml", strings}}, "holds more than 10 strings"},
       {"grid text", {{kSheet, kOpen + repeated + kClose}, {"xl/sharedStrings.xml", long_string}}, "holds more than 5000 bytes of cell text"},
+      {"blank cells", {{kSheet, kOpen + repeated + kClose}, {"xl/sharedStrings.xml", one_blank}}, "holds more than 10 cells"},
+      {"empty cells", {{kSheet, kOpen + empty_cells + kClose}}, "holds more than 10 cells"},
+      {"blank grid text", {{kSheet, kOpen + repeated + kClose}, {"xl/sharedStrings.xml", long_blank}}, "holds more than 5000 bytes of cell text"},
       {"depth", {{kSheet, deep}}, "nested more than 32 deep"},
       {"element names", {{kSheet, names}}, "uses more than 20 different names"},
       {"attribute names", {{kSheet, attributes}}, "uses more than 20 different names"},

@@ -25,6 +25,27 @@ bool has_two_letters(std::string_view text) {
   return false;
 }
 
+// The sex a sex cell gives: M, F, MALE and FEMALE (letter case and spacing
+// aside) say it, as a register typed by hand may; anything else says none.
+std::string sex_of(std::string_view cell) {
+  const std::string flat = _flat(cell);
+  if (flat == "M" || flat == "MALE") return "M";
+  if (flat == "F" || flat == "FEMALE") return "F";
+  return "";
+}
+
+// A cell as the notes quote it: whole when short, else its first 40
+// characters and an ellipsis, so that a cell stuffed with text does not fill
+// the teacher's review.
+std::string quote_of(std::string_view text) {
+  constexpr std::size_t kQuoted = 40;
+  std::size_t at = 0;
+  for (std::size_t chars = 0; at < text.size() && chars < kQuoted; ++chars)
+    at += std::max<std::size_t>(1, base::utf8_sequence_length(text, at));
+  if (at >= text.size()) return std::string(text);
+  return std::string(text.substr(0, at)) + "\u2026";
+}
+
 std::string ascii_digits(std::string_view text) {
   std::string out;
   for (const char c : text) {
@@ -49,6 +70,18 @@ RegisterReading _read_grid_noted(const std::string& sheet, const CellGrid& grid)
   int last_row = INT_MIN;
   for (const auto& e : grid.entries()) last_row = std::max(last_row, e.row);
 
+  // Without a male total, the boys' block is only where the scan starts, not
+  // a part of the list that a sex cell could go against.
+  bool has_blocks = false;
+  for (int row = FIRST_ROW; row <= std::min(last_row, MAX_ROWS); ++row) {
+    const auto marker = marker_of(at(&ColumnMap::name, row));
+    if (marker == "end") break;
+    if (marker == "male-end") {
+      has_blocks = true;
+      break;
+    }
+  }
+
   nlohmann::ordered_json learners = nlohmann::ordered_json::array();
   RegisterNotes notes = RegisterNotes::array();
   std::string_view sex_block = "M";
@@ -62,25 +95,28 @@ RegisterReading _read_grid_noted(const std::string& sheet, const CellGrid& grid)
     if (marker == "end") break;
     if (name.empty() || !has_two_letters(name)) continue;
     // A sex column taken from the fallback letters is never read.
-    const std::string written = columns.sex_by_caption ? _flat(at(&ColumnMap::sex, row)) : std::string();
-    const bool sex_written = written == "M" || written == "F";
+    const std::string sex_cell = columns.sex_by_caption ? at(&ColumnMap::sex, row) : std::string();
+    const std::string written = sex_of(sex_cell);
     const std::string lrn = ascii_digits(at(&ColumnMap::lrn, row));
     nlohmann::ordered_json learner;
     learner["row"] = row;
     learner["name"] = _collapse_space(name);
-    learner["sex"] = sex_written ? written : std::string(sex_block);
+    learner["sex"] = written.empty() ? std::string(sex_block) : written;
     learner["lrn"] = lrn.substr(0, 12);
     learner["age"] = ascii_digits(at(&ColumnMap::age, row));
     learner["birth"] = at(&ColumnMap::birth, row);
     learners.push_back(std::move(learner));
     // The answer cuts an LRN to 12 digits and always has a sex, so only these
-    // notes show a 13-digit LRN or a sex the register never wrote.
-    const bool sex_from_block = columns.sex_by_caption && !sex_written;
-    if (lrn.size() != 12 || sex_from_block) {
+    // notes show a 13-digit LRN, a sex the register never wrote, or one that
+    // goes against the block the learner stands in.
+    const bool sex_from_block = columns.sex_by_caption && written.empty();
+    const bool sex_against_block = has_blocks && !written.empty() && written != sex_block;
+    if (lrn.size() != 12 || sex_from_block || sex_against_block) {
       nlohmann::ordered_json note;
       note["row"] = row;
       note["lrn_digits"] = lrn.size();
       note["sex_from_block"] = sex_from_block;
+      if ((sex_from_block || sex_against_block) && !sex_cell.empty()) note["sex_cell"] = quote_of(sex_cell);
       notes.push_back(std::move(note));
     }
   }

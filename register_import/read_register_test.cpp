@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "base/testing/test_folder.h"
@@ -83,10 +84,61 @@ TEST(ReadRegister, WrittenSex) {
                                       {"C9", "CARA"}, {"G9", "\xEF\xBD\x86"}, {"C10", "DINA"}, {"G10", " m "}, {"C11", "TOTAL MALE"},
                                       {"C12", "ELLA"}, {"G12", "M"}, {"C13", "FAYE"}});
   EXPECT_EQ(rows_and_sexes(_read_grid("S", with_caption)),
-            (std::vector<std::pair<int, std::string>>{{7, "F"}, {8, "M"}, {9, "M"}, {10, "M"}, {12, "M"}, {13, "F"}}));
+            (std::vector<std::pair<int, std::string>>{{7, "F"}, {8, "F"}, {9, "M"}, {10, "M"}, {12, "M"}, {13, "F"}}));
   // Without one, the fallback column G is never read.
   const CellGrid without = grid({{"C7", "ANA"}, {"G7", "F"}, {"C8", "TOTAL MALE"}, {"C9", "BEN"}, {"G9", "M"}});
   EXPECT_EQ(rows_and_sexes(_read_grid("S", without)), (std::vector<std::pair<int, std::string>>{{7, "M"}, {9, "F"}}));
+}
+
+// A sex cell that says M, F, MALE or FEMALE (any letter case, any spacing)
+// gives that sex; anything else leaves the block's. The notes quote a cell
+// that held something whenever it did not give the sex, or gave the other one
+// than the block.
+TEST(ReadRegister, SexCellsAgainstTheirBlock) {
+  enum Block { Boys, Girls, NoTotal };  // before or after the male total, or in a register without one
+  const struct {
+    std::string cell;
+    Block block;
+    const char* sex;
+    std::optional<std::string> note;  // the note's sex members, when there is a note
+  } cases[] = {
+      {"M", Boys, "M", std::nullopt},
+      {"M", Girls, "M", R"("sex_from_block":false,"sex_cell":"M")"},
+      {"f", Boys, "F", R"("sex_from_block":false,"sex_cell":"f")"},
+      {"f", Girls, "F", std::nullopt},
+      {"f", NoTotal, "F", std::nullopt},
+      {"Male", Boys, "M", std::nullopt},
+      {"Male", Girls, "M", R"("sex_from_block":false,"sex_cell":"Male")"},
+      {"FEMALE", Girls, "F", std::nullopt},
+      {"FEMALE", NoTotal, "F", std::nullopt},
+      {"fe\tmale", Girls, "F", R"("sex_from_block":true,"sex_cell":"fe\tmale")"},
+      {"Female", Boys, "F", R"("sex_from_block":false,"sex_cell":"Female")"},
+      {"female  ", Boys, "F", R"("sex_from_block":false,"sex_cell":"female  ")"},
+      {"x", Boys, "M", R"("sex_from_block":true,"sex_cell":"x")"},
+      {"x", Girls, "F", R"("sex_from_block":true,"sex_cell":"x")"},
+      {"x", NoTotal, "M", R"("sex_from_block":true,"sex_cell":"x")"},
+      {"", Boys, "M", R"("sex_from_block":true)"},
+      {"", Girls, "F", R"("sex_from_block":true)"},
+      {"MALES", Girls, "F", R"("sex_from_block":true,"sex_cell":"MALES")"},
+      {"\xEF\xBD\x86", Boys, "M", R"("sex_from_block":true,"sex_cell":")" + std::string("\xEF\xBD\x86") + "\""},  // a full-width f
+      // A long cell is quoted by its first 40 characters.
+      {std::string(30, 'x') + "\xC3\x91" + std::string(20, 'y'), Boys, "M",
+       R"("sex_from_block":true,"sex_cell":")" + std::string(30, 'x') + "\xC3\x91" + std::string(9, 'y') + "\xE2\x80\xA6\""},
+  };
+  for (const auto& c : cases) {
+    CellGrid g = grid({{"A1", "School Form 1 (SF 1)"}, {"A6", "LRN"}, {"C6", "NAME"}, {"G6", "SEX"}});
+    const int row = c.block == Girls ? 8 : 7;
+    if (c.block != NoTotal) g.set(c.block == Girls ? 7 : 8, 2, "TOTAL MALE");
+    g.set(row, 0, "123456789012");
+    g.set(row, 2, "CRUZ, ALEX");
+    g.set(row, 6, c.cell);
+    const RegisterReading reading = _read_grid_noted("S", g);
+    ASSERT_EQ(reading.answer["learners"].size(), 1u) << c.cell;
+    EXPECT_EQ(reading.answer["learners"][0]["sex"], c.sex) << c.cell;
+    EXPECT_EQ(reading.notes.dump(),
+              c.note ? R"([{"row":)" + std::to_string(row) + R"(,"lrn_digits":12,)" + *c.note + "}]" : std::string("[]"))
+        << c.cell << " " << c.block;
+  }
 }
 
 TEST(ReadRegister, CleaningOfLearnerCells) {
@@ -180,7 +232,7 @@ TEST(ReadRegister, NotesOfTheLrnAndSexCells) {
              {"C11", "TAN, EVA"}, {"F11", "F"}}),
        R"([{"row":8,"lrn_digits":13,"sex_from_block":false},{"row":9,"lrn_digits":14,"sex_from_block":false},)"
        R"({"row":10,"lrn_digits":11,"sex_from_block":false},{"row":11,"lrn_digits":0,"sex_from_block":false}])"},
-      {"a sex cell empty, missing or neither M nor F is placed by its block",
+      {"a sex cell empty, missing or no sex is placed by its block; a word gives its sex",
        grid({{"A1", sf1}, {"F6", "SEX (M/F)"}, {"AB5", "LRN"},
              {"C7", "CRUZ, ANA"}, {"AB7", "123456789012"}, {"F7", ""},
              {"C8", "LIM, BEN"}, {"AB8", "123456789013"}, {"F8", "m"},
@@ -188,7 +240,7 @@ TEST(ReadRegister, NotesOfTheLrnAndSexCells) {
              {"C10", "ROS, CARA"}, {"AB10", "123456789014"},
              {"C11", "SY, DINA"}, {"AB11", "12345678901234"}, {"F11", "Female"}}),
        R"([{"row":7,"lrn_digits":12,"sex_from_block":true},{"row":10,"lrn_digits":12,"sex_from_block":true},)"
-       R"({"row":11,"lrn_digits":14,"sex_from_block":true}])"},
+       R"({"row":11,"lrn_digits":14,"sex_from_block":false}])"},
       {"without a SEX caption the blocks place everyone, and the columns say so",
        grid({{"A1", sf1}, {"AB5", "LRN"}, {"C7", "CRUZ, ANA"}, {"AB7", "123456789012"}, {"F7", ""}}), "[]"},
   };
@@ -236,7 +288,10 @@ TEST(ReadRegister, NotesOfTheXlsxFixture) {
     EXPECT_EQ(reading.answer.dump(), read(path).dump()) << name;
     EXPECT_EQ(reading.notes.dump(),
               R"([{"row":8,"lrn_digits":14,"sex_from_block":false},{"row":9,"lrn_digits":6,"sex_from_block":false},)"
-              R"({"row":13,"lrn_digits":12,"sex_from_block":true},{"row":14,"lrn_digits":12,"sex_from_block":true},)"
+              R"({"row":12,"lrn_digits":12,"sex_from_block":false,"sex_cell":"f"},)"
+              R"({"row":13,"lrn_digits":12,"sex_from_block":false,"sex_cell":"Female"},)"
+              R"({"row":14,"lrn_digits":12,"sex_from_block":true},)"
+              R"({"row":43,"lrn_digits":12,"sex_from_block":false,"sex_cell":"M"},)"
               R"({"row":44,"lrn_digits":12,"sex_from_block":true}])")
         << name;
   }

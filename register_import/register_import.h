@@ -32,13 +32,17 @@ SF9_EXPORT RegisterReadResult read(const std::string& path);
 
 // What the register's answer cannot show about its learners, from the same
 // reading: a list with one entry for each learner whose LRN cell held other
-// than 12 digits (the answer keeps at most the first 12) or whose sex was
-// taken from the block it stands in because its sex cell said neither "M"
-// nor "F": {"row" (the learner's row, as in the answer), "lrn_digits" (the
-// number of digits in the LRN cell), "sex_from_block" (true or false)}, in
-// the answer's order. A register without a sex column found by its caption
-// puts every learner in a block; that is told by the answer's columns, not
-// here.
+// than 12 digits (the answer keeps at most the first 12), whose sex was taken
+// from the block it stands in because its sex cell said none (a sex cell says
+// "M" or "F", or "MALE" or "FEMALE" in any letter case), or whose sex cell
+// said the other sex than that block (in a register whose male total marks
+// the blocks): {"row" (the learner's row, as in the
+// answer), "lrn_digits" (the number of digits in the LRN cell),
+// "sex_from_block" (true or false), and, when the sex was taken from the
+// block or went against it and the sex cell was not empty, "sex_cell" (the
+// cell's text; its first 40 characters and "…" when longer)}, in the answer's
+// order. A register without a sex column found by its caption puts every
+// learner in a block; that is told by the answer's columns, not here.
 using RegisterNotes = nlohmann::ordered_json;
 
 struct RegisterReading {

@@ -4,6 +4,7 @@
 
 #include "base/text/column_letters.h"
 #include "base/text/pytext.h"
+#include "register_import/excel_escapes.h"
 #include "register_import/number_text.h"
 #include "register_import/size_text.h"
 #include "register_import/xlsx_parts.h"
@@ -38,17 +39,28 @@ struct PendingCell {
   std::optional<std::string> type;
   bool inline_string = false;
   bool value_seen = false;  // only the first "v" child counts
-  std::string text;
+  std::string text;          // inline strings decoded
+  std::size_t read = 0;      // characters of text read, as stored
+};
+
+// A cell's text as the grid keeps it (nothing when it is skipped), and how
+// many characters it took to read, blank ones included.
+struct CellValue {
+  std::optional<std::string> text;
+  std::size_t read = 0;
 };
 
 class SheetHandler : public XmlHandler {
  public:
-  SheetHandler(const std::string& part, const std::vector<std::string>& shared, const XlsxLimits& limits)
+  SheetHandler(const std::string& part, const std::vector<SharedString>& shared, const XlsxLimits& limits)
       : part_(part), shared_(shared), limits_(limits) {}
 
   void start(std::string_view name, const char** attrs) override {
     // An element's own text is what stands before its first child.
-    if (!frames_.empty()) frames_.back().collecting = false;
+    if (!frames_.empty()) {
+      if (frames_.back().kind == Kind::Text && frames_.back().collecting) end_run();
+      frames_.back().collecting = false;
+    }
     if (name == c_) {
       open_cell(attrs);
       return;
@@ -70,6 +82,7 @@ class SheetHandler : public XmlHandler {
 
   void end(std::string_view) override {
     const Frame frame = frames_.back();
+    if (frame.kind == Kind::Text && frame.collecting) end_run();
     frames_.pop_back();
     if (frame.kind != Kind::Cell) return;
     open_cells_.pop_back();
@@ -87,9 +100,13 @@ class SheetHandler : public XmlHandler {
       return;
     }
     // A "t" counts for every inline-string cell it stands in.
+    bool wanted = false;
     for (const std::size_t i : open_cells_) {
-      if (pending_[i].inline_string) append(pending_[i], data);
+      if (!pending_[i].inline_string) continue;
+      count(pending_[i], data.size());
+      wanted = true;
     }
+    if (wanted) run_ += data;
   }
 
   CellGrid take() { return std::move(grid_); }
@@ -103,7 +120,9 @@ class SheetHandler : public XmlHandler {
   };
 
   void open_cell(const char** attrs) {
-    if (grid_.size() + pending_.size() >= limits_.cells) too_many_cells();
+    // Every cell read counts, whether it ends in the grid or not.
+    if (cells_read_ >= limits_.cells) too_many_cells();
+    ++cells_read_;
     PendingCell cell;
     const char* ref = attribute(attrs, "r");
     cell.ref = ref ? ref : "";
@@ -114,12 +133,27 @@ class SheetHandler : public XmlHandler {
     frames_.push_back({Kind::Cell, false, pending_.size() - 1});
   }
 
-  void append(PendingCell& cell, std::string_view data) {
-    if (cell.text.size() + data.size() > limits_.text_bytes) {
+  void count(PendingCell& cell, std::size_t bytes) {
+    if (cell.read + bytes > limits_.text_bytes) {
       throw std::runtime_error(part_ + ": cell '" + cell.ref + "' holds more than " + size_text(limits_.text_bytes) +
                                " of text, more than a cell can hold");
     }
+    cell.read += bytes;
+  }
+
+  void append(PendingCell& cell, std::string_view data) {
+    count(cell, data.size());
     cell.text += data;
+  }
+
+  // The text of one "t", decoded within itself, joins every inline-string
+  // cell it stands in.
+  void end_run() {
+    const std::string decoded = _decode_escapes(run_);
+    run_.clear();
+    for (const std::size_t i : open_cells_) {
+      if (pending_[i].inline_string) pending_[i].text += decoded;
+    }
   }
 
   [[noreturn]] void too_many_cells() const {
@@ -127,40 +161,43 @@ class SheetHandler : public XmlHandler {
                              " cells, far more than a register holds");
   }
 
-  // The cell's text as the grid keeps it, or nothing when it is skipped.
-  std::optional<std::string> value_of(PendingCell& cell) const {
-    if (cell.inline_string) return base::py_strip(cell.text);
-    if (!cell.value_seen || cell.text.empty()) return std::nullopt;
-    std::string text = std::move(cell.text);
+  CellValue value_of(PendingCell& cell) const {
+    if (cell.inline_string) return {base::py_strip(cell.text), cell.text.size()};
+    if (!cell.value_seen || cell.text.empty()) return {std::nullopt, cell.text.size()};
     if (cell.type == "s") {
-      const auto pos = _string_position(text);
-      text = pos && *pos < shared_.size() ? shared_[*pos] : std::string();
-    } else if (!cell.type || cell.type == "n") {
+      // A shared string is trimmed once, however many cells show it; each of
+      // them still reads all of it.
+      const auto pos = _string_position(cell.text);
+      if (!pos || *pos >= shared_.size()) return {std::string(), cell.text.size()};
+      return {shared_[*pos].text, shared_[*pos].read};
+    }
+    std::string text = std::move(cell.text);
+    const std::size_t read = text.size();
+    if (!cell.type || cell.type == "n") {
       // "12.0" is 12; "12.50", "abc" and "INF" stay as they are.
       if (auto whole = _whole_number_text(text)) text = std::move(*whole);
     }
-    return base::py_strip(text);
+    return {base::py_strip(text), read};
   }
 
   void flush() {
     for (PendingCell& cell : pending_) {
-      const auto at = parse_reference(cell.ref);
-      if (!at) continue;
-      auto text = value_of(cell);
-      if (!text || text->empty()) continue;
-      grid_text_ += text->size();
+      // A cell counts toward the grid's text with all it read, blank or not.
+      CellValue value = value_of(cell);
+      grid_text_ += value.read;
       if (grid_text_ > limits_.grid_text_bytes) {
         throw std::runtime_error(part_ + " holds more than " + size_text(limits_.grid_text_bytes) +
                                  " of cell text, far more than a register holds");
       }
-      grid_.set(at->first, at->second, std::move(*text));
-      if (grid_.size() > limits_.cells) too_many_cells();
+      const auto at = parse_reference(cell.ref);
+      if (!at || !value.text || value.text->empty()) continue;
+      grid_.set(at->first, at->second, std::move(*value.text));
     }
     pending_.clear();
   }
 
   const std::string& part_;
-  const std::vector<std::string>& shared_;
+  const std::vector<SharedString>& shared_;
   const XlsxLimits& limits_;
   const std::string c_ = main_name("c");
   const std::string v_ = main_name("v");
@@ -168,13 +205,15 @@ class SheetHandler : public XmlHandler {
   std::vector<Frame> frames_;
   std::vector<PendingCell> pending_;      // cells begun and not yet in the grid, in the order they began
   std::vector<std::size_t> open_cells_;  // positions in pending_ of the cells still open
+  std::string run_;                      // the text of the "t" being read, as stored
+  std::size_t cells_read_ = 0;
   std::size_t grid_text_ = 0;
   CellGrid grid_;
 };
 
 }  // namespace
 
-CellGrid _sheet_cells(const ZipPackage& pkg, const std::string& part, const std::vector<std::string>& shared,
+CellGrid _sheet_cells(const ZipPackage& pkg, const std::string& part, const std::vector<SharedString>& shared,
                       const XlsxLimits& limits) {
   SheetHandler handler(part, shared, limits);
   parse_part(pkg, part, handler, limits);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 #include "base/system/face_library.h"
 #include "base/text/pytext.h"
@@ -22,8 +24,14 @@ namespace {
 // total is capped to keep memory bounded whatever the file claims. A register
 // of 2000 rows of 40 columns holds about 2 MiB of text; 16 MiB is eight times
 // that and keeps a hostile file's grid, with the map around it, well under
-// 100 MB.
+// 100 MB. Every character read counts, the white space trimmed off included,
+// so that the time spent on blank text is bounded too.
 constexpr std::size_t kMaxGridText = std::size_t{16} << 20;
+// A text at least this long (one shared string can stand in every cell) is
+// trimmed once, however many cells show it; a shorter one costs less to trim
+// again than to look up. Each such cell counts that much toward the bound
+// above, so the texts kept for this stay few.
+constexpr std::size_t kTrimOnce = 256;
 
 base::FaceLibrary<XlsReader>& xls_library() {
   static auto* slot = new base::FaceLibrary<XlsReader>(
@@ -96,29 +104,41 @@ SheetRead _read_xls(const std::string& path) {
 
   CellGrid grid;
   std::size_t total = 0;
+  // Trimmed long texts by where the book keeps them: one place per string.
+  std::unordered_map<const char*, std::string> trimmed;
   for (std::uint32_t r = 0; r < rows; ++r) {
     for (std::uint32_t c = 0; c < cols; ++c) {
       sf9_xls_cell cell{};
-      std::string text;
+      std::string number;
+      std::string_view text;
       switch (reader->cell_get(sheet, r, c, &cell)) {
         case SF9_XLS_EMPTY:
           continue;
         case SF9_XLS_DATE:
-          text = date_text(*reader, cell.number, date_mode);
+          number = date_text(*reader, cell.number, date_mode);
+          text = number;
           break;
         case SF9_XLS_NUMBER:
-          text = number_text(cell.number);
+          number = number_text(cell.number);
+          text = number;
           break;
         default:  // text; booleans and errors come as their text too
           if (cell.text_size == 0) continue;
-          text.assign(cell.text, cell.text_size);
+          text = std::string_view(cell.text, cell.text_size);
           break;
       }
-      std::string stored = base::py_strip(text);
-      total += stored.size() + 1;
+      total += text.size() + 1;
       if (total > kMaxGridText)
         throw std::runtime_error("sheet '" + name + "' holds more than " + std::to_string(kMaxGridText >> 20) +
                                  " MiB of text");
+      std::string stored;
+      if (text.size() >= kTrimOnce && text.data() == cell.text) {
+        const auto [at, fresh] = trimmed.try_emplace(cell.text);
+        if (fresh) at->second = base::py_strip(text);
+        stored = at->second;
+      } else {
+        stored = base::py_strip(text);
+      }
       grid.set(static_cast<int>(r) + 1, static_cast<int>(c), std::move(stored));
     }
   }

@@ -86,9 +86,10 @@ TEST(ReadXls, CellValuesBecomeGridText) {
   append(globals, xf_rec(164));
   append(globals, xf_rec(0));
   Bytes shared_head;
-  put32(shared_head, 4);
-  put32(shared_head, 4);
-  for (const Bytes& s : {ustr("   "), ustr16(u"\u3000 Juan\u00A0\t"), ustr(""), ustr("x")}) append(shared_head, s);
+  put32(shared_head, 5);
+  put32(shared_head, 5);
+  const std::string long_text = "  " + std::string(300, 'L') + " ";
+  for (const Bytes& s : {ustr("   "), ustr16(u"\u3000 Juan\u00A0\t"), ustr(""), ustr("x"), ustr(long_text)}) append(shared_head, s);
   append(globals, record(0x00FC, shared_head));
   const struct {
     const char* what;
@@ -117,6 +118,8 @@ TEST(ReadXls, CellValuesBecomeGridText) {
       {"trimmed of Unicode white space", label_sst(0, 0, 1), "Juan"},
       {"empty text: absent", label_sst(0, 0, 2), std::nullopt},
       {"label", label(0, 0, ustr("  Dela Cruz ")), "Dela Cruz"},
+      {"long shared text, trimmed", label_sst(0, 0, 4), std::string(300, 'L')},
+      {"long label, trimmed", label(0, 0, ustr(long_text)), std::string(300, 'L')},
       {"boolean", bool_err(0, 0, 1, false), "TRUE"},
       {"error", bool_err(0, 0, 0x07, true), "#DIV/0!"},
       {"formula text", [] { Bytes b = formula(0, 0, formula_special(0, 0)); append(b, record(0x0207, ustr(" r "))); return b; }(), "r"},
@@ -135,6 +138,13 @@ TEST(ReadXls, CellValuesBecomeGridText) {
     ASSERT_EQ(grid.size(), 1u);
     EXPECT_EQ(entries(grid)[0], (GridCell{1, 0, *c.text}));
   }
+  // A long shared string is trimmed once and shown trimmed in every cell.
+  Bytes cells = label_sst(0, 0, 4);
+  append(cells, label_sst(0, 1, 4));
+  append(cells, label_sst(1, 0, 4));
+  const auto [sheet, grid] = _read_xls(write(dir, "cells.xls", compound(workbook({{"Sheet", cells}}, globals))).string());
+  const std::string trimmed(300, 'L');
+  EXPECT_EQ(entries(grid), (std::vector<GridCell>{{1, 0, trimmed}, {1, 1, trimmed}, {2, 0, trimmed}}));
 }
 
 TEST(ReadXls, DatesFollowTheWorkbooksDateMode) {
@@ -273,6 +283,12 @@ TEST(ReadXls, HostileFilesStopAtTheBounds) {
   Bytes labels;
   for (unsigned row = 6; row < 2206; ++row) append(labels, label_sst(row, 2, 0));
   const fs::path text = write(dir.path(), "text.xls", compound(workbook({{"S", labels}}, record(0x00FC, sst_body))));
+  // The same of 8000 spaces: nothing is left after trimming, but all of it is read.
+  Bytes blank_body;
+  put32(blank_body, 1);
+  put32(blank_body, 1);
+  append(blank_body, ustr(std::string(8000, ' ')));
+  const fs::path blank = write(dir.path(), "blank.xls", compound(workbook({{"S", labels}}, record(0x00FC, blank_body))));
 
   const struct {
     fs::path path;
@@ -283,6 +299,7 @@ TEST(ReadXls, HostileFilesStopAtTheBounds) {
       {lying, true, "more than the small-stream store holds"},
       {cells, false, "holds more than 500000 cells"},
       {text, false, "holds more than 16 MiB of text"},
+      {blank, false, "holds more than 16 MiB of text"},
   };
   // What reading costs, over what a child that reads nothing takes (under
   // Wine that alone is near 100 MB).

@@ -1,5 +1,6 @@
 #pragma once
 // The three XML parts of an .xlsx package that the reader looks at.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,9 +11,18 @@
 
 namespace sf9::register_import {
 
-// One string per "si" child of the root: the texts of every "t" below it, in
-// document order, joined (phonetic runs included).
-std::vector<std::string> _shared_strings(const ZipPackage& pkg, const std::string& part, const XlsxLimits& limits);
+// One "si" child of the root as its cells show it: the texts of every "t"
+// below it, in document order, each with Excel's escapes decoded, joined
+// (phonetic runs included), then trimmed. It is made once, however many
+// cells show it; `read` is the joined text's size before trimming, which
+// each of those cells counts toward the bounds.
+struct SharedString {
+  std::string text;
+  std::size_t read = 0;
+};
+
+// The shared strings in their order.
+std::vector<SharedString> _shared_strings(const ZipPackage& pkg, const std::string& part, const XlsxLimits& limits);
 
 // The "name" attribute of the first "sheet" child of a "sheets" child of the
 // root: "" when that entry has none, nothing when there is no entry. Throws
@@ -20,7 +30,7 @@ std::vector<std::string> _shared_strings(const ZipPackage& pkg, const std::strin
 std::optional<std::string> _first_sheet_name(const ZipPackage& pkg, const std::string& part, const XlsxLimits& limits);
 
 // The cells of a worksheet part as a grid.
-CellGrid _sheet_cells(const ZipPackage& pkg, const std::string& part, const std::vector<std::string>& shared,
+CellGrid _sheet_cells(const ZipPackage& pkg, const std::string& part, const std::vector<SharedString>& shared,
                       const XlsxLimits& limits);
 
 }  // namespace sf9::register_import

@@ -23,7 +23,7 @@ bool is_sheet_part(const std::string& name) {
 }
 
 SheetRead read_package(const ZipPackage& pkg, const XlsxLimits& limits) {
-  std::vector<std::string> shared;
+  std::vector<SharedString> shared;
   if (pkg.contains(kSharedStrings)) shared = _shared_strings(pkg, kSharedStrings, limits);
 
   std::vector<std::string> sheets;

@@ -30,7 +30,8 @@ int register_read(const Args& args) {
 }
 
 // The notes of the same reading: the learners whose LRN cell did not hold 12
-// digits or whose sex was taken from their block.
+// digits, whose sex was taken from their block, or whose sex cell went
+// against it (quoting the cell).
 int register_notes(const Args& args) {
   return print_reading("register-notes", args,
                        [](const std::string& path) { return register_import::read_noted(path).notes; });

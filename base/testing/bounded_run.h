@@ -11,14 +11,21 @@ namespace sf9::base::testing {
 inline constexpr unsigned long long kAddressSpace = 512ull << 20;
 inline constexpr unsigned kCpuSeconds = 60;
 
+struct Caps {
+  unsigned long long address_space = kAddressSpace;
+  unsigned cpu_seconds = kCpuSeconds;
+};
+
 struct Outcome {
   bool wanted = false;  // the body saw the outcome it wanted
   std::string detail;   // otherwise what happened instead
   long max_rss_kib = 0; // the peak resident memory (on POSIX it includes what the child inherited)
+  double cpu_seconds = 0;  // user and system time of the body
 };
 
 // Runs `body` under the caps. `body` answers an empty text when the outcome
-// is the one wanted, otherwise what happened instead.
-Outcome in_child(const std::function<std::string()>& body);
+// is the one wanted, otherwise what happened instead. On Windows the caps of
+// a test's first call hold for the rest of its process.
+Outcome in_child(const std::function<std::string()>& body, const Caps& caps = {});
 
 }  // namespace sf9::base::testing

@@ -106,7 +106,7 @@ def sf1_blocks():
         Learner("REYES,\nANDRES\tB.", lrn="LRN: 108765432109", sex="f", birth="03/04/2012",
                 age="12 yrs", want_name="REYES, ANDRES B.", want_lrn="108765432109", want_sex="F"),
         Learner("O'Brien-Santos, Enrique", lrn=108765432110, sex="Female",
-                birth=datetime.date(2014, 6, 7)),
+                birth=datetime.date(2014, 6, 7), want_sex="F"),
         Learner("Peña, José Ñ.", lrn=108765432111, sex=None, birth=None, age=None),
     ]
     boys += generated(24, BOYS, 108800000001, datetime.date(2013, 8, 1), "M")
@@ -290,7 +290,9 @@ def fuzz_seeds():
     same three parts for the parts fuzzer."""
     ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
     strings = (f'<sst xmlns="{ns}"><si><t>LRN</t></si><si><r><t>NAME</t></r><r><t> (Last)</t></r>'
-               f'<rPh><t>ph</t></rPh></si><si><t>TOTAL MALE</t></si></sst>')
+               f'<rPh><t>ph</t></rPh></si><si><t>TOTAL MALE</t></si>'
+               f'<si><t>1234_x0000_56789012</t></si><si><t xml:space="preserve"> _x005F_x0041__xD83D__xDE00_Female </t></si>'
+               f'<si><t xml:space="preserve">      </t></si></sst>')
     workbook = f'<workbook xmlns="{ns}"><sheets><sheet name="SF1"/></sheets></workbook>'
     sheet = (f'<worksheet xmlns="{ns}"><sheetData>'
              f'<row r="1"><c r="A1" t="inlineStr"><is><t>School Form 1 (SF 1)</t></is></c></row>'
@@ -299,7 +301,9 @@ def fuzz_seeds():
              f'<row r="6"><c r="A6" t="s"><v>0</v></c><c r="C6" t="s"><v>1</v></c></row>'
              f'<row r="7"><c r="A7"><v>1.23456789012E11</v></c><c r="C7" t="str"><v>CRUZ, JUAN</v></c>'
              f'<c r="J7"><f>1+1</f><v>12.0</v></c></row>'
-             f'<row r="8"><c r="C8" t="s"><v>2</v></c></row></sheetData></worksheet>')
+             f'<row r="8"><c r="A8" t="s"><v>3</v></c><c r="C8" t="inlineStr"><is><t>CRUZ,_x000D_ANA</t></is></c>'
+             f'<c r="G8" t="s"><v>4</v></c><c r="H8" t="s"><v>5</v></c><c r="I8" t="s"><v>5</v></c></row>'
+             f'<row r="9"><c r="C9" t="s"><v>2</v></c></row></sheetData></worksheet>')
     os.makedirs(os.path.join(FUZZ, "register_import_xlsx_fuzz"), exist_ok=True)
     os.makedirs(os.path.join(FUZZ, "register_import_parts_fuzz"), exist_ok=True)
     with zipfile.ZipFile(os.path.join(FUZZ, "register_import_xlsx_fuzz", "seed.xlsx"), "w",

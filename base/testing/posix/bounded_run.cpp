@@ -11,14 +11,14 @@
 
 namespace sf9::base::testing {
 
-Outcome in_child(const std::function<std::string()>& body) {
+Outcome in_child(const std::function<std::string()>& body, const Caps& caps) {
   int fds[2];
   if (pipe(fds) != 0) return {false, "pipe failed"};
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    const rlimit as{kAddressSpace, kAddressSpace};
-    const rlimit cpu{kCpuSeconds, kCpuSeconds};
+    const rlimit as{caps.address_space, caps.address_space};
+    const rlimit cpu{caps.cpu_seconds, caps.cpu_seconds + 1};  // SIGXCPU first, so the outcome can say why
     setrlimit(RLIMIT_AS, &as);
     setrlimit(RLIMIT_CPU, &cpu);
     std::string result;
@@ -42,6 +42,8 @@ Outcome in_child(const std::function<std::string()>& body) {
   wait4(pid, &status, 0, &usage);
   Outcome out;
   out.max_rss_kib = usage.ru_maxrss;
+  out.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   if (WIFSIGNALED(status)) {
     out.detail = "killed by signal " + std::to_string(WTERMSIG(status)) + (WTERMSIG(status) == SIGXCPU ? " (CPU time cap)" : "");
     return out;

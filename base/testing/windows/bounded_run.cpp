@@ -12,24 +12,35 @@
 namespace sf9::base::testing {
 namespace {
 
-void cap_this_process() {
-  static const bool capped = [] {
+void cap_this_process(const Caps& caps) {
+  static const bool capped = [&caps] {
     const HANDLE job = ::CreateJobObjectW(nullptr, nullptr);
     if (job == nullptr) return false;
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY | JOB_OBJECT_LIMIT_PROCESS_TIME;
-    limits.ProcessMemoryLimit = kAddressSpace + (256ull << 20);  // the test's own heap sits in the same process
-    limits.BasicLimitInformation.PerProcessUserTimeLimit.QuadPart = 10'000'000LL * kCpuSeconds;
+    limits.ProcessMemoryLimit = caps.address_space + (256ull << 20);  // the test's own heap sits in the same process
+    limits.BasicLimitInformation.PerProcessUserTimeLimit.QuadPart = 10'000'000LL * caps.cpu_seconds;
     return ::SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits) &&
            ::AssignProcessToJobObject(job, ::GetCurrentProcess());
   }();
   (void)capped;  // best effort: where the system refuses, the bounds of the reader are still checked
 }
 
+// User and system time of this process so far, in seconds.
+double cpu_seconds() {
+  FILETIME created, exited, kernel, user;
+  if (!::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  const auto ticks = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+  };
+  return (ticks(kernel) + ticks(user)) / 1e7;
+}
+
 }  // namespace
 
-Outcome in_child(const std::function<std::string()>& body) {
-  cap_this_process();
+Outcome in_child(const std::function<std::string()>& body, const Caps& caps) {
+  cap_this_process(caps);
+  const double cpu_before = cpu_seconds();
   Outcome out;
   try {
     out.detail = body();
@@ -38,6 +49,7 @@ Outcome in_child(const std::function<std::string()>& body) {
   } catch (const std::exception& e) {
     out.detail = std::string("unexpected failure: ") + e.what();
   }
+  out.cpu_seconds = cpu_seconds() - cpu_before;
   out.wanted = out.detail.empty();
   PROCESS_MEMORY_COUNTERS counters{};
   if (::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters))

@@ -3,8 +3,9 @@
 // answer is taken as it comes: an LRN cell holds at most its first 12 digits
 // there, and every learner has a sex. The application adds the register's
 // notes beside the answer (per register row: how many digits the LRN cell
-// held, and whether the sex came from the list the learner stands in, the
-// sex cell saying neither M nor F). Without them, an LRN of the wrong length
+// held, whether the sex came from the list the learner stands in, the sex
+// cell saying neither M nor F, and what that cell held when it did not give
+// the sex or gave the other one). Without them, an LRN of the wrong length
 // shows only as one that is short, or as one that now repeats another
 // learner's. Nothing here changes the section. Names quoted in a sentence
 // are isolated for the text direction (an imported LRN holds digits only).
@@ -51,6 +52,19 @@ function lrnNotes(lrn, digits) {
   return [];
 }
 
+// What the register's sex cell held, when the sex did not come from it (the
+// block's was taken) or came against the block the learner stands in.
+function sexNotes(sex, fact) {
+  var cell = typeof fact.sex_cell === "string" ? fact.sex_cell : "";
+  if (fact.sex_from_block === true) {
+    return [(cell ? "the register's sex cell says \"" + cell + "\", neither M nor F" : "no M or F in the register's sex cell") +
+            ": placed with the " + (sex === "F" ? "girls" : "boys") + " by the part of the list they stand in"];
+  }
+  if (!cell) return [];
+  return ["the register's sex cell says \"" + cell + "\", though they stand among the " + (sex === "F" ? "boys" : "girls") +
+          ": taken as " + (sex === "F" ? "a girl" : "a boy")];
+}
+
 // One line per learner that needs a look, in the section's order, for the
 // learners just added: [{learner, name, notes: [sentence]}]. `answer` is the
 // register's answer (its columns say whether it has a sex column at all, its
@@ -76,10 +90,7 @@ function reviewImport(doc, added, answer, imported) {
       notes.push("the LRN " + lrn + " is also " + others.join(", ") + "'s");
     }
     if (l.sex !== "M" && l.sex !== "F") notes.push("no sex");
-    else if (fact && fact.sex_from_block === true) {
-      notes.push("no M or F in the register's sex cell: placed with the " + (l.sex === "F" ? "girls" : "boys") +
-                 " by the part of the list they stand in");
-    }
+    else if (fact) notes = notes.concat(sexNotes(l.sex, fact));
     if (!text(l.birth)) notes.push("no birth date");
     if (notes.length) lines.push({learner: l, name: nameOf(l), notes: notes});
   });

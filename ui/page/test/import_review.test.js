@@ -91,6 +91,31 @@ test("the import review uses the register's notes", () => {
   }
 });
 
+// The register's sex cell, quoted when the sex did not come from it or came
+// against the part of the list the learner stands in.
+test("the import review quotes the register's sex cell", () => {
+  const cases = [
+    {what: "a word that is no sex, among the boys", sex: "M", note: {sex_from_block: true, sex_cell: "x"},
+     notes: ["the register's sex cell says \"x\", neither M nor F: placed with the boys by the part of the list they stand in"]},
+    {what: "a word that is no sex, among the girls", sex: "F", note: {sex_from_block: true, sex_cell: "Fem"},
+     notes: ["the register's sex cell says \"Fem\", neither M nor F: placed with the girls by the part of the list they stand in"]},
+    {what: "an empty cell", sex: "M", note: {sex_from_block: true, sex_cell: ""},
+     notes: ["no M or F in the register's sex cell: placed with the boys by the part of the list they stand in"]},
+    {what: "Female among the boys", sex: "F", note: {sex_from_block: false, sex_cell: "Female"},
+     notes: ["the register's sex cell says \"Female\", though they stand among the boys: taken as a girl"]},
+    {what: "M among the girls", sex: "M", note: {sex_from_block: false, sex_cell: "M"},
+     notes: ["the register's sex cell says \"M\", though they stand among the girls: taken as a boy"]},
+    {what: "an LRN note alone", sex: "M", note: {sex_from_block: false}, notes: []},
+    {what: "a cell that is not text", sex: "M", note: {sex_from_block: false, sex_cell: 5}, notes: []},
+  ];
+  for (const c of cases) {
+    const answer = answerOf([{row: 7, name: "Cruz, Alex", sex: c.sex, lrn: "123456789012", age: "10", birth: "41702"}]);
+    answer.notes = [Object.assign({row: 7, lrn_digits: 12}, c.note)];
+    const got = importInto(documents.newDocument("k10"), answer);
+    assert.deepEqual(got.learners.length ? got.learners[0].notes : [], c.notes, c.what);
+  }
+});
+
 test("notes that cannot be tied to a learner, or are not notes, change nothing and throw nothing", () => {
   const learners = [{row: 7, name: "Cruz, Ben", sex: "M", lrn: "123456789012", age: "10", birth: "41702"}];
   for (const notes of [[], [{row: 99, lrn_digits: 14, sex_from_block: true}], [null, 5, "x", {row: "7", lrn_digits: 14}],
