@@ -124,6 +124,18 @@ BENCHMARK_CAPTURE(BM_HostileField, unclosed_quote, "<a y=\">\" ", "z=\"")->Range
 BENCHMARK_CAPTURE(BM_HostileField, unfinished_comments, "<!--x>", "")->Range(1 << 10, 1 << 17)->Complexity(benchmark::oN);
 BENCHMARK_CAPTURE(BM_HostileField, unfinished_sections, "<![if ]x>", "")->Range(1 << 10, 1 << 17)->Complexity(benchmark::oN);
 
+// A style of many keys that match no cell, as the page keeps them, read from
+// the payload's text and rendered: the time must stay linear in the number
+// of keys (160,000 is a payload of some 3 MB).
+void BM_ManyStyleKeys(benchmark::State& state) {
+  std::string text = R"({"section": {"style": {"table": {"grades": {"fill": {)";
+  for (std::int64_t i = 0; i < state.range(0); ++i) text += "\"row:" + std::to_string(i) + "\":\"#ccc\",";
+  text += R"("math:1": "#abcdef"}}}}}, "learners": [{"rows": [{"key": "math", "terms": [90, 91, 92]}]}]})";
+  for (auto _ : state) benchmark::DoNotOptimize(sf9::card_render::build(sf9::base::parse_json(text).value()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ManyStyleKeys)->RangeMultiplier(5)->Range(1280, 160000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 void BM_LongHexNudge(benchmark::State& state) {
   const JsonValue p = one_learner(text("x"), text("0x" + std::string(static_cast<std::size_t>(state.range(0)), 'f')));
   for (auto _ : state) benchmark::DoNotOptimize(sf9::card_render::build(p));
