@@ -136,6 +136,24 @@ void BM_ManyStyleKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_ManyStyleKeys)->RangeMultiplier(5)->Range(1280, 160000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// Many subject groups over a class of 100 senior-high cards: the groups are
+// read once for the class, so the time stays linear in their number.
+void BM_ManyGroups(benchmark::State& state) {
+  JsonValue::Array groups;
+  for (std::int64_t i = 0; i < state.range(0); ++i)
+    groups.push_back(JsonValue::object({{"key", text("g" + std::to_string(i))}, {"label", text("Group")}}));
+  JsonValue::Array learners;
+  for (int i = 0; i < 100; ++i)
+    learners.push_back(JsonValue::object({{"rows", JsonValue::array({JsonValue::object({{"key", text("oral")},
+                                                                                        {"group", text("g1")}})})}}));
+  const JsonValue p = JsonValue::object(
+      {{"section", JsonValue::object({{"form", text("shs")}, {"groups", JsonValue::array(groups)}})},
+       {"learners", JsonValue::array(learners)}});
+  for (auto _ : state) benchmark::DoNotOptimize(sf9::card_render::build(p));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ManyGroups)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 void BM_LongHexNudge(benchmark::State& state) {
   const JsonValue p = one_learner(text("x"), text("0x" + std::string(static_cast<std::size_t>(state.range(0)), 'f')));
   for (auto _ : state) benchmark::DoNotOptimize(sf9::card_render::build(p));
