@@ -11,7 +11,9 @@
 
 #include "base/json/json_value.h"
 #include "base/testing/bounded_run.h"
+#include "card_render/card.h"
 #include "card_render/card_render.h"
+#include "card_render/card_test_support.h"
 
 namespace sf9::card_render {
 namespace {
@@ -77,6 +79,22 @@ TEST(LargePayload, ManyGroupsOverManyCards) {
       R"({"section": {"form": "shs", "groups": [)" + groups + R"(]}, "learners": [)" + learners + "]}";
   ASSERT_GT(payload.size(), 2u << 20);
   EXPECT_EQ(rendered_in_time(payload, "Core Subjects</td>"), "");
+}
+
+// The cards of one payload share one reading of the groups, and print what
+// each card reading them alone prints: the later label of a repeated key,
+// the key itself for a group without an entry, entries that are not maps
+// passed over.
+TEST(LargePayload, SharedGroupsPrintAsEachCardAlone) {
+  const JsonValue payload = card_render::testing::json(R"({"section": {"form": "shs", "groups": [
+      {"key": "A", "label": "first"}, "junk", {"key": "B"}, {"key": "A", "label": "Core & <Applied>"}]},
+    "learners": [{"id": 1, "rows": [{"key": "r1", "group": "A"}, {"key": "r2", "group": "B"}, {"key": "r3", "group": "C"}]},
+                 {"id": 2, "rows": [{"key": "r4", "group": "C"}, {"key": "r5", "group": "A"}]}]})");
+  std::string alone;
+  for (const JsonValue& learner : payload.find("learners")->as_array()) Card(*payload.find("section"), learner).render(alone);
+  EXPECT_EQ(cards(payload), alone);
+  for (const char* caption : {">Core &amp; &lt;Applied&gt;</td>", "data-cell=\"grades:group-B:0\"></td>", ">C</td>"})
+    EXPECT_NE(alone.find(caption), std::string::npos) << caption;
 }
 
 }  // namespace
