@@ -124,6 +124,36 @@ BENCHMARK_CAPTURE(BM_HostileField, unclosed_quote, "<a y=\">\" ", "z=\"")->Range
 BENCHMARK_CAPTURE(BM_HostileField, unfinished_comments, "<!--x>", "")->Range(1 << 10, 1 << 17)->Complexity(benchmark::oN);
 BENCHMARK_CAPTURE(BM_HostileField, unfinished_sections, "<![if ]x>", "")->Range(1 << 10, 1 << 17)->Complexity(benchmark::oN);
 
+// A style of many keys that match no cell, as the page keeps them, read from
+// the payload's text and rendered: the time must stay linear in the number
+// of keys (160,000 is a payload of some 3 MB).
+void BM_ManyStyleKeys(benchmark::State& state) {
+  std::string text = R"({"section": {"style": {"table": {"grades": {"fill": {)";
+  for (std::int64_t i = 0; i < state.range(0); ++i) text += "\"row:" + std::to_string(i) + "\":\"#ccc\",";
+  text += R"("math:1": "#abcdef"}}}}}, "learners": [{"rows": [{"key": "math", "terms": [90, 91, 92]}]}]})";
+  for (auto _ : state) benchmark::DoNotOptimize(sf9::card_render::build(sf9::base::parse_json(text).value()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ManyStyleKeys)->RangeMultiplier(5)->Range(1280, 160000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Many subject groups over a class of 100 senior-high cards: the groups are
+// read once for the class, so the time stays linear in their number.
+void BM_ManyGroups(benchmark::State& state) {
+  JsonValue::Array groups;
+  for (std::int64_t i = 0; i < state.range(0); ++i)
+    groups.push_back(JsonValue::object({{"key", text("g" + std::to_string(i))}, {"label", text("Group")}}));
+  JsonValue::Array learners;
+  for (int i = 0; i < 100; ++i)
+    learners.push_back(JsonValue::object({{"rows", JsonValue::array({JsonValue::object({{"key", text("oral")},
+                                                                                        {"group", text("g1")}})})}}));
+  const JsonValue p = JsonValue::object(
+      {{"section", JsonValue::object({{"form", text("shs")}, {"groups", JsonValue::array(groups)}})},
+       {"learners", JsonValue::array(learners)}});
+  for (auto _ : state) benchmark::DoNotOptimize(sf9::card_render::build(p));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ManyGroups)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 void BM_LongHexNudge(benchmark::State& state) {
   const JsonValue p = one_learner(text("x"), text("0x" + std::string(static_cast<std::size_t>(state.range(0)), 'f')));
   for (auto _ : state) benchmark::DoNotOptimize(sf9::card_render::build(p));

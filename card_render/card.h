@@ -27,6 +27,9 @@ struct Cell {
 class Card : public CardView {
  public:
   using CardView::CardView;
+  // A card of a payload whose cards share the reading of its subject groups.
+  Card(const JsonValue& section, const JsonValue& learner, const GroupCaptions& captions)
+      : CardView(section, learner), captions_(&captions) {}
 
   // The whole card: a div of class "sf9-doc" holding page one and page two.
   void render(std::string& out) const;
@@ -61,6 +64,13 @@ class Card : public CardView {
   void page_two(std::string& out) const;
   void shs_grades_table(std::string& out) const;
   void shs_page_one(std::string& out) const;
+
+  // The subject groups' captions shared with the other cards of the payload;
+  // none for a card made alone, which reads its own.
+  const GroupCaptions* shared_captions() const { return captions_; }
+
+ private:
+  const GroupCaptions* captions_ = nullptr;
 };
 
 }  // namespace sf9::card_render

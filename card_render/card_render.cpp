@@ -8,9 +8,10 @@ namespace {
 // A whole class prints in one call: every card is appended to one string.
 void append_cards(std::string& out, const JsonValue& payload) {
   const PayloadView view = read_payload(payload);
+  const GroupCaptions captions(_list(_get(view.section, "groups")));
   for (const JsonValue& learner : view.learners) {
     if (!learner.is_object()) continue;
-    Card(view.section, learner).render(out);
+    Card(view.section, learner, captions).render(out);
   }
 }
 

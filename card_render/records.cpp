@@ -49,6 +49,18 @@ CardView::CardView(const JsonValue& section_value, const JsonValue& learner_valu
       groups(_list(_get(section_value, "groups"))),
       units_total(_get(section_value, "units_total")) {}
 
+const std::string* GroupCaptions::find(std::string_view key) const {
+  if (!captions_) {
+    captions_.emplace();
+    for (const JsonValue& entry : groups_) {
+      const JsonValue& g = _dict(entry);
+      (*captions_)[_js_str(_get(g, "key"))] = _js_str(_get(g, "label"));
+    }
+  }
+  const auto it = captions_->find(key);
+  return it == captions_->end() ? nullptr : &it->second;
+}
+
 SealPosition seal_position(const JsonValue& pos) {
   const JsonValue& map = _dict(pos);
   return {number_or(map, "x", 4), number_or(map, "y", 0), number_or(map, "w", 22)};

@@ -6,6 +6,9 @@
 //
 // The views refer to the payload's own values (and to shared empty ones); the
 // payload must outlive them. Nothing here copies or changes the payload.
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +51,20 @@ struct CardView {
   std::vector<std::string> periods;     // never empty
   const JsonValue::Array& groups;       // subject groups (entries may be non-maps)
   const JsonValue& units_total;         // as stored, null when missing
+};
+
+// The captions of the subject groups by key, read on first use and then
+// shared by every card of a payload: a class of many cards reads its groups
+// once. Of two entries with one key, the later entry's label is used.
+class GroupCaptions {
+ public:
+  explicit GroupCaptions(const JsonValue::Array& groups) : groups_(groups) {}
+  // The caption of the group `key`, or none when no entry has that key.
+  const std::string* find(std::string_view key) const;
+
+ private:
+  const JsonValue::Array& groups_;
+  mutable std::optional<std::map<std::string, std::string, std::less<>>> captions_;
 };
 
 // A seal's place in millimetres (JavaScript numbers: Int, BigInt or Float).

@@ -183,11 +183,8 @@ void subject_row(const Card& card, std::string& out, const JsonValue& row, const
 }
 
 void body_rows(const Card& card, std::string& out, const ShsForm& form, const Layout& lay) {
-  std::map<std::string, std::string, std::less<>> captions;
-  for (const JsonValue& entry : card.groups) {
-    const JsonValue& g = _dict(entry);
-    captions[_js_str(_get(g, "key"))] = _js_str(_get(g, "label"));
-  }
+  std::optional<GroupCaptions> own;
+  const GroupCaptions& captions = card.shared_captions() ? *card.shared_captions() : own.emplace(card.groups);
   std::string current;  // no group yet: every group key differs from it
   for (const JsonValue& row : _list(_get(card.learner, "rows"))) {
     if (!row.is_object()) continue;
@@ -202,8 +199,8 @@ void body_rows(const Card& card, std::string& out, const ShsForm& form, const La
       out += '"';
       card.at(out, "groups", Cell{TABLE, row_key, 0});
       out += '>';
-      const auto it = captions.find(gk);
-      append_esc(out, it == captions.end() ? gk : it->second);
+      const std::string* caption = captions.find(gk);
+      append_esc(out, caption ? *caption : gk);
       out += "</td></tr>";
     }
     subject_row(card, out, row, lay);

@@ -147,6 +147,48 @@ TEST_F(ReleaseCheck, DrippingAnswerEndsTheCheckInTime) {
   EXPECT_NE(log_text().find("timed out"), std::string::npos) << log_text();
 }
 
+// A release answer of many keys, within its size bound, is read in time in
+// proportion to its size: the check ends well inside its bound wherever the
+// keys stand, where reading them key by key along the members kept it busy
+// for minutes after the transfer.
+TEST_F(ReleaseCheck, AnswerOfManyKeysEndsTheCheckInTime) {
+  constexpr std::size_t KEYS = 330000;
+  // `"0000":0,"0001":0,...`, four letters a key.
+  std::string members;
+  for (std::size_t i = 0; i < KEYS; ++i) {
+    static const char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string key(4, '0');
+    for (std::size_t k = 4, v = i; k-- > 0; v /= 36) key[k] = DIGITS[v % 36];
+    members += "\"" + key + "\":0,";
+  }
+  const auto with_members = [&members](const Json& map) { return "{" + members + map.dump().substr(1); };
+  serve_release("v1.0.7");
+  const Json installer_asset = asset("setup.deb", "/dl/setup.deb", installer.size());
+  const Json others =
+      Json::array({asset("notes.txt", "/dl/notes.txt", 3), asset("SHA256SUMS.txt", "/dl/SHA256SUMS.txt", 100)});
+  const Json record =
+      Json::object({{"tag_name", "v1.0.7"}, {"assets", Json::array({others[0], installer_asset, others[1]})}});
+  const struct {
+    const char* where;
+    std::string body;
+  } cases[] = {
+      {"in the record", with_members(record)},
+      {"in the installer's asset",
+       R"({"tag_name": "v1.0.7", "assets": [)" + others[0].dump() + "," + with_members(installer_asset) + "," +
+           others[1].dump() + "]}"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_LT(c.body.size(), 4u << 20) << c.where;
+    serve_json(c.body);
+    const auto took = timed_check(std::chrono::seconds(60));
+    ASSERT_TRUE(took) << c.where << ": the check was still running after 60 s";
+    EXPECT_LT(*took, std::chrono::seconds(30)) << c.where;
+    const Json state = get_update_state();
+    EXPECT_EQ(state["status"], "available") << c.where << "\n" << log_text();
+    EXPECT_EQ(state["asset_name"], "setup.deb") << c.where;
+  }
+}
+
 // The system's proxy settings, as the environment gives them, carry the
 // release query through a tunnel; the proxy sees only where it goes, and the
 // server's certificate is still checked end to end.

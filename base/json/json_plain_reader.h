@@ -27,7 +27,9 @@ inline void append_utf8(SkippedText&, char32_t) {}
 // reading gives. Anything else, bad text included, answers nothing, to be
 // read by nlohmann itself, which also says what is wrong with it. Tree says
 // how values are made (see NlohmannTree in outside_json.cpp); a tree with a
-// value_text(value, text) member is also told where each value's text lies.
+// value_text(value, text) member is also told where each value's text lies,
+// and one with a closed(value) member when a list or map that got members
+// has been read whole.
 template <typename Tree>
 class PlainJsonReader {
  public:
@@ -73,6 +75,7 @@ class PlainJsonReader {
         if (p_ == end_) return std::nullopt;
         if (*p_ == (tree_.is_object(*open.back()) ? '}' : ']')) {
           ++p_;
+          if constexpr (kTellsClosing) tree_.closed(*open.back());
           if constexpr (kTellsTexts) {
             tree_.value_text(*open.back(), std::string_view(starts.back(), p_));
             starts.pop_back();
@@ -90,6 +93,7 @@ class PlainJsonReader {
 
  private:
   static constexpr bool kTellsTexts = requires(Tree t, Value& v, std::string_view text) { t.value_text(v, text); };
+  static constexpr bool kTellsClosing = requires(Tree t, Value& v) { t.closed(v); };
   static constexpr bool keeps_numbers() {
     if constexpr (requires { Tree::kKeepsNumbers; }) return Tree::kKeepsNumbers;
     else return true;

@@ -52,7 +52,9 @@ JsonValue JsonValue::array(Array items) {
 JsonValue JsonValue::object(Object members) {
   JsonValue v;
   v.kind_ = Kind::Object;
-  v.object_ = std::make_shared<Object>(std::move(members));
+  v.object_ = std::make_shared<IndexedObject>();
+  v.object_->members = std::move(members);
+  v.object_->index.rebuild(v.object_->members);
   return v;
 }
 
@@ -71,19 +73,20 @@ double JsonValue::as_number() const {
 
 const JsonValue* JsonValue::find(std::string_view key) const {
   if (kind_ != Kind::Object) return nullptr;
-  for (const auto& [k, v] : *object_)
-    if (k == key) return &v;
-  return nullptr;
+  const Object& members = object_->members;
+  const std::size_t at = object_->index.find(members, key);
+  return at < members.size() ? &members[at].second : nullptr;
 }
 
-void JsonValue::set(std::string key, JsonValue value) {
-  for (auto& [k, v] : *object_) {
-    if (k == key) {
-      v = std::move(value);
-      return;
-    }
+JsonValue& JsonValue::set(std::string key, JsonValue value) {
+  Object& members = object_->members;
+  if (const std::size_t at = object_->index.find(members, key); at < members.size()) {
+    members[at].second = std::move(value);
+    return members[at].second;
   }
-  object_->emplace_back(std::move(key), std::move(value));
+  members.emplace_back(std::move(key), std::move(value));
+  object_->index.appended(members);
+  return members.back().second;
 }
 
 bool JsonValue::operator==(const JsonValue& o) const {
@@ -96,7 +99,7 @@ bool JsonValue::operator==(const JsonValue& o) const {
     case Kind::BigInt:
     case Kind::String: return text_ == o.text_;
     case Kind::Array: return *array_ == *o.array_;
-    case Kind::Object: return *object_ == *o.object_;
+    case Kind::Object: return object_->members == o.object_->members;
   }
   return false;
 }
@@ -232,17 +235,7 @@ struct JsonValueTree {
     return &items.back();
   }
   // A repeated key keeps its first place and takes the last value.
-  static JsonValue* member(JsonValue& object, std::string key) {
-    auto& members = object.as_object();
-    for (auto& [k, v] : members) {
-      if (k == key) {
-        v = JsonValue();
-        return &v;
-      }
-    }
-    members.emplace_back(std::move(key), JsonValue());
-    return &members.back().second;
-  }
+  static JsonValue* member(JsonValue& object, std::string key) { return &object.set(std::move(key), JsonValue()); }
   static void string(JsonValue& v, std::string s) { v = JsonValue::string(std::move(s)); }
   static void boolean(JsonValue& v, bool b) { v = JsonValue::boolean(b); }
   static void null(JsonValue& v) { v = JsonValue(); }

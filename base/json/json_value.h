@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/export.h"
+#include "base/json/member_index.h"
 #include "base/json/result.h"
 
 namespace sf9::base {
@@ -16,7 +17,8 @@ namespace sf9::base {
 // A JSON value as the page sent it: booleans, integers and floats stay apart,
 // integers beyond 64 bits keep their exact digits, and objects keep their key
 // order (a repeated key keeps its first place and its last value, as a Python
-// dict does).
+// dict does). A copy shares the original's list or map. A map of any size is
+// looked up in constant time: its members are indexed as they are set.
 class SF9_EXPORT JsonValue {
  public:
   enum class Kind { Null, Bool, Int, BigInt, Float, String, Array, Object };
@@ -52,13 +54,15 @@ class SF9_EXPORT JsonValue {
   const std::string& as_string() const { return text_; }
   const Array& as_array() const { return *array_; }
   Array& as_array() { return *array_; }
-  const Object& as_object() const { return *object_; }
-  Object& as_object() { return *object_; }
+  // Changed through set() alone, which keeps the index of its keys.
+  const Object& as_object() const { return object_->members; }
 
-  // Object member by key, or nullptr (also for non-objects).
+  // Object member by key, or nullptr (also for non-objects). Of a key that
+  // JsonValue::object() was given twice, the first.
   const JsonValue* find(std::string_view key) const;
-  // Sets a member, keeping the place of an existing key.
-  void set(std::string key, JsonValue value);
+  // Sets a member of an object, keeping the place of an existing key, and
+  // answers the member's value where the map holds it (until it next grows).
+  JsonValue& set(std::string key, JsonValue value);
 
   bool operator==(const JsonValue& other) const;
 
@@ -69,7 +73,11 @@ class SF9_EXPORT JsonValue {
   double float_ = 0;
   std::string text_;
   std::shared_ptr<Array> array_;
-  std::shared_ptr<Object> object_;
+  struct IndexedObject {
+    Object members;
+    MemberIndex index;
+  };
+  std::shared_ptr<IndexedObject> object_;
 };
 
 // How deep JSON from outside the process may nest. Far beyond any section or
