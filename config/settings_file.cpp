@@ -104,8 +104,7 @@ UserConfig save_user_config(const UserConfig& patch) {
   if (!patch.is_object()) throw std::invalid_argument("save_user_config() takes a map");
   auto lock = lock_settings();
   UserConfig current = load_user_config();
-  for (const auto& [key, value] : patch.items())
-    if (is_known(key)) current[key] = value;
+  base::set_members(current, patch, is_known);
 
   try {
     // The page's own settings and any other key the application core keeps in
@@ -116,9 +115,7 @@ UserConfig save_user_config(const UserConfig& patch) {
       stored = read_settings_file();
     } catch (...) {
     }
-    if (stored.is_object())
-      for (const auto& [key, value] : stored.items())
-        if (!is_known(key)) file[key] = value;
+    if (stored.is_object()) base::set_members(file, stored, [](const std::string& key) { return !is_known(key); });
     write_settings_file(file);
   } catch (...) {
     // A failed write is dropped: settings never stop the teacher.

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "base/json/outside_json.h"
 #include "config/config.h"
 #include "logic/api.h"
 #include "logic/operations.h"
@@ -66,7 +67,7 @@ Json Api::patch_config(const Json& patch) {
   require_map(config);
   if (is_truthy(patch)) {
     if (!patch.is_object()) throw std::invalid_argument("patch_config() takes a map, not " + config::kind_name(patch));
-    for (const auto& [key, value] : patch.items()) config[key] = value;
+    base::set_members(config, patch);
   }
   save_config_file(config);
   return config;

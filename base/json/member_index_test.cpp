@@ -209,5 +209,41 @@ TEST(MemberIndex, LargeMapsReadAndLookedUpInTimeInProportionToTheirSize) {
   EXPECT_TRUE(out.wanted) << out.detail;
 }
 
+// Setting one map's members into another is what `into[key] = value` does
+// one after another, in maps of every size around the index's threshold.
+TEST(MemberIndex, SetMembersAsOneAfterAnother) {
+  for (const std::size_t n : {0u, 3u, 8u, 9u, 40u}) {
+    Json into = Json::object();
+    Json from = Json::object();
+    for (std::size_t i = 0; i < n; ++i) into[key_of(i)] = i;
+    for (std::size_t i = n / 2; i < n + 5; ++i) from[key_of(i)] = -static_cast<int>(i);
+    from["skip"] = true;
+    Json want = into;
+    for (const auto& [key, value] : from.items())
+      if (key != "skip") want[key] = value;
+    set_members(into, from, [](const std::string& key) { return key != "skip"; });
+    EXPECT_EQ(into.dump(), want.dump()) << n << " members";
+  }
+}
+
+// A settings file or a patch of many keys merged in time in proportion to
+// its size (searching one by one took minutes).
+TEST(MemberIndex, SetMembersOfLargeMapsInTimeInProportionToTheirSize) {
+  constexpr std::size_t n = 330000;
+  constexpr double kCpuBound = 20;  // seconds; well under 1 s here
+  const testing::Outcome out = testing::in_child([] {
+    const std::clock_t start = std::clock();
+    Json into = Json::object();
+    const Json from = parse_outside_json(map_text(n));
+    set_members(into, from);
+    set_members(into, from);
+    if (into.size() != n || into.back() != n - 1) return std::string("members lost");
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    if (seconds > kCpuBound) return "took " + std::to_string(seconds) + " s of CPU time";
+    return std::string();
+  });
+  EXPECT_TRUE(out.wanted) << out.detail;
+}
+
 }  // namespace
 }  // namespace sf9::base

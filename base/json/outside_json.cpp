@@ -170,4 +170,19 @@ nlohmann::ordered_json parse_outside_json(std::string_view text, std::size_t max
   return result;
 }
 
+void set_members(Json& into, const Json& from, const std::function<bool(const std::string&)>& keep) {
+  auto& members = into.get_ref<Json::object_t&>();
+  MemberIndex index;
+  index.rebuild(members);
+  for (const auto& [key, value] : from.get_ref<const Json::object_t&>()) {
+    if (keep && !keep(key)) continue;
+    if (const std::size_t at = index.find(members, key); at < members.size()) {
+      members.data()[at].second = value;
+      continue;
+    }
+    members.emplace_back(key, value);
+    index.appended(members);
+  }
+}
+
 }  // namespace sf9::base

@@ -3,7 +3,9 @@
 // input) as an nlohmann value: lone surrogates become U+FFFD, and nesting
 // deeper than kMaxJsonDepth is refused before the value is ever copied,
 // walked or dumped, all of which recurse.
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -27,5 +29,12 @@ inline constexpr std::size_t kMaxSettingsFileDepth = kMaxJsonDepth + 2;
 // Throws JsonTooDeep for a deep text and nlohmann's parse_error for text
 // that is not one JSON document.
 SF9_EXPORT nlohmann::ordered_json parse_outside_json(std::string_view text, std::size_t max_depth = kMaxJsonDepth);
+
+// Sets each member of the map `from` that `keep` accepts into the map `into`,
+// as `into[key] = value` would one after another (a key `into` holds keeps its
+// place, a new one goes last), in time in proportion to the two sizes: the
+// ordered map's own operator[] searches its members one by one.
+SF9_EXPORT void set_members(nlohmann::ordered_json& into, const nlohmann::ordered_json& from,
+                            const std::function<bool(const std::string&)>& keep = {});
 
 }  // namespace sf9::base
