@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import APP, Window  # noqa: E402
-from e2e_checks import check, finish_run, is_splash_blue, png_pixel, wait_until  # noqa: E402
+from e2e_checks import Colours, check, finish_run, is_splash_blue, png_pixel, wait_until  # noqa: E402
 
 # A point of the page beside where any message shows: the page's light
 # background, dimmed while a message covers the page.
@@ -42,15 +42,24 @@ def main():
         shutil.rmtree(folder)
     with open(folder, "w", encoding="utf-8") as f:
         f.write("a file in the settings folder's place")
+    # Every colour the corner takes, from before the window opens: the page is
+    # up once a colour has followed the splash's blue there.
+    corner = Colours(w.xwin, w.env, *CORNER)
     try:
         w.start()
-        if not check(w.wait_title(APP, 120), "the window opens with a file in the settings folder's place"):
+        # A start that fails ends the process: no need to wait for a window then.
+        up = wait_until(lambda: w.proc.poll() is not None or w.wait_title(APP, 1), 120, 0)
+        if not check(up and w.proc.poll() is None, "the window opens with a file in the settings folder's place (%r)"
+                     % w.proc.poll()):
             return finish(w)
         w.resize(1024, 640)
-        # The page is up once the splash's blue has gone from the middle.
-        shown = wait_until(lambda: (lambda c: c is not None and not is_splash_blue(c) and max(c) > 60)(
-            w.pixel(512, 200)), 120, 0.5)
-        check(shown is not None, "the page replaces the splash")
+
+        def page_shown():
+            seen = list(corner.seen)
+            blue = [i for i, c in enumerate(seen) if is_splash_blue(c)]
+            return bool(blue) and blue[-1] < len(seen) - 1
+        check(wait_until(page_shown, 120, 0.1) is not None, "the page replaces the splash")
+        corner.stop()
         time.sleep(2)
         shot = os.path.join(shots, "1-settings-message.png")
         w.shot(shot)
@@ -71,6 +80,7 @@ def main():
         with open(folder, encoding="utf-8") as f:
             check(f.read() == "a file in the settings folder's place", "the file in the folder's place is untouched")
     finally:
+        corner.stop()
         w.stop()
     return finish(w)
 

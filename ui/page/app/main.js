@@ -35,6 +35,7 @@ function showHome(refresh) {
 }
 
 function focusHome() {
+  if (dom.dialogOpen()) return;  // a message on screen keeps the keyboard
   var first = dom.$("recent").querySelector("button") || dom.$("homeNew");
   first.focus();
 }
