@@ -120,7 +120,7 @@ def hostile_lines(tool):
 def settings_folder_in_the_way(tool):
     """A plain file where the settings folder should be: the bridge answers
     every line (the start state says why the settings are not kept) and
-    ends with code 0; the tool's other commands say what failed on one line."""
+    ends with code 0; `sf9-tool paths` says the same."""
     root = tempfile.mkdtemp(prefix="sf9-bridge-tool-")
     env = dict(os.environ, HOME=root, LOCALAPPDATA=root)
     config = json.loads(subprocess.run([tool, "paths"], env=env, capture_output=True, text=True, check=True).stdout)
@@ -138,7 +138,8 @@ def settings_folder_in_the_way(tool):
     ok = ok and ('"%s"' % folder) in problem
     ok = ok and answers[1:] == [{"ok": False, "settings": {}}, {}, []]
     paths = subprocess.run([tool, "paths"], env=env, capture_output=True, text=True)
-    ok = ok and paths.returncode == 1 and len(paths.stderr.splitlines()) == 1 and folder in paths.stderr
+    told = json.loads(paths.stdout) if paths.returncode == 0 else {}
+    ok = ok and told.get("config_dir") == folder and told.get("settings_problem") == problem
     ok = ok and open(folder, encoding="utf-8").read() == "a file in the folder's place"
     if not ok:
         print("settings folder in the way", "stdout:", run.stdout[:2000], "\nstderr:", run.stderr[:2000],

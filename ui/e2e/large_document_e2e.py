@@ -2,7 +2,8 @@
 """A section near the size bound of a document, in the real window under
 Xvfb: a 47 MiB section (its logo makes it large) written by sf9-tool opens in
 the window given on the command line and saves again from it (Ctrl+S), and
-the saved file reads back through sf9-tool with the same logo. sf9-tool
+the saved file reads back through sf9-tool with the same logo; a plain
+(older form) file of the whole bound opens through the open dialog. sf9-tool
 refuses to write a section whose file would pass the bound, with the
 teacher's sentence, and writes nothing.
 
@@ -27,9 +28,9 @@ HEAD = '{"parvela_sf9": {"version": 1}, "section": {"class": {"grade": "7", "sec
 TAIL = '"}}, "learners": [{"id": "L1", "name": "DELA CRUZ, JUAN"}], "next_id": 2}'
 
 
-def section(size):
+def section(size, unit="A"):
     """A section of `size` bytes whose size is all in its school logo."""
-    return HEAD + "A" * (size - len(HEAD) - len(TAIL)) + TAIL
+    return HEAD + unit * ((size - len(HEAD) - len(TAIL)) // len(unit)) + TAIL
 
 
 def native_size(text_bytes):
@@ -103,6 +104,19 @@ def main():
             check(kind == "native" and logo == json.loads(text)["section"]["school"]["logo_school"],
                   "the saved section reopens through sf9-tool with its whole logo")
             check(os.path.getsize(big) <= MAX_DOCUMENT_BYTES, "the saved file is within the bound")
+        # The largest text a document within the bound holds: a plain file of
+        # the whole bound, its text one that doubles in the bridge's answer.
+        plain = os.path.join(w.root, "Plain.json")
+        with open(plain, "w", encoding="utf-8") as f:
+            f.write(section(MAX_DOCUMENT_BYTES, '\\"'))
+        check(subprocess.run([w.tool, "doc", "read", plain], env=w.env, capture_output=True, timeout=120)
+              .stdout.startswith(b"legacy\n"), "the plain file at the bound reads through sf9-tool")
+        w.keys("ctrl+o")
+        check(w.choose_file(plain), "the plain file is chosen in the open dialog")
+        opened = w.wait_title("~Plain.json", 120)
+        time.sleep(2)
+        w.shot(os.path.join(shots, "3-plain-opened.png"))
+        check(opened, "the window shows the plain file of the whole bound (%r)" % w.title())
         check(w.proc.poll() is None, "the window is still open")
     finally:
         w.stop()
