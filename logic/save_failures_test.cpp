@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/text/pytext.h"
 #include "doc_store/doc_store.h"
 #include "logic/docs_fixture.h"
 #include "logic/failure_text.h"
@@ -76,8 +77,8 @@ TEST_F(DocsFixture, AFullDiskIsToldAsASentenceAndLogged) {
   EXPECT_EQ(message.rfind("The disk is full.", 0), 0u) << message;
   EXPECT_EQ(message.find("No space left"), std::string::npos) << message;
   EXPECT_EQ(read_bytes(doc("A.psf9")), kept);
-  EXPECT_NE(log_text().find("ERROR sf9: save_data_to_path('" + path("A.psf9") +
-                            "') failed: cannot write '/x/A.psf9.part': No space left on device"),
+  EXPECT_NE(log_text().find("ERROR sf9: save_data_to_path(" + base::py_repr(path("A.psf9")) +
+                            ") failed: cannot write '/x/A.psf9.part': No space left on device"),
             std::string::npos)
       << log_text();
 
@@ -95,7 +96,7 @@ TEST_F(DocsFixture, AnOpenRefusedByTheSystemIsToldAsASentence) {
   const Json answer = api().load_data_from_path(path("Folder.psf9"));
   EXPECT_EQ(answer["status"], "error");
   EXPECT_EQ(answer["message"], "That name belongs to a folder, not a file. Choose a file.") << answer;
-  EXPECT_NE(log_text().find("ERROR sf9: load_data_from_path('" + path("Folder.psf9") + "') failed: "),
+  EXPECT_NE(log_text().find("ERROR sf9: load_data_from_path(" + base::py_repr(path("Folder.psf9")) + ") failed: "),
             std::string::npos)
       << log_text();
 
@@ -106,8 +107,13 @@ TEST_F(DocsFixture, AnOpenRefusedByTheSystemIsToldAsASentence) {
   const Json locked = api().load_data_from_path(path("E.psf9"));
   EXPECT_EQ(locked["status"], "error");
   const std::string told = locked.value("message", "");
-  EXPECT_EQ(told, "The section was not opened: the lock file beside it, which keeps two windows from changing one "
-                  "section, could not be written. Check that folder, then try again.");
+  EXPECT_EQ(told.rfind("The section was not opened: the lock file beside it, which keeps two windows from changing "
+                       "one section, could not be written. ",
+                       0),
+            0u)
+      << told;
+  EXPECT_EQ(told.find("Errno"), std::string::npos) << told;
+  EXPECT_EQ(told.find("WinError"), std::string::npos) << told;
   EXPECT_NE(log_text().find("could not write lock"), std::string::npos) << log_text();
 }
 

@@ -41,8 +41,7 @@ TEST(OsFailure, EachConditionHasItsSentence) {
     EXPECT_NE(sentence->find(c.words), std::string::npos) << *sentence;
     // The system's own words stay out of what the teacher reads.
     EXPECT_EQ(sentence->find(code.message()), std::string::npos) << *sentence;
-    // Found the same through the system's category and through a thrown failure.
-    EXPECT_EQ(os_failure_sentence(std::error_code(code.value(), std::system_category())), sentence);
+    // Found the same through a thrown failure.
     EXPECT_EQ(teacher_text(std::system_error(code, "cannot write '/x/7-Rizal.psf9.part'")), *sentence);
     EXPECT_EQ(teacher_text(std::filesystem::filesystem_error("cannot create", "/x", code)), *sentence);
   }

@@ -1,6 +1,6 @@
-// A settings folder that cannot be made: the application starts on its
-// default settings, the bridge answers every call, and the start state
-// carries the sentence the page shows once.
+// A settings folder that cannot be made (under the test's own HOME): the
+// application starts on its default settings, the bridge answers every call,
+// and the start state carries the sentence the page shows once.
 #include <string>
 
 #include "logic/bridge.h"
