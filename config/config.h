@@ -27,6 +27,16 @@ SF9_EXPORT extern const char* const GITHUB_REPO;      // "parvela-sf9-releases"
 // its path; a folder that cannot be made throws std::filesystem::filesystem_error.
 SF9_EXPORT std::string config_dir();
 SF9_EXPORT std::string config_path();
+
+// The settings folder as the application starts with it: made when missing,
+// or, when it cannot be made or is not a folder, its path and a sentence for
+// the teacher that names the path and says why the settings cannot be kept.
+// Never throws: the application then runs on its default settings.
+struct SettingsFolder {
+  std::string path;
+  std::optional<std::string> problem;
+};
+SF9_EXPORT SettingsFolder settings_folder();
 SF9_EXPORT std::string app_data_dir();
 SF9_EXPORT std::string updates_dir();
 SF9_EXPORT std::string log_path();

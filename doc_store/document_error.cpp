@@ -8,5 +8,6 @@ const char* const LEGACY = "legacy";
 // Out of line, so the type's identity (vtable and type info) lives in this
 // library alone and a catch by type works in every library that links it.
 DocumentError::~DocumentError() = default;
+DocumentTooLarge::~DocumentTooLarge() = default;
 
 }  // namespace sf9::doc_store

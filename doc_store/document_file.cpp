@@ -4,6 +4,7 @@
 #include "doc_store/document_file.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <stdexcept>
 
 #include "base/system/atomic_file.h"
@@ -13,16 +14,29 @@
 namespace sf9::doc_store {
 namespace {
 
-// A section's text is a few hundred KB even with pictures in it; a file far
-// beyond that is no document, and reading and decoding it whole would hold
-// several copies in memory.
-constexpr std::uint64_t kMaxDocumentBytes = std::uint64_t{64} << 20;
+// A size in the units a file window shows (1 MB = 1024 KB), one decimal.
+std::string megabytes(std::uint64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1 << 20));
+  std::string out = text;
+  if (out.size() > 5 && out.compare(out.size() - 5, 5, ".0 MB") == 0) out.erase(out.size() - 5, 2);
+  return out;
+}
+
+// Nothing but pictures makes a section this large: its text is a few hundred
+// KB with the logos in it.
+std::string too_large_sentence(std::uint64_t file_bytes) {
+  return "This section is too large to save: its file would be " + megabytes(file_bytes) +
+         ", and a report card file holds at most " + megabytes(MAX_DOCUMENT_BYTES) +
+         ". A picture in it is too large, most likely a school logo. Use a smaller picture (a logo needs no more "
+         "than a few hundred KB), then save again. Nothing was written.";
+}
 
 // The file's bytes. A pipe or a device (which would block or never end) and a
 // file over the bound are not documents: refused with the store's sentence.
 std::string document_bytes(const std::string& path) {
   try {
-    return base::read_file(path, kMaxDocumentBytes);
+    return base::read_file(path, MAX_DOCUMENT_BYTES);
   } catch (const base::FileRefused&) {
     throw DocumentError(_FOREIGN_FILE);
   }
@@ -47,6 +61,10 @@ std::pair<std::string, std::string> read_any(const std::string& path) {
 std::string read_document(const std::string& path) { return decrypt_document(document_bytes(checked(path))); }
 
 void write_document_with(const std::string& path, const std::string& text, base::AtomicWriteOptions options) {
+  // A file that reading would refuse is never written: the teacher would
+  // lose the section at the next open.
+  const std::uint64_t file_bytes = native_file_size(text.size());
+  if (file_bytes > MAX_DOCUMENT_BYTES) throw DocumentTooLarge(too_large_sentence(file_bytes));
   // Encoded first: a text that cannot be encoded leaves the disk untouched.
   const std::string bytes = encrypt_document(text);
   // The ".part" file is opened with O_NOFOLLOW: a planted link cannot send the

@@ -122,6 +122,58 @@ TEST_F(DocumentFileTest, AFailureBeforeTheRenameKeepsTheOldDocument) {
   EXPECT_EQ(read_document(doc), "old");
 }
 
+// A section of `bytes` bytes whose size is all in one picture, as a school
+// logo too large makes it.
+std::string section_with_logo(std::size_t bytes) {
+  std::string text = R"({"parvela_sf9": {"version": 1}, "section": {"school": {"logo_school": "data:image/png;base64,)";
+  const std::string end = R"("}}, "learners": []})";
+  text.append(bytes - text.size() - end.size(), 'A');
+  return text + end;
+}
+
+// The largest text whose file is within the bound (the size formula is
+// checked against the codec's files below).
+std::size_t largest_text_within_bound() {
+  std::size_t n = MAX_DOCUMENT_BYTES / 4 * 3;
+  while (native_file_size(n + 1) <= MAX_DOCUMENT_BYTES) ++n;
+  while (native_file_size(n) > MAX_DOCUMENT_BYTES) --n;
+  return n;
+}
+
+// What a save writes, reading opens again: a section just within the bound
+// saves and reopens; one past it is refused with a sentence that says why,
+// and the document already there stays byte for byte.
+TEST_F(DocumentFileTest, ASaveThatCouldNotBeReopenedWritesNothing) {
+  const std::string doc = path("7-Rizal.psf9");
+  const std::size_t largest = largest_text_within_bound();
+  const std::string within = section_with_logo(largest);
+  for (const std::size_t n : {0, 1, 15, 16, 17, 1000, 4096})
+    EXPECT_EQ(encrypt_document(std::string(n, 'x')).size(), native_file_size(n)) << n;
+  write_document(doc, within);
+  EXPECT_EQ(fs::file_size(doc), native_file_size(within.size()));
+  EXPECT_LE(fs::file_size(doc), MAX_DOCUMENT_BYTES);
+  EXPECT_EQ(read_any(doc), std::make_pair(std::string("native"), within));
+  const std::string kept = bytes_of(doc);
+
+  for (const std::size_t size : {largest + 1, std::size_t{49} << 20}) {
+    try {
+      write_document(doc, section_with_logo(size));
+      ADD_FAILURE() << size << " bytes were saved";
+    } catch (const DocumentTooLarge& e) {
+      const std::string sentence = e.what();
+      EXPECT_NE(sentence.find("too large to save"), std::string::npos) << sentence;
+      EXPECT_NE(sentence.find("at most 64 MB"), std::string::npos) << sentence;
+      EXPECT_NE(sentence.find("logo"), std::string::npos) << sentence;
+    }
+    EXPECT_TRUE(bytes_of(doc) == kept) << size;
+    EXPECT_FALSE(fs::exists(doc + ".part")) << size;
+  }
+  const std::string fresh = path("new.psf9");
+  EXPECT_THROW(write_document(fresh, section_with_logo(std::size_t{49} << 20)), DocumentError);
+  EXPECT_FALSE(fs::exists(fresh));
+  EXPECT_FALSE(fs::exists(fresh + ".part"));
+}
+
 TEST_F(DocumentFileTest, TextThatCannotBeEncodedTouchesNothing) {
   const std::string doc = path("doc.psf9");
   EXPECT_THROW(write_document(doc, "bad \xff"), std::invalid_argument);

@@ -1,15 +1,26 @@
 #include "logic/api.h"
 
+#include <filesystem>
 #include <stdexcept>
 
+#include "base/system/log.h"
 #include "config/config.h"
 
 namespace sf9::logic {
 
 Api::Api(Toolkit& toolkit, const CoreResources& resources, ProcessHooks hooks)
     : toolkit_(toolkit), resources_(resources), hooks_(std::move(hooks)) {
-  config_dir_ = config::config_dir();
-  config_path_ = config::config_path();
+  // A settings folder that cannot be made (a file in its way, a folder that
+  // may not be written) never stops the start: the window runs on the default
+  // settings, and the page tells the teacher why they are not kept.
+  config::SettingsFolder folder = config::settings_folder();
+  config_dir_ = folder.path;
+  config_path_ = (std::filesystem::path(folder.path) / "config.json").string();
+  settings_problem_ = std::move(folder.problem);
+  if (settings_problem_) {
+    base::log::Logger("sf9").warning("the settings cannot be kept: " + *settings_problem_);
+    return;
+  }
   ensure_config();
 }
 

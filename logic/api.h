@@ -34,8 +34,9 @@ namespace sf9::logic {
 
 class Api {
  public:
-  // Makes sure the settings folder and file exist; throws when the folder
-  // cannot be made. `toolkit` and `resources` outlive the Api.
+  // Makes sure the settings folder and file exist. A folder that cannot be
+  // made leaves the Api on the default settings, with settings_problem()
+  // saying why. `toolkit` and `resources` outlive the Api.
   Api(Toolkit& toolkit, const CoreResources& resources, ProcessHooks hooks = ProcessHooks::real());
   Api(const Api&) = delete;
   Api& operator=(const Api&) = delete;
@@ -96,6 +97,9 @@ class Api {
   // The settings folder and file, fixed when the Api is made.
   const std::string& config_dir() const { return config_dir_; }
   const std::string& config_path() const { return config_path_; }
+  // Why the settings cannot be kept this run (a sentence for the teacher that
+  // names the path), or nothing.
+  const std::optional<std::string>& settings_problem() const { return settings_problem_; }
 
   // The document named on the command line; set by run_app before any window
   // exists and only read afterwards.
@@ -130,6 +134,7 @@ class Api {
   ProcessHooks hooks_;
   std::string config_dir_;
   std::string config_path_;
+  std::optional<std::string> settings_problem_;
   std::optional<std::string> init_file_path_;
   std::optional<std::string> init_file_content_;
   bool init_from_legacy_ = false;

@@ -8,15 +8,20 @@
 // the window's own document keeps that document locked. The recent files are
 // updated after success as a best effort: a settings file they cannot be
 // written to never turns a saved or opened document into an error.
+//
+// A failure of the system (a full disk, a folder that may not be written)
+// reaches the page as a sentence for the teacher; its own words go to the log.
 #include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "base/system/files.h"
 #include "base/system/log.h"
+#include "base/text/pytext.h"
 #include "config/config.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"
+#include "doc_store/document_file.h"
 #include "logic/api.h"
 #include "logic/doc_paths.h"
 #include "logic/failure_text.h"
@@ -26,6 +31,21 @@
 #include "logic/save_path.h"
 
 namespace sf9::logic {
+
+// An open stopped by a lock file that could not be written. The lock's own
+// words ("[Errno 28] No space left on device: '...lock'") are in the log
+// already; the teacher is told what happened and, where the system said why,
+// what to do. A folder in the lock's place is not the teacher's choice of
+// file, so its sentence is not used.
+std::string lock_failure_sentence(const std::string& lock_message) {
+  std::optional<std::string> why;
+  if (const auto code = base::os_error_in_text(lock_message); code && *code != std::errc::is_a_directory)
+    why = base::os_failure_sentence(*code);
+  return "The section was not opened: the lock file beside it, which keeps two windows from changing one section, "
+         "could not be written. " +
+         why.value_or("Check that folder, then try again.");
+}
+
 namespace {
 
 using doc_lock::LockResult;
@@ -39,6 +59,24 @@ Json status_answer(const char* status, const std::string& message) {
   out["status"] = status;
   out["message"] = message;
   return out;
+}
+
+const base::log::Logger& log() {
+  static const base::log::Logger* logger = new base::log::Logger("sf9");  // never destroyed: raw exit
+  return *logger;
+}
+
+// The answer "error" for a failed save or open: the teacher's sentence, with
+// the failure's own words in the log when the system said them.
+Json failure_answer(const char* operation, const std::string& path, const std::exception& e) {
+  const std::string told = teacher_text(e);
+  if (told != e.what()) log().error(std::string(operation) + "(" + base::py_repr(path) + ") failed: " + e.what());
+  return status_answer("error", told);
+}
+
+// The document's write, with the test seam before each of its steps.
+void write_with_hooks(const Api& api, const std::string& path, const std::string& text) {
+  doc_store::write_document_with(path, text, {.before_step = api.hooks().document_write_step});
 }
 
 const std::string& text_argument(const Json& value, const char* what) {
@@ -107,7 +145,7 @@ std::optional<Json> with_moved_lock(Api& api, const std::string& path, LockFailu
   const LockMove move = take_new_lock(api, path);
   if (move.lock.status == LockStatus::Locked) return status_answer("locked", move.lock.message.value_or(""));
   if (move.lock.status == LockStatus::Error && on_failure == LockFailure::Refuses)
-    return status_answer("error", move.lock.message.value_or(""));
+    return status_answer("error", lock_failure_sentence(move.lock.message.value_or("")));
   try {
     work();
   } catch (...) {
@@ -127,11 +165,11 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
     auto document = lock_document();
     const auto refused = with_moved_lock(*this, path, LockFailure::Continues, [&] {
       // Content that is not text fails here, as a failed write: after the lock step.
-      doc_store::write_document(path, text_argument(content, "the document"));
+      write_with_hooks(*this, path, text_argument(content, "the document"));
     });
     if (refused) return *refused;
   } catch (const std::exception& e) {
-    return status_answer("error", e.what());
+    return failure_answer("save_data_to_path", path, e);
   }
   Json out = Json::object();
   out["status"] = "success";
@@ -164,7 +202,7 @@ Json Api::load_data_from_path(const Json& filepath) {
     });
     if (refused) return *refused;
   } catch (const std::exception& e) {
-    return status_answer("error", e.what());
+    return failure_answer("load_data_from_path", path, e);
   }
   Json out = Json::object();
   out["status"] = "success";
@@ -198,7 +236,7 @@ Json Api::save_template_dialog(const Json& content, const Json& suggested_name) 
     if (lock.status == LockStatus::Locked) return status_answer("error", lock.message.value_or(""));
     try {
       // Content that is not text fails as the write does, after both refusals.
-      doc_store::write_document(path, text_argument(content, "the template"));
+      write_with_hooks(*this, path, text_argument(content, "the template"));
     } catch (...) {
       if (lock.status == LockStatus::Ok) doc_lock::release(path);
       throw;
@@ -211,7 +249,7 @@ Json Api::save_template_dialog(const Json& content, const Json& suggested_name) 
     return out;
   } catch (const std::exception& e) {
     logger.exception("save_template_dialog failed", failure_trace(e));
-    return status_answer("error", e.what());
+    return status_answer("error", teacher_text(e));
   }
 }
 

@@ -60,7 +60,7 @@ Json Api::export_output(const Json& kind, const Json& fmt, const Payload& payloa
     return out;
   } catch (const std::exception& e) {
     logger.exception("export_output(" + value_repr(kind) + ", " + value_repr(fmt) + ") failed", failure_trace(e));
-    return not_ok("error", e.what());
+    return not_ok("error", teacher_text(e));
   }
 }
 

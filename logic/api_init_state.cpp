@@ -6,6 +6,17 @@
 
 namespace sf9::logic {
 
+namespace {
+
+// The start state, with the reason the settings cannot be kept this run for
+// the page to tell the teacher; a page that does not know the member ignores it.
+Json with_settings_problem(Json state, const std::optional<std::string>& problem) {
+  if (problem) state["settings_problem"] = *problem;
+  return state;
+}
+
+}  // namespace
+
 Json Api::get_init_state() {
   Json config = read_config();
   const bool has_document = init_file_path_ && !init_file_path_->empty() && init_file_content_ &&
@@ -19,11 +30,12 @@ Json Api::get_init_state() {
       set_current_locked_path(*init_file_path_);
       auto settings = lock_settings();
       update_recent_files(*init_file_path_);
-      return init_state_document(read_config(), list_recent(), *init_file_path_, *init_file_content_,
-                                 init_from_legacy_);
+      return with_settings_problem(init_state_document(read_config(), list_recent(), *init_file_path_,
+                                                       *init_file_content_, init_from_legacy_),
+                                   settings_problem_);
     }
   }
-  return init_state_home(std::move(config), list_recent());
+  return with_settings_problem(init_state_home(std::move(config), list_recent()), settings_problem_);
 }
 
 namespace {

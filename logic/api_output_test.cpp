@@ -191,7 +191,8 @@ TEST_F(OutputTest, ExportOutputFailuresAnswerErrorAndKeepTheEarlierFile) {
     std::string message_part;
   };
   const std::vector<Case> cases = {
-      {path("no such folder/Grades.xlsx"), "No such file or directory"},
+      // The teacher reads what happened; the system's words are in the log.
+      {path("no such folder/Grades.xlsx"), "The file or its folder is not there any more"},
       {path("kept.xlsx") + std::string(1, '\0') + "x.xlsx", "NUL"},
       {(root_ / "docs").string() + ".xlsx/", ""},
   };
@@ -205,6 +206,7 @@ TEST_F(OutputTest, ExportOutputFailuresAnswerErrorAndKeepTheEarlierFile) {
   EXPECT_EQ(read_bytes(doc("kept.xlsx")), "earlier workbook");
   EXPECT_NE(log_text().find(" ERROR sf9: export_output('grades', 'xlsx') failed\nTraceback: "), std::string::npos)
       << log_text();
+  EXPECT_NE(log_text().find("No such file or directory"), std::string::npos) << log_text();
 }
 
 TEST_F(OutputTest, ExportOutputBuildFailureShowsNoDialog) {

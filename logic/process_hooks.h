@@ -23,6 +23,8 @@ struct ProcessHooks {
   // Called before each step of a settings file write; empty in a real run.
   // Tests throw from it to make the write fail as a full disk would.
   std::function<void(base::WriteStep)> settings_write_step;
+  // The same before each step of a document's write (saves and templates).
+  std::function<void(base::WriteStep)> document_write_step;
 
   // std::_Exit, std::this_thread::sleep_for, a detached std::thread and the
   // desktop's opener.

@@ -8,6 +8,7 @@
 // alone; what the core prints there goes to standard error.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -70,13 +71,22 @@ int bridge(const Args& args) {
   logic::FakeToolkit toolkit;
   auto window = std::static_pointer_cast<logic::FakeWindow>(toolkit.create_window({}));
   for (const auto& path : dialogs) window->push_dialog_answer({path});
-  auto api = std::make_shared<logic::Api>(toolkit, resources);
-  logic::ApiBridge bridge(api);
+  // The bridge answers every line, whatever the start left it with: a core
+  // that could not start answers each call with the reason.
+  std::shared_ptr<logic::Api> api;
+  std::string not_started;
+  try {
+    api = std::make_shared<logic::Api>(toolkit, resources);
+  } catch (const std::exception& e) {
+    not_started = std::string("the application core could not start: ") + e.what();
+  }
+  std::optional<logic::ApiBridge> bridge;
+  if (api) bridge.emplace(api);
 
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    answers << answer(bridge, line) << std::endl;
+    answers << (bridge ? answer(*bridge, line) : rejected(not_started)) << std::endl;
   }
   std::cout.rdbuf(out);
   doc_lock::release_all();

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -11,8 +12,12 @@ namespace {
 
 int paths(const Args&) {
   nlohmann::ordered_json out;
-  out["config_dir"] = config::config_dir();
-  out["config_path"] = config::config_path();
+  // The settings folder as the application starts with it: with a file in
+  // its way, its path and why the settings cannot be kept.
+  const config::SettingsFolder settings = config::settings_folder();
+  out["config_dir"] = settings.path;
+  out["config_path"] = (std::filesystem::path(settings.path) / "config.json").string();
+  if (settings.problem) out["settings_problem"] = *settings.problem;
   out["app_data_dir"] = config::app_data_dir();
   out["updates_dir"] = config::updates_dir();
   out["log_path"] = config::log_path();

@@ -60,5 +60,12 @@ int main(int argc, char** argv) {
   if (args.size() < 2) return print_usage();
   const auto it = registry().find(args[1]);
   if (it == registry().end()) return print_usage();
-  return it->second.run(Args(args.begin() + 2, args.end()));
+  // A failure no command answers itself (a settings folder that cannot be
+  // made, say) is said on one line, never an abort.
+  try {
+    return it->second.run(Args(args.begin() + 2, args.end()));
+  } catch (const std::exception& e) {
+    std::cerr << "sf9-tool " << args[1] << ": " << e.what() << "\n";
+    return 1;
+  }
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "base/system/log.h"
+#include "base/system/os_failure.h"
 #include "base/text/pytext.h"
 #include "config/config.h"
 #include "updater/download_folders.h"
@@ -121,6 +122,14 @@ void transfer(const std::string& link, const fs::path& path, long long size, Sha
 
 void fail(const std::string& sentence) { set_state({{"status", "error"}, {"error", sentence}}); }
 
+// What the teacher reads of a failed check: the refusals' own sentences, and
+// for a failed transfer or file the sentence of what went wrong (the
+// client's and the system's words go to the log).
+std::string sentence_of(const std::exception& e) {
+  if (const auto* http = dynamic_cast<const HttpError*>(&e)) return http->sentence();
+  return base::teacher_text(e);
+}
+
 }  // namespace
 
 ChecksumTable fetch_checksums(const Json& assets) {
@@ -156,7 +165,7 @@ void download_worker(const Json& asset) {
       throw UpdateRefused("This update is not listed in its own checksum file.");
   } catch (const std::exception& e) {
     log().error(std::string("pre-download verification failed: ") + e.what());
-    fail(e.what());
+    fail(sentence_of(e));
     return;
   }
 

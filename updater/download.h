@@ -9,7 +9,8 @@
 namespace sf9::updater {
 
 // The checksum table of the release, or UpdateRefused with its sentence (an
-// HttpError with the system's text when the file cannot be fetched).
+// HttpError with the client's text and the teacher's sentence when the file
+// cannot be fetched).
 ChecksumTable fetch_checksums(const Json& assets);
 
 // The body of the download thread.

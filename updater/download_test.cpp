@@ -89,7 +89,7 @@ TEST_F(Download, EveryFailureEndsWithItsSentence) {
        },
        "The downloaded update did not match its checksum and was deleted."},
       {"checksum file missing on the server", [](ServerTest& t) { t.server.route("/dl/SHA256SUMS.txt", Route{404}); },
-       "The requested URL returned error: 404"},
+       "The update server answered with an error instead of the file. Try again later."},
       {"checksum file unreadable",
        [](ServerTest& t) {
          Route r;
@@ -157,6 +157,9 @@ TEST_F(Download, EveryFailureEndsWithItsSentence) {
     EXPECT_EQ(state["error"], c.error) << c.name;
     EXPECT_TRUE(download_folders().empty()) << c.name;
     EXPECT_NE(log_text().find("ERROR updater: ", log_size), std::string::npos) << c.name;
+    // The teacher reads a sentence; the client's own words are kept in the log.
+    if (std::string(c.name) == "checksum file missing on the server")
+      EXPECT_NE(log_text().find("The requested URL returned error: 404", log_size), std::string::npos);
   }
 }
 
@@ -181,7 +184,8 @@ TEST_F(Download, DownloadsEndWithinTheirTimeBounds) {
       {"installer keeps the pace but goes on", "/dl/setup.deb", 2000, std::chrono::seconds(1), 100,
        std::chrono::seconds(3), "error", DOWNLOAD_FAILED, "update download failed: Operation timed out"},
       {"checksum file trickles", "/dl/SHA256SUMS.txt", 2, std::chrono::seconds(1), 1000, std::chrono::seconds(120),
-       "error", "timed out", "pre-download verification failed: Operation timed out"},
+       "error", "The connection to the update server timed out. Check the internet connection, then try again later.",
+       "pre-download verification failed: Operation timed out"},
       {"steady and above the minimum", "/dl/setup.deb", 100000, std::chrono::milliseconds(500), 20000,
        std::chrono::seconds(120), "ready", nullptr, "INFO updater: update setup.deb verified"},
   };
@@ -321,8 +325,9 @@ TEST_F(Download, OpenInstallerStartsTheOpenerAndQuits) {
   use_service({server.url("/repos/"), {"127.0.0.1"}, (root / "ca.pem").string(), (root / "missing-opener").string()});
   const Json refused = open_installer();
   EXPECT_EQ(refused["ok"], false);
-  EXPECT_NE(refused["error"].get<std::string>().find("cannot start"), std::string::npos) << refused.dump();
+  EXPECT_EQ(refused["error"], "The installer could not be started. Open it yourself: it is " + path + ".");
   EXPECT_NE(log_text().find("ERROR updater: open_installer failed"), std::string::npos);
+  EXPECT_NE(log_text().find("cannot start"), std::string::npos);
 
   use_service({server.url("/repos/"), {"127.0.0.1"}, (root / "ca.pem").string(), opener.string()});
   GTEST_FLAG_SET(death_test_style, "fast");

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "base/text/pytext.h"
 #include "config/config.h"
@@ -17,6 +19,38 @@ namespace {
 
 constexpr long BLOCK_SIZE = 65536;
 constexpr long MAX_REDIRECTS = 10;
+
+const char* const UNREACHABLE =
+    "The update server could not be reached. Check that this computer is connected to the internet, then try again "
+    "later.";
+const char* const TOO_SLOW =
+    "The connection to the update server was too slow. Try again later, or on a faster connection.";
+
+// What each way a transfer ends means to the teacher. The client's own text
+// (curl's "Operation timed out after 30001 milliseconds ...") goes to the log.
+struct TransferSentence {
+  std::initializer_list<CURLcode> codes;
+  const char* text;
+};
+
+const TransferSentence TRANSFER_SENTENCES[] = {
+    {{CURLE_OPERATION_TIMEDOUT},
+     "The connection to the update server timed out. Check the internet connection, then try again later."},
+    {{CURLE_COULDNT_RESOLVE_HOST, CURLE_COULDNT_RESOLVE_PROXY},
+     "The update server could not be found. Check that this computer is connected to the internet (and, at a "
+     "school, its proxy setting), then try again."},
+    {{CURLE_COULDNT_CONNECT}, UNREACHABLE},
+    {{CURLE_PEER_FAILED_VERIFICATION, CURLE_SSL_CONNECT_ERROR, CURLE_SSL_CERTPROBLEM, CURLE_SSL_CIPHER,
+      CURLE_SSL_CACERT_BADFILE, CURLE_SSL_ISSUER_ERROR, CURLE_SSL_PINNEDPUBKEYNOTMATCH},
+     "The connection to the update server could not be checked as safe, so nothing was downloaded. A network that "
+     "looks into secure connections can cause this: try again on another network."},
+    {{CURLE_HTTP_RETURNED_ERROR},
+     "The update server answered with an error instead of the file. Try again later."},
+    {{CURLE_UNSUPPORTED_PROTOCOL, CURLE_TOO_MANY_REDIRECTS},
+     "The update server sent the download to a place that is not allowed, so nothing was downloaded."},
+    {{CURLE_RECV_ERROR, CURLE_SEND_ERROR, CURLE_PARTIAL_FILE, CURLE_GOT_NOTHING, CURLE_HTTP2, CURLE_HTTP2_STREAM},
+     "The connection to the update server was broken off. Try again later."},
+};
 
 struct Transfer {
   const std::function<void(const HttpAnswer&)>* on_answer = nullptr;
@@ -95,6 +129,18 @@ void global_init() {
 
 }  // namespace
 
+HttpError::HttpError(const std::string& text) : HttpError(text, UNREACHABLE) {}
+
+HttpError::HttpError(const std::string& text, std::string sentence)
+    : std::runtime_error(text), sentence_(std::move(sentence)) {}
+
+std::string transfer_sentence(int curl_code) {
+  for (const TransferSentence& s : TRANSFER_SENTENCES)
+    for (const CURLcode code : s.codes)
+      if (code == curl_code) return s.text;
+  return UNREACHABLE;
+}
+
 std::vector<std::pair<std::string, std::string>> request_headers() {
   return {{"Accept", "application/vnd.github+json"},
           {"User-Agent", std::string(config::GITHUB_REPO) + "-updater/" + config::APP_VERSION}};
@@ -164,8 +210,9 @@ void http_get(const std::string& url, const HttpBounds& bounds, const std::funct
   if (transfer.failure) std::rethrow_exception(transfer.failure);
   if (transfer.stopped) return;
   if (transfer.too_slow)
-    throw HttpError("the transfer averaged less than " + std::to_string(bounds.min_rate) + " bytes a second");
-  if (code != CURLE_OK) throw HttpError(*error ? std::string(error) : std::string(curl_easy_strerror(code)));
+    throw HttpError("the transfer averaged less than " + std::to_string(bounds.min_rate) + " bytes a second", TOO_SLOW);
+  if (code != CURLE_OK)
+    throw HttpError(*error ? std::string(error) : std::string(curl_easy_strerror(code)), transfer_sentence(code));
   transfer.answer_once();
 }
 

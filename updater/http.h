@@ -14,10 +14,22 @@
 
 namespace sf9::updater {
 
+// A failed request. what() is the failure as the client words it, for the
+// log; sentence() is what the teacher is told of it.
 class HttpError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit HttpError(const std::string& text);
+  HttpError(const std::string& text, std::string sentence);
+  const std::string& sentence() const { return sentence_; }
+
+ private:
+  std::string sentence_;
 };
+
+// The sentence for a transfer that the HTTPS client ended with `curl_code`
+// (a CURLcode): a time-out, a server that cannot be found or reached, a
+// secure connection that failed its checks, a broken connection.
+std::string transfer_sentence(int curl_code);
 
 // The request headers every request of the updater carries, in order.
 std::vector<std::pair<std::string, std::string>> request_headers();
@@ -44,9 +56,9 @@ using BodySink = std::function<bool(std::string_view block)>;
 // Streams the body of `url` to `sink` in blocks of at most 65536 bytes.
 // `bounds` limit its time; running past one is a failure. An answer that
 // is not a success, a refused redirect, a failed certificate check and every
-// other failure throw HttpError with the failure's text; a failure thrown by
-// `sink` passes through. `on_answer` runs once, before the first block (or at
-// the end for an empty body).
+// other failure throw HttpError with the failure's text and its sentence; a
+// failure thrown by `sink` passes through. `on_answer` runs once, before the
+// first block (or at the end for an empty body).
 void http_get(const std::string& url, const HttpBounds& bounds, const std::function<void(const HttpAnswer&)>& on_answer,
               const BodySink& sink);
 

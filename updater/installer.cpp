@@ -53,7 +53,11 @@ Json open_installer() {
     open_with_system(service().opener, path.get<std::string>());
   } catch (const std::exception& e) {
     base::log::Logger("updater").exception("open_installer failed", base::failure_trace(e));
-    return Json::object({{"ok", false}, {"error", e.what()}});
+    // The system's words (a missing opener, a refused start) are in the log;
+    // the teacher can still start the verified installer by hand.
+    return Json::object({{"ok", false},
+                         {"error", "The installer could not be started. Open it yourself: it is " +
+                                       path.get<std::string>() + "."}});
   }
   start_daemon("updater-quit", [] {
     std::this_thread::sleep_for(QUIT_AFTER);

@@ -17,6 +17,37 @@ TEST(UpdaterRules, RequestHeaders) {
   EXPECT_EQ(request_headers(), expected);
 }
 
+// What a failed transfer tells the teacher, by the client's code; never the
+// client's own words.
+TEST(UpdaterRules, TransferSentences) {
+  const struct {
+    int code;  // CURLcode
+    const char* words;
+  } cases[] = {
+      {28, "timed out. Check the internet connection"},        // CURLE_OPERATION_TIMEDOUT
+      {6, "could not be found. Check that this computer is"},  // CURLE_COULDNT_RESOLVE_HOST
+      {5, "could not be found"},                               // CURLE_COULDNT_RESOLVE_PROXY
+      {7, "could not be reached"},                             // CURLE_COULDNT_CONNECT
+      {60, "could not be checked as safe"},                    // CURLE_PEER_FAILED_VERIFICATION
+      {35, "could not be checked as safe"},                    // CURLE_SSL_CONNECT_ERROR
+      {22, "answered with an error"},                          // CURLE_HTTP_RETURNED_ERROR
+      {1, "a place that is not allowed"},                      // CURLE_UNSUPPORTED_PROTOCOL
+      {47, "a place that is not allowed"},                     // CURLE_TOO_MANY_REDIRECTS
+      {56, "was broken off"},                                  // CURLE_RECV_ERROR
+      {18, "was broken off"},                                  // CURLE_PARTIAL_FILE
+      {52, "was broken off"},                                  // CURLE_GOT_NOTHING
+      {3, "could not be reached"},                             // CURLE_URL_MALFORMAT: any other
+  };
+  for (const auto& c : cases) {
+    const std::string sentence = transfer_sentence(c.code);
+    EXPECT_NE(sentence.find(c.words), std::string::npos) << c.code << ": " << sentence;
+    EXPECT_EQ(sentence.rfind("The ", 0), 0u) << sentence;
+  }
+  const HttpError error("Operation timed out after 30001 milliseconds with 0 bytes received", transfer_sentence(28));
+  EXPECT_STREQ(error.what(), "Operation timed out after 30001 milliseconds with 0 bytes received");
+  EXPECT_NE(error.sentence().find("timed out"), std::string::npos);
+}
+
 TEST(UpdaterRules, LinkCheck) {
   use_service({"https://127.0.0.1/repos/", {"api.github.com", "github.com"}, "", ""});
   const char* const HTTPS = "Update downloads must use https.";

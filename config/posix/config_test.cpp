@@ -69,6 +69,37 @@ TEST_F(ConfigTest, FileInTheFolderWayPassesThePlatformError) {
   EXPECT_THROW(config_path(), fs::filesystem_error);
 }
 
+// What the application starts with when the settings folder cannot be made:
+// its path, and a sentence that names the file in its way.
+TEST_F(ConfigTest, SettingsFolderSaysWhyItCannotBeKept) {
+  const fs::path folder = root_ / "home/.config/ParvelaSF9";
+  const SettingsFolder made = settings_folder();
+  EXPECT_EQ(made.path, folder.string());
+  EXPECT_FALSE(made.problem);
+  EXPECT_TRUE(fs::is_directory(folder));
+
+  const struct {
+    fs::path file;  // the plain file in the folder's way
+    std::string named;
+  } cases[] = {
+      {folder, "a file stands where their folder should be (\"" + folder.string() + "\")"},
+      {folder.parent_path(), "the file \"" + folder.parent_path().string() + "\" stands in the way of their folder (\"" +
+                                 folder.string() + "\")"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(root_ / "home/.config");
+    fs::create_directories(c.file.parent_path());
+    std::ofstream(c.file) << "x";
+    const SettingsFolder blocked = settings_folder();
+    EXPECT_EQ(blocked.path, folder.string());
+    ASSERT_TRUE(blocked.problem) << c.file;
+    EXPECT_EQ(blocked.problem->rfind("Your settings cannot be kept: " + c.named + ". Move or rename that file", 0), 0u)
+        << *blocked.problem;
+    EXPECT_NE(blocked.problem->find("default settings"), std::string::npos) << *blocked.problem;
+    EXPECT_EQ(base::read_file(c.file), "x");  // the teacher's file is left alone
+  }
+}
+
 TEST_F(ConfigTest, ReaderFallsBackToDefaultsForUnreadableFiles) {
   const Json defaults = default_config();
   EXPECT_EQ(load_user_config().dump(), defaults.dump());  // no file

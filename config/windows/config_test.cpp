@@ -69,6 +69,13 @@ TEST_F(WindowsConfigTest, FileInThePublicFolderWayPassesThePlatformError) {
   std::ofstream(kPublicSlug) << "x";
   EXPECT_THROW(config_dir(), fs::filesystem_error);
   EXPECT_THROW(config_path(), fs::filesystem_error);
+  // The application starts all the same, told why the settings are not kept.
+  const SettingsFolder blocked = settings_folder();
+  EXPECT_EQ(blocked.path, kPublicSlug.string());
+  ASSERT_TRUE(blocked.problem);
+  EXPECT_NE(blocked.problem->find("a file stands where their folder should be (\"" + kPublicSlug.string() + "\")"),
+            std::string::npos)
+      << *blocked.problem;
   // The settings reader and writer still answer.
   EXPECT_EQ(load_user_config().dump(), default_config().dump());
   EXPECT_EQ(save_user_config({{"paper", "a4"}})["paper"], "a4");

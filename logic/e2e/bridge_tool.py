@@ -5,7 +5,8 @@ line out, failures as {"rejected": ...}, every lock released at the end.
 A second run keeps standard output for the answers alone while the core
 prints about a settings file it can neither read nor write, and refuses
 hostile lines (deep nesting, a NUL in the name, a settings file that is not
-a map) with their full texts.
+a map) with their full texts. A third has a file where the settings folder
+should be.
 
 usage: bridge_tool.py <sf9-tool>"""
 import json
@@ -111,6 +112,38 @@ def hostile_lines(tool):
     if not ok:
         print("start", "stdout:", start.stdout[:2000], "\nstderr:", start.stderr[:2000], sep="\n")
         print("hostile lines", "stdout:", run.stdout[:2000], "\nstderr:", run.stderr[:2000], sep="\n")
+        return 1
+    shutil.rmtree(root, ignore_errors=True)
+    return settings_folder_in_the_way(tool)
+
+
+def settings_folder_in_the_way(tool):
+    """A plain file where the settings folder should be: the bridge answers
+    every line (the start state says why the settings are not kept) and
+    ends with code 0; `sf9-tool paths` says the same."""
+    root = tempfile.mkdtemp(prefix="sf9-bridge-tool-")
+    env = dict(os.environ, HOME=root, LOCALAPPDATA=root)
+    config = json.loads(subprocess.run([tool, "paths"], env=env, capture_output=True, text=True, check=True).stdout)
+    folder = config["config_dir"]
+    shutil.rmtree(folder)
+    with open(folder, "w", encoding="utf-8") as f:
+        f.write("a file in the folder's place")
+    calls = ['["get_init_state"]', '["set_setting", "paper", "a4"]', '["get_settings"]', '["list_recent"]']
+    run = subprocess.run([tool, "bridge"], input="\n".join(calls) + "\n", env=env, capture_output=True, text=True)
+    answers = [json_or_text(line) for line in run.stdout.splitlines()]
+    ok = run.returncode == 0 and len(answers) == len(calls)
+    init = answers[0] if ok else {}
+    problem = init.get("settings_problem", "") if isinstance(init, dict) else ""
+    ok = ok and init.get("open_home") is True and problem.startswith("Your settings cannot be kept")
+    ok = ok and ('"%s"' % folder) in problem
+    ok = ok and answers[1:] == [{"ok": False, "settings": {}}, {}, []]
+    paths = subprocess.run([tool, "paths"], env=env, capture_output=True, text=True)
+    told = json.loads(paths.stdout) if paths.returncode == 0 else {}
+    ok = ok and told.get("config_dir") == folder and told.get("settings_problem") == problem
+    ok = ok and open(folder, encoding="utf-8").read() == "a file in the folder's place"
+    if not ok:
+        print("settings folder in the way", "stdout:", run.stdout[:2000], "\nstderr:", run.stderr[:2000],
+              "\npaths:", paths.returncode, paths.stderr, sep="\n")
         return 1
     shutil.rmtree(root, ignore_errors=True)
     print("ok")

@@ -12,6 +12,7 @@
 
 #include "base/json/json_text.h"
 #include "base/text/utf8.h"
+#include "doc_store/doc_store.h"
 
 namespace sf9::logic::gtk {
 namespace {
@@ -95,6 +96,33 @@ TEST_F(PageReply, FailuresRejectWithTheirText) {
   // WebKit's own failures carry no mark and reach the page as they are.
   EXPECT_EQ(settled("the bridge answers the application's own page only"),
             Json::parse(R"({"thrown": "the bridge answers the application's own page only"})"));
+}
+
+// The largest text a document within the store's bound holds (a plain file
+// is its own text), written so that the answer doubles it, reaches the page
+// whole and parses there as the page parses a document.
+TEST_F(PageReply, ADocumentAtTheSizeBoundReachesThePageWhole) {
+  const std::string head = R"({"parvela_sf9": {"version": 1}, "section": {"school": {"logo_school": ")";
+  const std::string tail = R"("}}, "learners": []})";
+  const std::size_t quotes = (doc_store::MAX_DOCUMENT_BYTES - head.size() - tail.size()) / 2;
+  std::string text = head;
+  text.reserve(doc_store::MAX_DOCUMENT_BYTES);
+  for (std::size_t i = 0; i < quotes; ++i) text += "\\\"";
+  text += tail;
+  Json answer = Json::object({{"status", "success"}, {"content", std::move(text)}});
+  const std::string reply = reply_text({true, base::json_text(answer, base::BadUtf8::Replace)});
+  answer = nullptr;
+  JSCValue* opened = jsc_context_evaluate(context_, R"js((function (settle, text) {
+    return String(JSON.parse(settle(new Error(text)).content).section.school.logo_school.length);
+  }))js", -1);
+  JSCValue* given = jsc_value_new_string(context_, reply.c_str());
+  JSCValue* got = jsc_value_function_call(opened, JSC_TYPE_VALUE, settle_, JSC_TYPE_VALUE, given, G_TYPE_NONE);
+  char* length = jsc_value_to_string(got);
+  EXPECT_EQ(std::string(length), std::to_string(quotes));
+  g_free(length);
+  g_object_unref(got);
+  g_object_unref(given);
+  g_object_unref(opened);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ function showHome(refresh) {
 }
 
 function focusHome() {
+  if (dom.dialogOpen()) return;  // a message on screen keeps the keyboard
   var first = dom.$("recent").querySelector("button") || dom.$("homeNew");
   first.focus();
 }
@@ -171,6 +172,14 @@ function loadFont() {
   }, function () {});
 }
 
+// Said once, at the start: the settings cannot be kept this run, and why. A
+// question the opened section asks keeps the screen; this goes below then.
+function tellSettingsProblem(text) {
+  if (typeof text !== "string" || !text) return;
+  if (dom.dialogOpen()) dom.status(text, "bad");
+  else dom.tell("Settings not kept", text);
+}
+
 function start() {
   var given = window.__SF9_SETTINGS__;
   store.state.settings = given && typeof given === "object" && !Array.isArray(given) ? given : {};
@@ -214,10 +223,10 @@ function start() {
   return bridge.call("get_init_state").then(function (init) {
     init = init && typeof init === "object" ? init : {};
     store.state.recent = Array.isArray(init.recent) ? init.recent : [];
-    if (typeof init.current_file_content === "string" && !init.open_home) {
-      if (files.show(init.current_file_content, init.current_file_path, init.from_legacy)) return;
-    }
-    store.setDocument(null, null);  // shows home
+    var shown = typeof init.current_file_content === "string" && !init.open_home &&
+      files.show(init.current_file_content, init.current_file_path, init.from_legacy);
+    if (!shown) store.setDocument(null, null);  // shows home
+    tellSettingsProblem(init.settings_problem);
   }, function (e) {
     store.setDocument(null, null);
     dom.status("The application did not give its start state: " + e.message, "bad");

@@ -1,0 +1,144 @@
+// A save that cannot be done tells the teacher why in a sentence and leaves
+// the document on disk as it was: a section too large to open again, and a
+// failure of the system (a full disk) met while writing.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <system_error>
+
+#include "base/text/pytext.h"
+#include "doc_store/doc_store.h"
+#include "logic/docs_fixture.h"
+#include "logic/failure_text.h"
+#include "logic/process_hooks.h"
+
+namespace sf9::logic {
+namespace {
+
+using testing::DocsFixture;
+using testing::read_bytes;
+namespace fs = std::filesystem;
+
+const char* const DOC_A = R"({"parvela_sf9": {"version": 1}, "section": {}})";
+
+// A section whose school logo makes it `bytes` long.
+std::string section_with_logo(std::size_t bytes) {
+  std::string text = R"({"parvela_sf9": {"version": 1}, "section": {"school": {"logo_school": "data:image/png;base64,)";
+  const std::string end = R"("}}, "learners": []})";
+  text.append(bytes - text.size() - end.size(), 'A');
+  return text + end;
+}
+
+TEST_F(DocsFixture, ASectionTooLargeToOpenAgainIsNotSaved) {
+  ASSERT_EQ(api().save_data_to_path(DOC_A, path("A.psf9"), nullptr)["status"], "success");
+  const std::string kept = read_bytes(doc("A.psf9"));
+  const std::string large = section_with_logo(std::size_t{49} << 20);
+
+  // Over the window's own document, and under a new name.
+  for (const char* name : {"A.psf9", "B.psf9"}) {
+    const Json answer = api().save_data_to_path(large, path(name), nullptr);
+    EXPECT_EQ(answer["status"], "error") << name;
+    const std::string message = answer.value("message", "");
+    EXPECT_NE(message.find("This section is too large to save"), std::string::npos) << message;
+    EXPECT_NE(message.find("logo"), std::string::npos) << message;
+    EXPECT_EQ(read_bytes(doc("A.psf9")), kept) << name;
+    EXPECT_FALSE(fs::exists(doc("B.psf9"))) << name;
+    EXPECT_FALSE(fs::exists(doc(std::string(name) + ".part"))) << name;
+  }
+  // The window keeps its document and its lock; the refused name has none.
+  EXPECT_EQ(api().current_locked_path(), path("A.psf9"));
+  EXPECT_TRUE(locked_by_us("A.psf9"));
+  EXPECT_FALSE(fs::exists(lock_of("B.psf9")));
+  // A template is the same file: refused the same way.
+  window().push_dialog_answer({path("T.psf9")});
+  const Json tmpl = api().save_template_dialog(large, nullptr);
+  EXPECT_NE(tmpl.value("message", "").find("too large to save"), std::string::npos) << tmpl;
+  EXPECT_FALSE(fs::exists(doc("T.psf9")));
+}
+
+// A full disk met by the write, made by a seam at the write's steps: the
+// teacher reads what happened and what to do; the system's words go to the
+// log; the document on disk is the old one.
+TEST_F(DocsFixture, AFullDiskIsToldAsASentenceAndLogged) {
+  log_to_file();
+  ASSERT_EQ(api().save_data_to_path(DOC_A, path("A.psf9"), nullptr)["status"], "success");
+  const std::string kept = read_bytes(doc("A.psf9"));
+
+  ProcessHooks hooks = ProcessHooks::real();
+  hooks.document_write_step = [](base::WriteStep step) {
+    if (step == base::WriteStep::Write)
+      throw std::system_error(ENOSPC, std::generic_category(), "cannot write '/x/A.psf9.part'");
+  };
+  Api full_disk(*toolkit_, resources_, hooks);
+  const Json answer = full_disk.save_data_to_path(R"({"parvela_sf9": {}, "n": 2})", path("A.psf9"), nullptr);
+  EXPECT_EQ(answer["status"], "error");
+  const std::string message = answer.value("message", "");
+  EXPECT_EQ(message.rfind("The disk is full.", 0), 0u) << message;
+  EXPECT_EQ(message.find("No space left"), std::string::npos) << message;
+  EXPECT_EQ(read_bytes(doc("A.psf9")), kept);
+  EXPECT_NE(log_text().find("ERROR sf9: save_data_to_path(" + base::py_repr(path("A.psf9")) +
+                            ") failed: cannot write '/x/A.psf9.part': No space left on device"),
+            std::string::npos)
+      << log_text();
+
+  window().push_dialog_answer({path("T.psf9")});
+  const Json tmpl = full_disk.save_template_dialog(DOC_A, nullptr);
+  EXPECT_EQ(tmpl.value("message", "").rfind("The disk is full.", 0), 0u) << tmpl;
+  EXPECT_FALSE(fs::exists(doc("T.psf9")));
+}
+
+// An open that the system refuses reads as a sentence too: a folder named
+// like a document.
+TEST_F(DocsFixture, AnOpenRefusedByTheSystemIsToldAsASentence) {
+  log_to_file();
+  fs::create_directories(doc("Folder.psf9"));
+  const Json answer = api().load_data_from_path(path("Folder.psf9"));
+  EXPECT_EQ(answer["status"], "error");
+  EXPECT_EQ(answer["message"], "That name belongs to a folder, not a file. Choose a file.") << answer;
+  EXPECT_NE(log_text().find("ERROR sf9: load_data_from_path(" + base::py_repr(path("Folder.psf9")) + ") failed: "),
+            std::string::npos)
+      << log_text();
+
+  // A lock the system would not let be written: the lock's own words
+  // ("[Errno ...] ...") are in the log, the teacher reads a sentence.
+  doc_store::write_document(path("E.psf9"), DOC_A);
+  fs::create_directories(lock_of("E.psf9"));
+  const Json locked = api().load_data_from_path(path("E.psf9"));
+  EXPECT_EQ(locked["status"], "error");
+  const std::string told = locked.value("message", "");
+  EXPECT_EQ(told.rfind("The section was not opened: the lock file beside it, which keeps two windows from changing "
+                       "one section, could not be written. ",
+                       0),
+            0u)
+      << told;
+  EXPECT_EQ(told.find("Errno"), std::string::npos) << told;
+  EXPECT_EQ(told.find("WinError"), std::string::npos) << told;
+  EXPECT_NE(log_text().find("could not write lock"), std::string::npos) << log_text();
+}
+
+// The lock's own words, as the lock files give them, and what the teacher reads.
+TEST(LockFailureSentence, SaysWhatHappenedAndWhatToDo) {
+  const std::string head =
+      "The section was not opened: the lock file beside it, which keeps two windows from changing one section, "
+      "could not be written. ";
+  const struct {
+    const char* lock_message;
+    const char* then;
+  } cases[] = {
+      {"[Errno 28] No space left on device: '/home/t/7-Rizal.psf9.lock'", "The disk is full."},
+      {"[Errno 13] Permission denied: '/srv/share/7-Rizal.psf9.lock'", "This computer does not let you change"},
+      {"[Errno 30] Read-only file system: '/media/usb/7-Rizal.psf9.lock'", "That disk cannot be written"},
+      {"[Errno 21] Is a directory: '/home/t/7-Rizal.psf9.lock'", "Check that folder, then try again."},
+      {"[Errno 33] Numerical argument out of domain", "Check that folder, then try again."},
+      {"the lock could not be written", "Check that folder, then try again."},
+  };
+  for (const auto& c : cases) {
+    const std::string told = lock_failure_sentence(c.lock_message);
+    EXPECT_EQ(told.rfind(head + c.then, 0), 0u) << told;
+    EXPECT_EQ(told.find("Errno"), std::string::npos) << told;
+  }
+}
+
+}  // namespace
+}  // namespace sf9::logic
