@@ -7,18 +7,26 @@
 namespace sf9::register_import {
 
 std::string _collapse_space(std::string_view text) {
-  std::u32string out;
+  std::string out;
+  out.reserve(text.size());
   bool in_space = false;
-  for (const char32_t cp : base::decode_utf8(text)) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    char32_t cp;
+    const bool valid = _next_char(text, at, cp);
     if (base::is_py_space(cp)) {
       in_space = true;
       continue;
     }
-    if (in_space && !out.empty()) out.push_back(U' ');
+    if (in_space && !out.empty()) out.push_back(' ');
     in_space = false;
-    out.push_back(cp);
+    if (valid) {
+      out.append(text.substr(start, at - start));
+    } else {
+      base::append_utf8(out, cp);
+    }
   }
-  return base::encode_utf8(out);
+  return out;
 }
 
 std::string _flat(std::string_view text) { return py_upper(_collapse_space(text)); }
