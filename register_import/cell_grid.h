@@ -2,6 +2,7 @@
 // The non-empty cells of one sheet as trimmed text, keyed by (1-based row,
 // 0-based column), in the order the reader added them.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -16,11 +17,16 @@ class CellGrid {
   struct Entry {
     int row;
     int col;
-    std::string text;
+    std::string own;
+    std::shared_ptr<const std::string> shared;  // when set, the text, kept once for every cell that shows it
+    const std::string& text() const { return shared ? *shared : own; }
   };
 
   // A second entry for the same cell replaces the text and keeps the first one's place.
   void set(int row, int col, std::string text);
+  // The same for a text that many cells may show (one shared string can
+  // stand in every cell of a sheet): the cells share it instead of a copy each.
+  void set(int row, int col, std::shared_ptr<const std::string> text);
   // The text at (row, col), or nullptr when the cell is absent.
   const std::string* find(int row, int col) const;
   const std::vector<Entry>& entries() const { return entries_; }

@@ -276,7 +276,7 @@ TEST(XlsxReader, GridOrderIsTheOrderCellsBegin) {
       // Cells are found anywhere, not only in sheetData.
       "</sheetData><extra><c r=\"D4\"><v>9</v></c></extra><sheetData>");
   std::vector<std::string> order;
-  for (const auto& e : grid.entries()) order.push_back(base::column_letters(e.col) + std::to_string(e.row) + "=" + e.text);
+  for (const auto& e : grid.entries()) order.push_back(base::column_letters(e.col) + std::to_string(e.row) + "=" + e.text());
   EXPECT_EQ(order, (std::vector<std::string>{"C1=again", "A1=2", "B2=outer", "B3=inner", "D4=9"}));
 }
 

@@ -125,25 +125,55 @@ constexpr Expansion kExpansions[] = {
 
 }  // namespace
 
+bool _next_char(std::string_view text, std::size_t& at, char32_t& cp) {
+  const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[at + k])); };
+  const std::size_t n = base::utf8_sequence_length(text, at);
+  switch (n) {
+    case 1:
+      cp = byte(0);
+      break;
+    case 2:
+      cp = ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+      break;
+    case 3:
+      cp = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+      break;
+    case 4:
+      cp = ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
+      break;
+    default:
+      cp = 0xFFFD;
+      ++at;
+      return false;
+  }
+  at += n;
+  return true;
+}
+
 std::string py_upper(std::string_view text) {
-  std::u32string out;
+  // Byte by byte where the text is ASCII, which most of a register is.
+  std::string out;
   out.reserve(text.size());
-  for (char32_t cp : base::decode_utf8(text)) {
-    if (cp < 0x80) {
-      out.push_back(cp >= 'a' && cp <= 'z' ? cp - 32 : cp);
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
+      ++at;
       continue;
     }
+    char32_t cp;
+    _next_char(text, at, cp);
     const auto* hit = std::lower_bound(std::begin(kExpansions), std::end(kExpansions), cp,
                                        [](const Expansion& e, char32_t c) { return e.cp < c; });
     if (hit != std::end(kExpansions) && hit->cp == cp) {
       for (char32_t u : hit->upper) {
-        if (u != 0) out.push_back(u);
+        if (u != 0) base::append_utf8(out, u);
       }
       continue;
     }
-    out.push_back(base::simple_upper(cp));
+    base::append_utf8(out, base::simple_upper(cp));
   }
-  return base::encode_utf8(out);
+  return out;
 }
 
 }  // namespace sf9::register_import

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <unordered_map>
 
 #include "base/text/column_letters.h"
 #include "base/text/utf8.h"
@@ -70,11 +72,22 @@ RegisterReading _read_grid_noted(const std::string& sheet, const CellGrid& grid)
   int last_row = INT_MIN;
   for (const auto& e : grid.entries()) last_row = std::max(last_row, e.row);
 
+  // A row's marker, worked out once for each text however many name cells
+  // show it and however often the row is looked at.
+  std::unordered_map<const std::string*, std::optional<std::string>> markers;
+  const auto marker_at = [&](int row) -> std::optional<std::string> {
+    static const std::string kNone;
+    const std::string* name = columns.name ? grid.find(row, *columns.name) : nullptr;
+    const auto [it, fresh] = markers.try_emplace(name ? name : &kNone);
+    if (fresh) it->second = marker_of(*it->first);
+    return it->second;
+  };
+
   // Without a male total, the boys' block is only where the scan starts, not
   // a part of the list that a sex cell could go against.
   bool has_blocks = false;
   for (int row = FIRST_ROW; row <= std::min(last_row, MAX_ROWS); ++row) {
-    const auto marker = marker_of(at(&ColumnMap::name, row));
+    const auto marker = marker_at(row);
     if (marker == "end") break;
     if (marker == "male-end") {
       has_blocks = true;
@@ -86,13 +99,13 @@ RegisterReading _read_grid_noted(const std::string& sheet, const CellGrid& grid)
   RegisterNotes notes = RegisterNotes::array();
   std::string_view sex_block = "M";
   for (int row = FIRST_ROW; row <= std::min(last_row, MAX_ROWS); ++row) {
-    const std::string name = at(&ColumnMap::name, row);
-    const auto marker = marker_of(name);
+    const auto marker = marker_at(row);
     if (marker == "male-end") {
       sex_block = "F";
       continue;
     }
     if (marker == "end") break;
+    const std::string name = at(&ColumnMap::name, row);
     if (name.empty() || !has_two_letters(name)) continue;
     // A sex column taken from the fallback letters is never read.
     const std::string sex_cell = columns.sex_by_caption ? at(&ColumnMap::sex, row) : std::string();

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "base/text/column_letters.h"
 #include "base/text/py_regex.h"
@@ -15,24 +17,67 @@ struct Fallback {
 constexpr Fallback FALLBACK[] = {{"lrn", "A"}, {"name", "C"}, {"sex", "G"}, {"birth", "H"}, {"age", "J"}};
 constexpr Fallback SF2_FALLBACK[] = {{"name", "C"}};
 
-bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 bool begins(const std::string& text, std::string_view part) { return text.compare(0, part.size(), part) == 0; }
 
 }  // namespace
 
 std::string form_of(const CellGrid& grid) {
-  std::string joined;
+  // The texts of rows 1 to 3 joined with spaces and flattened, searched for
+  // the form's names. Flattening the joined text equals joining the cells'
+  // flattened texts (the empty ones left out) with single spaces, so each
+  // text is flattened once however many cells show it, and a name that spans
+  // neighbouring cells is found in the few characters around where they meet.
+  struct Flat {
+    bool empty = true;
+    bool sf2 = false;
+    bool sf1 = false;
+    std::string head;  // its first kReach characters (bytes: the names are ASCII)
+    std::string tail;  // its last kReach
+    bool whole = false;  // no longer than kReach: head and tail are all of it
+  };
+  constexpr std::string_view kSf2[] = {"SCHOOL FORM 2", "(SF2)", "(SF 2)"};
+  constexpr std::string_view kSf1[] = {"SCHOOL FORM 1", "(SF1)", "(SF 1)"};
+  // One less than the longest name: any name that spans a join lies within
+  // this many characters on either side of the space there.
+  constexpr std::size_t kReach = 12;
+  bool sf2 = false;
+  bool sf1 = false;
+  const auto look = [&](std::string_view text) {
+    for (const std::string_view name : kSf2) sf2 = sf2 || contains(text, name);
+    for (const std::string_view name : kSf1) sf1 = sf1 || contains(text, name);
+  };
+  std::unordered_map<const std::string*, Flat> seen;
   bool first = true;
+  std::string tail;  // the last kReach characters of the texts joined so far
   for (const auto& e : grid.entries()) {
     if (e.row > 3) continue;
-    if (!first) joined += ' ';
-    joined += e.text;
-    first = false;
+    const auto [it, fresh] = seen.try_emplace(&e.text());
+    Flat& flat = it->second;
+    if (fresh) {
+      const std::string text = _flat(e.text());
+      flat.empty = text.empty();
+      for (const std::string_view name : kSf2) flat.sf2 = flat.sf2 || contains(text, name);
+      for (const std::string_view name : kSf1) flat.sf1 = flat.sf1 || contains(text, name);
+      flat.whole = text.size() <= kReach;
+      flat.head = text.substr(0, kReach);
+      flat.tail = text.substr(text.size() - std::min(text.size(), kReach));
+    }
+    if (flat.empty) continue;
+    sf2 = sf2 || flat.sf2;
+    sf1 = sf1 || flat.sf1;
+    if (first) {
+      tail = flat.tail;
+      first = false;
+      continue;
+    }
+    const std::string join = tail + ' ' + flat.head;
+    look(join);
+    tail = flat.whole ? join.substr(join.size() - std::min(join.size(), kReach)) : flat.tail;
   }
-  const std::string top = _flat(joined);
   // School Form 2 first: a heading that names both forms is a School Form 2.
-  if (contains(top, "SCHOOL FORM 2") || contains(top, "(SF2)") || contains(top, "(SF 2)")) return "sf2";
-  if (contains(top, "SCHOOL FORM 1") || contains(top, "(SF1)") || contains(top, "(SF 1)")) return "sf1";
+  if (sf2) return "sf2";
+  if (sf1) return "sf1";
   return "";
 }
 
@@ -41,16 +86,28 @@ ColumnMap find_columns(const CellGrid& grid, const std::string& form) {
   const auto take = [&found](std::optional<int> ColumnMap::*key, int col) {
     if (!(found.*key)) found.*key = col;
   };
+  // The caption tests of each text, made once however many cells show it.
+  struct Caption {
+    bool lrn, name, sex, birth, age;
+  };
+  std::unordered_map<const std::string*, Caption> seen;
   const std::vector<int> cols = _columns(grid);
   for (const int row : HEADER_ROWS) {
     for (const int col : cols) {
-      const std::string caption = _flat(_cell(grid, row, col));
-      if (caption.empty()) continue;
-      if (contains(caption, "LRN")) take(&ColumnMap::lrn, col);
-      if (begins(caption, "NAME")) take(&ColumnMap::name, col);
-      if (begins(caption, "SEX")) take(&ColumnMap::sex, col);
-      if (contains(caption, "BIRTH DATE")) take(&ColumnMap::birth, col);
-      if (begins(caption, "AGE")) take(&ColumnMap::age, col);
+      const std::string* text = grid.find(row, col);
+      if (!text) continue;
+      const auto [it, fresh] = seen.try_emplace(text);
+      if (fresh) {
+        const std::string caption = _flat(*text);
+        it->second = {contains(caption, "LRN"), begins(caption, "NAME"), begins(caption, "SEX"),
+                      contains(caption, "BIRTH DATE"), begins(caption, "AGE")};
+      }
+      const Caption& c = it->second;
+      if (c.lrn) take(&ColumnMap::lrn, col);
+      if (c.name) take(&ColumnMap::name, col);
+      if (c.sex) take(&ColumnMap::sex, col);
+      if (c.birth) take(&ColumnMap::birth, col);
+      if (c.age) take(&ColumnMap::age, col);
     }
   }
   ColumnMap result = found;

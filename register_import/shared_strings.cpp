@@ -36,7 +36,7 @@ class SharedStringsHandler : public XmlHandler {
     if (collecting_.back()) end_run();
     collecting_.pop_back();
     if (collecting_.size() == 1 && in_si_) {
-      strings_.push_back({base::py_strip(current_), current_.size()});
+      strings_.push_back({std::make_shared<const std::string>(base::py_strip(current_)), current_.size()});
       current_.clear();
       in_si_ = false;
     }

@@ -48,6 +48,7 @@ struct PendingCell {
 struct CellValue {
   std::optional<std::string> text;
   std::size_t read = 0;
+  std::shared_ptr<const std::string> shared;  // instead of text, a shared string the cell shows
 };
 
 class SheetHandler : public XmlHandler {
@@ -162,14 +163,14 @@ class SheetHandler : public XmlHandler {
   }
 
   CellValue value_of(PendingCell& cell) const {
-    if (cell.inline_string) return {base::py_strip(cell.text), cell.text.size()};
-    if (!cell.value_seen || cell.text.empty()) return {std::nullopt, cell.text.size()};
+    if (cell.inline_string) return {base::py_strip(cell.text), cell.text.size(), nullptr};
+    if (!cell.value_seen || cell.text.empty()) return {std::nullopt, cell.text.size(), nullptr};
     if (cell.type == "s") {
       // A shared string is trimmed once, however many cells show it; each of
       // them still reads all of it.
       const auto pos = _string_position(cell.text);
-      if (!pos || *pos >= shared_.size()) return {std::string(), cell.text.size()};
-      return {shared_[*pos].text, shared_[*pos].read};
+      if (!pos || *pos >= shared_.size()) return {std::string(), cell.text.size(), nullptr};
+      return {std::nullopt, shared_[*pos].read, shared_[*pos].text};
     }
     std::string text = std::move(cell.text);
     const std::size_t read = text.size();
@@ -177,7 +178,7 @@ class SheetHandler : public XmlHandler {
       // "12.0" is 12; "12.50", "abc" and "INF" stay as they are.
       if (auto whole = _whole_number_text(text)) text = std::move(*whole);
     }
-    return {base::py_strip(text), read};
+    return {base::py_strip(text), read, nullptr};
   }
 
   void flush() {
@@ -190,7 +191,12 @@ class SheetHandler : public XmlHandler {
                                  " of cell text, far more than a register holds");
       }
       const auto at = parse_reference(cell.ref);
-      if (!at || !value.text || value.text->empty()) continue;
+      if (!at) continue;
+      if (value.shared) {
+        if (!value.shared->empty()) grid_.set(at->first, at->second, std::move(value.shared));
+        continue;
+      }
+      if (!value.text || value.text->empty()) continue;
       grid_.set(at->first, at->second, std::move(*value.text));
     }
     pending_.clear();

@@ -20,7 +20,7 @@ namespace sf9::register_import {
 namespace {
 
 // A sheet holds at most 65536 x 256 cells, but one long shared string can be
-// referenced by every one of them; the grid copies each cell's text, so its
+// referenced by every one of them; the grid keeps a short text per cell, so its
 // total is capped to keep memory bounded whatever the file claims. A register
 // of 2000 rows of 40 columns holds about 2 MiB of text; 16 MiB is eight times
 // that and keeps a hostile file's grid, with the map around it, well under
@@ -28,9 +28,9 @@ namespace {
 // so that the time spent on blank text is bounded too.
 constexpr std::size_t kMaxGridText = std::size_t{16} << 20;
 // A text at least this long (one shared string can stand in every cell) is
-// trimmed once, however many cells show it; a shorter one costs less to trim
-// again than to look up. Each such cell counts that much toward the bound
-// above, so the texts kept for this stay few.
+// trimmed once and kept once, however many cells show it; a shorter one costs
+// less to trim again than to look up. Each such cell counts that much toward
+// the bound above, so the texts kept for this stay few.
 constexpr std::size_t kTrimOnce = 256;
 
 base::FaceLibrary<XlsReader>& xls_library() {
@@ -104,8 +104,9 @@ SheetRead _read_xls(const std::string& path) {
 
   CellGrid grid;
   std::size_t total = 0;
-  // Trimmed long texts by where the book keeps them: one place per string.
-  std::unordered_map<const char*, std::string> trimmed;
+  // Trimmed long texts by where the book keeps them: one place per string,
+  // kept once in the grid for all the cells that show it.
+  std::unordered_map<const char*, std::shared_ptr<const std::string>> trimmed;
   for (std::uint32_t r = 0; r < rows; ++r) {
     for (std::uint32_t c = 0; c < cols; ++c) {
       sf9_xls_cell cell{};
@@ -131,15 +132,13 @@ SheetRead _read_xls(const std::string& path) {
       if (total > kMaxGridText)
         throw std::runtime_error("sheet '" + name + "' holds more than " + std::to_string(kMaxGridText >> 20) +
                                  " MiB of text");
-      std::string stored;
       if (text.size() >= kTrimOnce && text.data() == cell.text) {
-        const auto [at, fresh] = trimmed.try_emplace(cell.text);
-        if (fresh) at->second = base::py_strip(text);
-        stored = at->second;
+        auto& kept = trimmed[cell.text];
+        if (!kept) kept = std::make_shared<const std::string>(base::py_strip(text));
+        grid.set(static_cast<int>(r) + 1, static_cast<int>(c), kept);
       } else {
-        stored = base::py_strip(text);
+        grid.set(static_cast<int>(r) + 1, static_cast<int>(c), base::py_strip(text));
       }
-      grid.set(static_cast<int>(r) + 1, static_cast<int>(c), std::move(stored));
     }
   }
   return {std::move(name), std::move(grid)};

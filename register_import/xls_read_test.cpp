@@ -43,7 +43,7 @@ struct GridCell {
 
 std::vector<GridCell> entries(const CellGrid& grid) {
   std::vector<GridCell> out;
-  for (const auto& e : grid.entries()) out.push_back({e.row, e.col, e.text});
+  for (const auto& e : grid.entries()) out.push_back({e.row, e.col, e.text()});
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The three XML parts of an .xlsx package that the reader looks at.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ namespace sf9::register_import {
 // cells show it; `read` is the joined text's size before trimming, which
 // each of those cells counts toward the bounds.
 struct SharedString {
-  std::string text;
+  std::shared_ptr<const std::string> text;  // shared by the grid's cells that show it
   std::size_t read = 0;
 };
 
