@@ -102,6 +102,10 @@ function fit(name) {
   var zoom = {one: natural, two: natural};
   var tries = 0;
   document.body.classList.add("pvl-measuring");
+  // The faces are asked for by laying out the first card alone: the cards of
+  // a set share their faces, and a face that comes in after the whole set is
+  // laid out would have it laid out twice.
+  fitStyle.textContent = measuringRules(name, sheet, zoom) + "\nbody.pvl-measuring #printAll .sf9-doc ~ .sf9-doc { display: none; }";
   function round() {
     fitStyle.textContent = measuringRules(name, sheet, zoom);
     return settled(box).then(function () {
@@ -122,7 +126,7 @@ function fit(name) {
       return again && tries < MOST_TRIES ? round() : heights;
     });
   }
-  return round().then(function (heights) {
+  return settled(box).then(round).then(function (heights) {
     document.body.classList.remove("pvl-measuring");
     fitStyle.textContent = printRules(name, zoom);
     return heights;
