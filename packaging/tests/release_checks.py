@@ -434,7 +434,8 @@ def print_card(r, args):
                 printed = {line.split()[0].split("+", 1)[-1] for line in listed if line.split()}
                 # The card's own blackletter face travels inside the card.
                 others = sorted(f for f in printed if f not in fonts and not f.startswith("PirataOne"))
-                check(printed and not others, "every face printed is of %s (others: %s)" % (args.font_packages, others))
+                check(printed and not others,
+                      "every face printed is of %s (others: %s)" % (args.font_packages, others))
                 # Every family of this card is a serif one, its areas' "Georgia" too.
                 unlike = sorted(f for f in printed if not f.startswith(("LiberationSerif", "PirataOne")))
                 check(not unlike, "the card's serif text prints in Liberation Serif, none in another kind of "

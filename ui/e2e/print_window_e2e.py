@@ -14,9 +14,10 @@ handed over, read back from the operation: SF9_TEST_PRINT_SETUP).
 
 With --font-packages the application sees only the fonts of those Debian
 packages (the fonts our package depends on), through a fontconfig file of the
-test's own: a family the card asks for and the machine lacks then falls to
-whatever that small set offers, as on a teacher's bare machine, and the cards
-must still take two sheets each; every font the PDFs embed is of that set.
+test's own with the system's rules and without the package's: a family the
+card asks for and the machine lacks then falls to the widest face of that
+small set ("Georgia, serif" to Liberation Mono), and the cards must still take
+two sheets each; every font the PDFs embed is of that set.
 
 usage: print_window_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                            --samples <card_render/testdata> [--forms k10,shs] [--papers a4,letter]
@@ -191,7 +192,8 @@ def main():
     if args.font_packages:
         w.env["FONTCONFIG_FILE"], fonts = bare_fonts(w.root, args.font_packages.split(","))
         serif = subprocess.run(["fc-match", "serif"], env=w.env, capture_output=True, text=True).stdout.strip()
-        print("only the fonts of %s: %s; serif is %s" % (args.font_packages, ", ".join(sorted(fonts)), serif), flush=True)
+        print("only the fonts of %s: %s; serif is %s" % (args.font_packages, ", ".join(sorted(fonts)), serif),
+              flush=True)
     started = time.monotonic()
     try:
         for form in args.forms.split(","):

@@ -53,7 +53,8 @@ function measuringRules(name, sheet, zoom) {
 }
 
 function printRules(name, zoom) {
-  return [paper.pageRule(name)].concat(KINDS.filter(function (which) { return zoom[which] !== 1; }).map(function (which) {
+  var zoomed = KINDS.filter(function (which) { return zoom[which] !== 1; });
+  return [paper.pageRule(name)].concat(zoomed.map(function (which) {
     return "@media print { .sf9-page--" + which + " { zoom: " + zoom[which] + "; } }";
   })).join("\n");
 }
@@ -105,7 +106,8 @@ function fit(name) {
   // The faces are asked for by laying out the first card alone: the cards of
   // a set share their faces, and a face that comes in after the whole set is
   // laid out would have it laid out twice.
-  fitStyle.textContent = measuringRules(name, sheet, zoom) + "\nbody.pvl-measuring #printAll .sf9-doc ~ .sf9-doc { display: none; }";
+  fitStyle.textContent = measuringRules(name, sheet, zoom) +
+    "\nbody.pvl-measuring #printAll .sf9-doc ~ .sf9-doc { display: none; }";
   function round() {
     fitStyle.textContent = measuringRules(name, sheet, zoom);
     return settled(box).then(function () {
