@@ -448,6 +448,7 @@ def print_card(r, args):
             except subprocess.TimeoutExpired:
                 os.killpg(proc.pid, signal.SIGKILL)
                 proc.wait()
+        xwin("gone", "~Parvela Automated SF9", "10000")
         out.close()
         if failures:
             print("files kept in", root)
