@@ -20,9 +20,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/${GITHUB_OWNER}/parvela-sf9-releases")
 # The libraries' own needs come from the binaries; the opener (help page,
-# installer of an update) and the certificate store are reached at run time.
+# installer of an update), the certificate store and the fonts the card is
+# drawn in are reached at run time.
+include(${CMAKE_CURRENT_LIST_DIR}/fonts.cmake)
+string(REPLACE ";" ", " font_depends "${SF9_CARD_FONT_PACKAGES}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, ca-certificates")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, ca-certificates, ${font_depends}")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # Debian's modes, whatever the umask of the machine that packs.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -34,5 +37,9 @@ set(SF9_KEYS_GIVEN_FOR_CPACK ${SF9_KEYS_GIVEN})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/cpack_keys_check.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/cpack_keys_check.cmake @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_keys_check.cmake)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/fontconfig_link.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/fontconfig_link.cmake @ONLY)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_BINARY_DIR}/fontconfig_link.cmake)
 
 include(CPack)

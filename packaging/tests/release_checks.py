@@ -2,13 +2,18 @@
 """Checks of the release: the Debian package and SHA256SUMS.txt that
 packaging/make_release.sh makes, built here with keys made for the test.
 
-usage: release_checks.py --source <project> --work <folder> --version <v> <check> [options]
+usage: release_checks.py --source <project> --work <folder> --version <v> --font-packages <p,...> <check> [options]
   refusals --build <test build> --keys-given <bool>   no release without its own keys
   build --jobs <n>        the release build and its package (the fixture of the others), with
                           $SF9_JOBS compile jobs where that is set, else <n>
   contents                lintian, control fields, layout, checksum file
   desktop                 desktop entry and document type in a scratch XDG home
-  run --xwin <sf9-xwin>   the unpacked tree under Xvfb with a document on its command line"""
+  run --xwin <sf9-xwin>   the unpacked tree under Xvfb with a document on its command line
+  print --xwin <sf9-xwin> --node <node>
+                          the unpacked tree under Xvfb with only the fonts the package depends on:
+                          a section prints through the print window, two sheets a learner, no
+                          face of another kind
+--font-packages names the packages of the fonts the card is drawn in (comma separated)."""
 import argparse
 import base64
 import hashlib
@@ -19,10 +24,13 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from e2e_checks import Colours, check, failures, is_splash_blue  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "e2e"))
+from e2e_checks import Colours, check, failures, is_splash_blue, pdf_pages, wait_until  # noqa: E402
+from window import bare_fonts  # noqa: E402
 
 KEY_SETTINGS = ("SF9_DOCUMENT_KEY", "SF9_DOCUMENT_KEY_FILE", "SF9_PAGE_KEY", "SF9_PAGE_KEY_FILE")
 
@@ -188,6 +196,8 @@ def contents(r, args):
     depends = [d.strip().split(" ")[0] for d in fields["Depends"].split(",")]
     for needed in ("libc6", "libgtk-3-0", "libwebkit2gtk-4.1-0", "libssl3", "xdg-utils", "ca-certificates"):
         check(needed in depends, "it depends on %s" % needed)
+    for needed in args.font_packages.split(","):
+        check(needed in depends, "it depends on %s, the fonts the card is drawn in" % needed)
 
     got, modes = listed_layout(r.deb)
     want = expected_layout(args.source)
@@ -338,11 +348,121 @@ def run_packaged(r, args):
             shutil.rmtree(root, ignore_errors=True)
 
 
+def package_rules(tree):
+    """The fontconfig rules the package links into /etc/fonts/conf.d, as
+    files of the unpacked tree."""
+    conf_d = os.path.join(tree, "etc", "fonts", "conf.d")
+    rules = []
+    for name in sorted(os.listdir(conf_d)) if os.path.isdir(conf_d) else []:
+        target = os.readlink(os.path.join(conf_d, name))
+        rules.append(os.path.join(tree, target.lstrip("/")))
+    return rules
+
+
+def fc_family(env, pattern):
+    return run(["fc-match", "--format", "%{family[0]}", pattern], env=env).stdout.strip()
+
+
+def print_card(r, args):
+    """The package where only the fonts it depends on exist (the unpacked tree
+    with a fontconfig file of the test's own: those fonts, the system's rules
+    and the package's): a section whose learning areas ask for a family the
+    machine lacks ("Georgia, serif") prints on Letter through the print window,
+    two sheets a learner, and the card's serif text falls to a serif face,
+    never to a sans-serif or monospace one."""
+    root, tree = r.unpacked()
+    rules = package_rules(tree)
+    check(rules and all(os.path.isfile(p) for p in rules),
+          "the package links its fontconfig rules into /etc/fonts/conf.d (%r)" % rules)
+    fonts_conf, fonts = bare_fonts(root, args.font_packages.split(","), [p for p in rules if os.path.isfile(p)])
+    env = dict(xdg_env(root), LOCALAPPDATA=root, GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="1",
+               FONTCONFIG_FILE=fonts_conf)
+    for family, face in (("serif", "Liberation Serif"), ("sans-serif", "Liberation Sans"),
+                         ("monospace", "Liberation Mono"), ("Times New Roman", "Liberation Serif"),
+                         ("Arial", "Liberation Sans"), ("Courier New", "Liberation Mono")):
+        got = fc_family(env, family)
+        check(got == face, "with only %s, %s is %s (%s)" % (args.font_packages, family, face, got))
+
+    doc_json, names_json = os.path.join(root, "k10.doc.json"), os.path.join(root, "k10.names.json")
+    made = run([args.node, os.path.join(args.source, "ui", "e2e", "print_section.js"),
+                os.path.join(args.source, "card_render", "testdata", "k10.json"), doc_json, names_json])
+    check(made.returncode == 0, "a section of four learners %s" % made.stderr)
+    names = json.load(open(names_json, encoding="utf-8"))
+    document = os.path.join(root, "Print k10.psf9")
+    result = run([os.path.join(r.tree, "out", "sf9-tool"), "doc", "write", doc_json, document], env=env)
+    check(result.returncode == 0, "the section under the release's key %s" % result.stderr)
+    config = json.loads(run([os.path.join(r.tree, "out", "sf9-tool"), "paths"], env=env).stdout)["config_path"]
+    os.makedirs(os.path.dirname(config), exist_ok=True)
+    with open(config, "w", encoding="utf-8") as f:
+        json.dump({"recent_files": [], "settings": {"welcomed": True, "paper": "letter"}}, f)
+
+    def xwin(*arguments):
+        return run([args.xwin] + [str(a) for a in arguments], env=env)
+
+    def titles():
+        return xwin("titles").stdout.splitlines()
+
+    out = open(os.path.join(root, "stdout-print.txt"), "w")
+    # GTK's "Print to File" writes output.pdf in the working folder.
+    proc = subprocess.Popen([os.path.join(tree, "usr", "bin", "parvela-sf9"), document], env=env, cwd=root,
+                            stdout=out, stderr=out, start_new_session=True)
+    pdf = os.path.join(root, "output.pdf")
+    try:
+        opened = wait_until(lambda: any(t.startswith(os.path.basename(document)) for t in titles()), 120, 0.3)
+        if check(opened, "the packaged application opens the section"):
+            app = "~Parvela Automated SF9"
+            xwin("keys", app, "ctrl+p")
+            time.sleep(0.8)
+            xwin("keys", app, "Return")
+            dialog = wait_until(lambda: "Print" in titles() or None, 60, 0.3)
+            if check(dialog, "the print window opens (%r)" % titles()):
+                time.sleep(1.5)
+                # The first printer of the list: on a machine without printers, Print to File.
+                xwin("keys", "Print", "Down")
+                time.sleep(1)
+                xwin("keys", "Print", "Return")
+
+                def whole():
+                    if not os.path.exists(pdf) or os.path.getsize(pdf) == 0:
+                        return None
+                    with open(pdf, "rb") as f:
+                        f.seek(max(0, os.path.getsize(pdf) - 64))
+                        return pdf_pages(pdf) if b"%%EOF" in f.read() else None
+                pages = wait_until(whole, 150, 0.5)
+                check(pages == 2 * len(names), "Letter: two sheets a learner (%r for %d)" % (pages, len(names)))
+                listed = run(["pdffonts", pdf]).stdout.splitlines()[2:]
+                printed = {line.split()[0].split("+", 1)[-1] for line in listed if line.split()}
+                # The card's own blackletter face travels inside the card.
+                others = sorted(f for f in printed if f not in fonts and not f.startswith("PirataOne"))
+                check(printed and not others,
+                      "every face printed is of %s (others: %s)" % (args.font_packages, others))
+                # Every family of this card is a serif one, its areas' "Georgia" too.
+                unlike = sorted(f for f in printed if not f.startswith(("LiberationSerif", "PirataOne")))
+                check(not unlike, "the card's serif text prints in Liberation Serif, none in another kind of "
+                      "face (%s)" % unlike)
+    finally:
+        if proc.poll() is None:
+            os.killpg(proc.pid, signal.SIGTERM)
+            try:
+                proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait()
+        xwin("gone", "~Parvela Automated SF9", "10000")
+        out.close()
+        if failures:
+            print("files kept in", root)
+            print(open(os.path.join(root, "stdout-print.txt")).read())
+        else:
+            shutil.rmtree(root, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--font-packages", required=True)
     sub = parser.add_subparsers(dest="check", required=True)
     p = sub.add_parser("refusals")
     p.add_argument("--build", required=True)
@@ -353,13 +473,17 @@ def main():
     sub.add_parser("desktop")
     p = sub.add_parser("run")
     p.add_argument("--xwin", required=True)
+    p = sub.add_parser("print")
+    p.add_argument("--xwin", required=True)
+    p.add_argument("--node", required=True)
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     r = Release(args)
     if args.check != "build" and args.check != "refusals" and not os.path.exists(r.deb):
         print("no package at %s: the release build failed" % r.deb)
         return 1
-    {"refusals": refusals, "build": build, "contents": contents, "desktop": desktop, "run": run_packaged}[
+    {"refusals": refusals, "build": build, "contents": contents, "desktop": desktop, "run": run_packaged,
+     "print": print_card}[
         args.check](r, args)
     if failures:
         print("%d check(s) failed" % len(failures))

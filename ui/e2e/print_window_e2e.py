@@ -12,8 +12,16 @@ order, and the section is not marked changed by printing. Then the print
 window itself opens on the page's paper with no margins (the setup the window
 handed over, read back from the operation: SF9_TEST_PRINT_SETUP).
 
+With --font-packages the application sees only the fonts of those Debian
+packages (the fonts our package depends on), through a fontconfig file of the
+test's own with the system's rules and without the package's: a family the
+card asks for and the machine lacks then falls to the widest face of that
+small set ("Georgia, serif" to Liberation Mono), and the cards must still take
+two sheets each; every font the PDFs embed is of that set.
+
 usage: print_window_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
-                           --samples <card_render/testdata> [--forms k10,shs] [--papers a4,letter]"""
+                           --samples <card_render/testdata> [--forms k10,shs] [--papers a4,letter]
+                           [--font-packages fonts-liberation2]"""
 import argparse
 import html
 import json
@@ -26,7 +34,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from window import Window  # noqa: E402
+from window import Window, bare_fonts  # noqa: E402
 from e2e_checks import check, finish_run, pdf_pages, press_until_gone, wait_until  # noqa: E402
 
 FORMS = ["k10", "shs", "shs_sem", "shs_type"]
@@ -77,7 +85,17 @@ def name_overruns(pdf, page, name):
     return [w[0] for w in ws if w[0] in mine and w[3] > age[1] and w[2] < age[4] + 20]
 
 
-def check_cards(pdf, what, paper, names):
+def embedded_fonts(pdf):
+    """The PostScript names of the fonts a PDF embeds, without subset tags."""
+    out = subprocess.run(["pdffonts", pdf], capture_output=True, text=True).stdout.splitlines()[2:]
+    return {line.split()[0].split("+", 1)[-1] for line in out if line.split()}
+
+
+def check_cards(pdf, what, paper, names, fonts=None):
+    if fonts is not None:
+        # The card's own blackletter face travels inside the card.
+        others = sorted(f for f in embedded_fonts(pdf) if f not in fonts and not f.startswith("PirataOne"))
+        check(not others, "%s: every font printed is of the bare set (others: %s)" % (what, others))
     pages = pdf_pages(pdf)
     if not check(pages == 2 * len(names), "%s: two pages per learner (%r pages for %d)" % (what, pages, len(names))):
         return
@@ -166,9 +184,16 @@ def main():
         parser.add_argument(name, required=True)
     parser.add_argument("--forms", default=",".join(FORMS))
     parser.add_argument("--papers", default=",".join(PAPERS))
+    parser.add_argument("--font-packages")
     args = parser.parse_args()
     w = Window(args.out, args.xwin, args.tool, args.page, "sf9-print-window-")
     print("working in", w.root, flush=True)
+    fonts = None
+    if args.font_packages:
+        w.env["FONTCONFIG_FILE"], fonts = bare_fonts(w.root, args.font_packages.split(","))
+        serif = subprocess.run(["fc-match", "serif"], env=w.env, capture_output=True, text=True).stdout.strip()
+        print("only the fonts of %s: %s; serif is %s" % (args.font_packages, ", ".join(sorted(fonts)), serif),
+              flush=True)
     started = time.monotonic()
     try:
         for form in args.forms.split(","):
@@ -190,7 +215,7 @@ def main():
                 finally:
                     w.stop()
                 if pdf:
-                    check_cards(pdf, what, paper, names)
+                    check_cards(pdf, what, paper, names, fonts)
         print_window(args, w, section, "legal")
         print_window(args, w, section, "a4")
     finally:

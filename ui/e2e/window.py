@@ -145,6 +145,52 @@ class Window:
             self.proc.wait()
 
 
+def bare_fonts(folder, packages, rules=()):
+    """A fontconfig file of the test's own, in `folder`, that offers only the
+    fonts of the Debian `packages` under the system's own rules (conf.d) and
+    the fontconfig `rules` files given (in the order of their names among the
+    system's): the fonts of a machine that has nothing beyond what our package
+    depends on, however many more this one has. Answers (file, the PostScript
+    names of those fonts)."""
+    folders = set()
+    for package in packages:
+        listed = subprocess.run(["dpkg", "-L", package], capture_output=True, text=True, check=True).stdout
+        folders.update(os.path.dirname(f) for f in listed.splitlines()
+                       if f.lower().endswith((".ttf", ".otf", ".ttc", ".pfb")))
+    if not folders:
+        raise SystemExit("no font files in %s" % ", ".join(packages))
+    conf_d = os.path.join(folder, "fontconfig.d")
+    os.makedirs(conf_d)
+    system = "/etc/fonts/conf.d"
+    for name in sorted(os.listdir(system)) if os.path.isdir(system) else []:
+        if name.endswith(".conf"):
+            os.symlink(os.path.join(system, name), os.path.join(conf_d, name))
+    for path in rules:
+        link = os.path.join(conf_d, os.path.basename(path))
+        if os.path.lexists(link):
+            os.remove(link)
+        os.symlink(os.path.abspath(path), link)
+    path = os.path.join(folder, "fonts.conf")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n<fontconfig>\n')
+        for d in sorted(folders):
+            f.write("  <dir>%s</dir>\n" % d)
+        f.write("  <cachedir>%s</cachedir>\n" % os.path.join(folder, "fontconfig-cache"))
+        f.write('  <include ignore_missing="yes">%s</include>\n</fontconfig>\n' % conf_d)
+    env = dict(os.environ, FONTCONFIG_FILE=path)
+    listed = subprocess.run(["fc-list", "--format", "%{file}\t%{postscriptname}\n"], env=env,
+                            capture_output=True, text=True, check=True).stdout
+    names, strays = set(), []
+    for line in listed.splitlines():
+        file, _, name = line.partition("\t")
+        names.add(name)
+        if os.path.dirname(file) not in folders:
+            strays.append(file)
+    if strays or not names:
+        raise SystemExit("the font set is not bare: %r" % (strays or "no fonts"))
+    return path, names
+
+
 def page_test_window(prefix):
     """The window of a page test started with CTest's arguments (--out, --xwin, --tool, --page,
     --fixtures and an optional --shots), and the folder its pictures go to."""

@@ -25,29 +25,118 @@ function printPxPerInch() {
   return layout && layout.pxPerInch > 0 ? layout.pxPerInch : paper.CSS_PX_PER_INCH;
 }
 
-// Lays the cards out as the printer will (each page at the sheet's width,
-// with no minimum height), fits the identity fill-ins to their lines,
-// measures every page and writes the page's print rules: the sheet size and
-// the zoom of each page kind, which undoes the engine's own scale and shrinks
-// a page that would spill.
-function fit(name) {
-  var box = dom.$("printAll");
-  var fitStyle = dom.$("pvl-fit");
-  fitStyle.textContent = paper.pageRule(name);
-  document.body.classList.add("pvl-measuring");
-  fills.fitFills(box);
-  var heights = {one: [], two: []};
-  Array.prototype.forEach.call(box.querySelectorAll(".sf9-page"), function (page) {
-    var which = page.classList.contains("sf9-page--two") ? "two" : "one";
-    heights[which].push(page.getBoundingClientRect().height);
-  });
-  document.body.classList.remove("pvl-measuring");
-  fitStyle.textContent = paper.fitRules(heights, name, printPxPerInch());
-  return heights;
+// The sheet as the print engine lays it out, in its pixels: WebKitGTK takes
+// the paper's size in points at 1.25 px a point and drops the part of a pixel.
+function printSheet(name) {
+  var p = paper.PAPERS[paper.paperOf(name)];
+  var px = printPxPerInch();
+  return {px: px, w: Math.floor(p.w / 25.4 * px + 1e-6), h: Math.floor(p.h / 25.4 * px + 1e-6)};
+}
+
+var KINDS = ["one", "two"];
+// The smallest a page gets, as a share of its natural size: beyond it the
+// type would no longer read.
+var SMALLEST = 0.5;
+var MOST_TRIES = 8;
+
+function zoomOf(k) {
+  return Math.floor(k * 10000) / 10000;
+}
+
+// The rules under which the cards are measured: the print container as wide
+// as the engine's sheet and every page at the zoom it would print at.
+function measuringRules(name, sheet, zoom) {
+  return [paper.pageRule(name), "body.pvl-measuring #printAll { width: " + sheet.w + "px; }"].concat(
+    KINDS.map(function (which) {
+      return "body.pvl-measuring #printAll .sf9-page--" + which + " { zoom: " + zoom[which] + "; }";
+    })).join("\n");
+}
+
+function printRules(name, zoom) {
+  var zoomed = KINDS.filter(function (which) { return zoom[which] !== 1; });
+  return [paper.pageRule(name)].concat(zoomed.map(function (which) {
+    return "@media print { .sf9-page--" + which + " { zoom: " + zoom[which] + "; } }";
+  })).join("\n");
 }
 
 function fontsReady() {
   return document.fonts && document.fonts.ready ? document.fonts.ready : Promise.resolve();
+}
+
+// Resolves once the cards are laid out in the faces they print in. A face is
+// asked for only when text that needs it is laid out, so the layout comes
+// first: fonts.ready alone answers at once for cards that are not shown.
+function settled(box) {
+  void box.offsetHeight;
+  return fontsReady().then(function () {
+    return document.fonts && document.fonts.status === "loading" ? settled(box) : undefined;
+  });
+}
+
+// The height of each page in the engine's pixels, by kind. A page fills the
+// sheet's width, so its height is the sheet's width times its own proportion,
+// whichever way the engine reports the box of a zoomed element.
+function measure(box, sheet) {
+  var heights = {one: [], two: []};
+  Array.prototype.forEach.call(box.querySelectorAll(".sf9-page"), function (page) {
+    var r = page.getBoundingClientRect();
+    if (!r.width) return;
+    heights[page.classList.contains("sf9-page--two") ? "two" : "one"].push(sheet.w * r.height / r.width);
+  });
+  return heights;
+}
+
+// Lays the cards out as the engine prints them: the print container as wide as
+// its sheet, each page at the sheet's width with no minimum height and at the
+// zoom it prints at (the zoom that undoes the engine's own scale, to start
+// with), in the faces it prints in. Every page kind that comes out taller than
+// its sheet (with a little room) shrinks by the zoom its tallest page needs and
+// is laid out again: under a zoom, rows, lines and rules take whole pixels of
+// the engine, so a page does not shrink in proportion. Then writes the page's
+// print rules with those zooms, so every card of a set looks alike and each
+// page stays on its own sheet. Answers the heights last measured.
+function fit(name) {
+  var box = dom.$("printAll");
+  var fitStyle = dom.$("pvl-fit");
+  var sheet = printSheet(name);
+  var natural = zoomOf(paper.engineZoom(sheet.px));
+  var zoom = {one: natural, two: natural};
+  var tries = 0;
+  document.body.classList.add("pvl-measuring");
+  // The faces are asked for by laying out the first card alone: the cards of
+  // a set share their faces, and a face that comes in after the whole set is
+  // laid out would have it laid out twice.
+  fitStyle.textContent = measuringRules(name, sheet, zoom) +
+    "\nbody.pvl-measuring #printAll .sf9-doc ~ .sf9-doc { display: none; }";
+  function round() {
+    fitStyle.textContent = measuringRules(name, sheet, zoom);
+    return settled(box).then(function () {
+      fills.fitFills(box);
+      var heights = measure(box, sheet);
+      var again = false;
+      tries += 1;
+      KINDS.forEach(function (which) {
+        var tallest = Math.max.apply(null, [0].concat(heights[which]));
+        // paper.fitZoom takes a height in CSS pixels of 1/96 in.
+        var share = paper.fitZoom(tallest * paper.CSS_PX_PER_INCH / sheet.px, name, 0.01);
+        var smaller = Math.max(zoomOf(zoom[which] * share), zoomOf(natural * SMALLEST));
+        if (share < 1 && smaller < zoom[which]) {
+          zoom[which] = smaller;
+          again = true;
+        }
+      });
+      return again && tries < MOST_TRIES ? round() : heights;
+    });
+  }
+  return settled(box).then(round).then(function (heights) {
+    document.body.classList.remove("pvl-measuring");
+    fitStyle.textContent = printRules(name, zoom);
+    return heights;
+  }, function (e) {
+    document.body.classList.remove("pvl-measuring");
+    fitStyle.textContent = printRules(name, zoom);
+    throw e;
+  });
 }
 
 // Puts the cards of `ids` (all learners when null) into the print container,
@@ -66,8 +155,7 @@ function prepare(ids, name) {
     }
     applyPaper(name);
     dom.$("printAll").innerHTML = answer.html;
-    return fontsReady().then(function () {
-      fit(name);
+    return fit(name).then(function () {
       return String(answer.title || "SF9");
     });
   }, function (e) {
