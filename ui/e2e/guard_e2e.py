@@ -23,7 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import page_test_window  # noqa: E402
-from e2e_checks import check, exit_code, finish_run, press_until_gone, wait_until  # noqa: E402
+from e2e_checks import check, exit_code, press_until_gone, wait_until  # noqa: E402
 
 EXIT = "Exit Application"
 
@@ -75,7 +75,7 @@ def main():
     print("working in", w.root, flush=True)
     try:
         if not check(w.open(), "the window opens on the page"):
-            return finish(w)
+            return w.finish()
         w.keys("Return")  # "New section"
         time.sleep(1)
         w.keys("ctrl+i")
@@ -174,12 +174,7 @@ def main():
         check(not os.path.exists(section + ".lock"), "every lock is released")
     finally:
         w.stop()
-    return finish(w)
-
-
-def finish(w):
-    w.stop()
-    return finish_run(w.root, logs=("app-output.txt",))
+    return w.finish()
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import page_test_window  # noqa: E402
-from e2e_checks import check, exit_code, finish_run, press_until_gone, wait_until  # noqa: E402
+from e2e_checks import check, press_until_gone, wait_until  # noqa: E402
 
 PARTS_NOT_READ = "Parts of this file could not be read and are left out: the learners."
 KEEP_QUESTION = "Keep the original file?"
@@ -100,15 +100,6 @@ def write_native(w, path, doc):
     os.remove(plain)
 
 
-def close_app(w):
-    for _ in range(6):
-        w.x("close", "~Parvela Automated SF9")
-        if w.wait_title("Exit Application", 5):
-            break
-    press_until_gone(lambda *arguments: w.x(*arguments).returncode, "Exit Application", proc=w.proc)
-    return exit_code(w.proc)
-
-
 def main():
     args, w, shots = page_test_window("sf9-keep-original-e2e-")
     mapped = os.path.join(w.root, "Mapped.psf9")
@@ -126,7 +117,7 @@ def main():
     try:
         # Learners as a map: the message names them; Escape and Enter keep the original.
         if not check(w.open(mapped), "the window opens on the section given at start"):
-            return finish(w)
+            return w.finish()
         check(titled(w, "Mapped.psf9"), "the section opens (%r)" % w.title())
         check(shows(w, PARTS_NOT_READ), "the message names the learners as a part not read")
         w.shot(os.path.join(shots, "1-parts-not-read.png"))
@@ -200,16 +191,11 @@ def main():
         time.sleep(1.5)
         check(w.dialog_title(2) is None, "the next save writes the new file without asking")
 
-        code = close_app(w)
+        code = w.close()
         check(code == 0, "the window closes after its question (exit code %r)" % code)
     finally:
         w.stop()
-    return finish(w)
-
-
-def finish(w):
-    w.stop()
-    return finish_run(w.root, logs=("app-output.txt",))
+    return w.finish()
 
 
 if __name__ == "__main__":

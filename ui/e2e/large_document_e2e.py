@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import Window  # noqa: E402
-from e2e_checks import check, finish_run, wait_until  # noqa: E402
+from e2e_checks import check, wait_until  # noqa: E402
 
 MAX_DOCUMENT_BYTES = 64 << 20
 HEAD = '{"parvela_sf9": {"version": 1}, "section": {"class": {"grade": "7", "section": "Rizal"}, ' \
@@ -84,12 +84,12 @@ def main():
         check(kind == "native" and back == text, "the file reopens through sf9-tool")
 
         if not check(w.open(big) is not None, "the window opens"):
-            return finish(w)
+            return w.finish()
         # The page names the opened section in the window's title.
         opened = w.wait_title("~Large.psf9", 120)
         w.shot(os.path.join(shots, "1-large-opened.png"))
         if not check(opened, "the window shows the large section (%r)" % w.title()):
-            return finish(w)
+            return w.finish()
 
         before = os.stat(big).st_mtime_ns
         time.sleep(1.1)
@@ -120,12 +120,7 @@ def main():
         check(w.proc.poll() is None, "the window is still open")
     finally:
         w.stop()
-    return finish(w)
-
-
-def finish(w):
-    w.stop()
-    return finish_run(w.root, w.proc, logs=("app-output.txt",))
+    return w.finish()
 
 
 if __name__ == "__main__":

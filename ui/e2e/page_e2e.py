@@ -20,7 +20,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import page_test_window  # noqa: E402
-from e2e_checks import check, exit_code, finish_run, pdf_pages, press_until_gone, wait_until  # noqa: E402
+from e2e_checks import check, pdf_pages, wait_until  # noqa: E402
 
 # Typed into the grid row by row: eleven areas with inputs (MAPEH is computed).
 FIRST = [[85, 86, 87]] * 11
@@ -62,15 +62,6 @@ def read_doc(w, path):
     return json.loads(out.split("\n", 1)[1])
 
 
-def close_app(w):
-    for _ in range(6):
-        w.x("close", "~Parvela Automated SF9")
-        if w.wait_title("Exit Application", 5):
-            break
-    press_until_gone(lambda *arguments: w.x(*arguments).returncode, "Exit Application", proc=w.proc)
-    return exit_code(w.proc)
-
-
 def main():
     args, w, shots = page_test_window("sf9-page-e2e-")
     docs = os.path.join(w.root, "Documents")
@@ -82,7 +73,7 @@ def main():
     print("working in", w.root, flush=True)
     try:
         if not check(w.open(), "the window opens on the page"):
-            return finish(w)
+            return w.finish()
         w.shot(os.path.join(shots, "1-home.png"))
         w.keys("Return")  # "New section" has the focus on an empty home
         time.sleep(1)
@@ -134,11 +125,11 @@ def main():
               % (first["lrn"], second["lrn"]))
 
         w.shot(os.path.join(shots, "4-saved.png"))
-        code = close_app(w)
+        code = w.close()
         check(code == 0, "the window closes after its question (exit code %r)" % code)
 
         if not check(w.open(), "the window opens again"):
-            return finish(w)
+            return w.finish()
         w.keys("Return")  # the recent section's Open button has the focus
         opened = wait_until(lambda: (w.title() or "").startswith("Grade 4 - Sampaguita.psf9"), 60)
         check(opened is not None, "the section reopens from the recent list (%r)" % w.title())
@@ -153,10 +144,10 @@ def main():
         check_workbook(xlsx, first["name"], second["name"])
 
         print_to_pdf(w, shots, len(doc["learners"]))
-        close_app(w)
+        w.close()
     finally:
         w.stop()
-    return finish(w)
+    return w.finish()
 
 
 def check_workbook(path, first_name, second_name):
@@ -217,11 +208,6 @@ def print_dialog_to_file(w, title, pdf):
     w.keys("Down", title=title)
     time.sleep(1)
     w.keys("Return", title=title)
-
-
-def finish(w):
-    w.stop()
-    return finish_run(w.root, logs=("app-output.txt",))
 
 
 if __name__ == "__main__":

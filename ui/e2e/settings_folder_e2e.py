@@ -16,7 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import APP, Window  # noqa: E402
-from e2e_checks import Colours, check, finish_run, is_splash_blue, png_pixel, wait_until  # noqa: E402
+from e2e_checks import Colours, check, is_splash_blue, png_pixel, wait_until  # noqa: E402
 
 # A point of the page beside where any message shows: the page's light
 # background, dimmed while a message covers the page.
@@ -51,7 +51,7 @@ def main():
         up = wait_until(lambda: w.proc.poll() is not None or w.wait_title(APP, 1), 120, 0)
         if not check(up and w.proc.poll() is None, "the window opens with a file in the settings folder's place (%r)"
                      % w.proc.poll()):
-            return finish(w)
+            return w.finish()
         w.resize(1024, 640)
 
         def page_shown():
@@ -82,12 +82,7 @@ def main():
     finally:
         corner.stop()
         w.stop()
-    return finish(w)
-
-
-def finish(w):
-    w.stop()
-    return finish_run(w.root, w.proc, logs=("app-output.txt",))
+    return w.finish()
 
 
 if __name__ == "__main__":

@@ -11,7 +11,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from e2e_checks import Colours, is_splash_blue, lay_out_app, png_pixel, wait_until  # noqa: E402,F401
+from e2e_checks import (Colours, exit_code, finish_run, is_splash_blue, lay_out_app, png_pixel,  # noqa: E402,F401
+                        press_until_gone, wait_until)
 
 APP = "~Parvela Automated SF9"
 
@@ -143,6 +144,22 @@ class Window:
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+
+    def close(self):
+        """Closes the window as a teacher does, answering the exit question;
+        the application's exit code."""
+        for _ in range(6):
+            self.x("close", APP)
+            if self.wait_title("Exit Application", 5):
+                break
+        press_until_gone(lambda *arguments: self.x(*arguments).returncode, "Exit Application", proc=self.proc)
+        return exit_code(self.proc)
+
+    def finish(self):
+        """Ends the test: 0 with its folder removed, or 1 with the failed
+        checks counted and the application's output printed."""
+        self.stop()
+        return finish_run(self.root, logs=("app-output.txt",))
 
 
 def bare_fonts(folder, packages, rules=()):
