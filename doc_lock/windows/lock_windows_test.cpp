@@ -115,19 +115,21 @@ TEST_F(WindowsLockTest, LockOfARunningProcessIsRefusedThenTakenOverOnceItEnds) {
 
 TEST_F(WindowsLockTest, OwnAndImpossibleIdsNeedNoProcessQuery) {
   const std::string d = doc("doc.psf9");
+  enum class After { Kept, Replaced };
   const struct {
     std::string content;
     const char* status;
+    After after;
   } cases[] = {
-      {pid_json(::GetCurrentProcessId()), "ok"},  // ours: answered as held
-      {"{\"pid\": 0}", "ok"},                     // 0 and below count as gone
-      {"{\"pid\": -4}", "ok"},
-      {"{\"pid\": 4294967296}", "ok"},  // beyond a DWORD: unreadable, replaced
+      {pid_json(::GetCurrentProcessId()), "ok", After::Kept},  // ours: answered as held, left alone
+      {"{\"pid\": 0}", "ok", After::Replaced},                 // 0 and below count as gone
+      {"{\"pid\": -4}", "ok", After::Replaced},
+      {"{\"pid\": 4294967296}", "ok", After::Replaced},  // beyond a DWORD: unreadable, replaced
   };
   for (const auto& c : cases) {
     put(d + ".lock", c.content);
     EXPECT_EQ(status_text(acquire(d).status), c.status) << c.content;
-    EXPECT_EQ(bytes_of(d + ".lock"), mine()) << c.content;
+    EXPECT_EQ(bytes_of(d + ".lock"), c.after == After::Kept ? c.content : mine()) << c.content;
     release(d);
   }
 }
