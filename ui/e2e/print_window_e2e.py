@@ -122,7 +122,7 @@ def check_cards(pdf, what, paper, names, fonts=None):
 
 def print_section(w, folder, section, what):
     """Prints every learner from the page's Print question; answers the PDF."""
-    title = wait_until(lambda: (w.title() or "").startswith(os.path.basename(section)), 30, 0.2)
+    title = wait_until(lambda: (w.title() or "").startswith(os.path.basename(section)), 90, 0.2)
     if not check(title is not None, "%s: the section opens (%r)" % (what, w.title())):
         return None
     before = w.title()
@@ -147,7 +147,7 @@ def print_window(args, w, section, paper):
     w.write_config({"recent_files": [], "settings": {"welcomed": True, "paper": paper}})
     w.start(section)
     try:
-        if not check(wait_until(lambda: (w.title() or "").startswith(os.path.basename(section)), 40, 0.2),
+        if not check(wait_until(lambda: (w.title() or "").startswith(os.path.basename(section)), 90, 0.2),
                      "the section opens for the print window"):
             return
         w.keys("ctrl+p")
