@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "base/system/files.h"
+#include "base/text/text_scan.h"
 #include "base/text/utf8.h"
 
 namespace sf9::doc_lock {
@@ -22,10 +23,8 @@ bool application_name(const std::string& name) {
 // Host names ignore letter case (the name system's rule), in ASCII.
 bool same_computer(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (base::scan::ascii_lower(a[i]) != base::scan::ascii_lower(b[i])) return false;
   return true;
 }
 

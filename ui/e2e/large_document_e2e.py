@@ -9,7 +9,6 @@ teacher's sentence, and writes nothing.
 
 usage: large_document_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                              [--shots <folder>]"""
-import argparse
 import json
 import os
 import subprocess
@@ -19,7 +18,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from window import Window  # noqa: E402
+from window import page_test_window  # noqa: E402
 from e2e_checks import check, wait_until  # noqa: E402
 
 MAX_DOCUMENT_BYTES = 64 << 20
@@ -48,14 +47,7 @@ def read_doc(w, path):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for name in ("--out", "--xwin", "--tool", "--page"):
-        parser.add_argument(name, required=True)
-    parser.add_argument("--shots")
-    args = parser.parse_args()
-    w = Window(args.out, args.xwin, args.tool, args.page, "sf9-large-document-e2e-")
-    shots = args.shots or os.path.join(w.root, "shots")
-    os.makedirs(shots, exist_ok=True)
+    _, w, shots = page_test_window("sf9-large-document-e2e-")
     w.write_config({"recent_files": [], "settings": {"welcomed": True}})
     print("working in", w.root, flush=True)
     big = os.path.join(w.root, "Large.psf9")

@@ -6,7 +6,6 @@ with Enter and does not come back; the file is left as it was.
 
 usage: settings_folder_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                               [--shots <folder>]"""
-import argparse
 import os
 import shutil
 import sys
@@ -15,7 +14,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from window import APP, Window  # noqa: E402
+from window import APP, page_test_window  # noqa: E402
 from e2e_checks import Colours, check, is_splash_blue, png_pixel, wait_until  # noqa: E402
 
 # A point of the page beside where any message shows: the page's light
@@ -28,14 +27,7 @@ def brightness(rgb):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    for name in ("--out", "--xwin", "--tool", "--page"):
-        parser.add_argument(name, required=True)
-    parser.add_argument("--shots")
-    args = parser.parse_args()
-    w = Window(args.out, args.xwin, args.tool, args.page, "sf9-settings-folder-e2e-")
-    shots = args.shots or os.path.join(w.root, "shots")
-    os.makedirs(shots, exist_ok=True)
+    _, w, shots = page_test_window("sf9-settings-folder-e2e-")
     print("working in", w.root, flush=True)
     folder = os.path.dirname(w.config_path)
     if os.path.isdir(folder):

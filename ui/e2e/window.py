@@ -210,10 +210,11 @@ def bare_fonts(folder, packages, rules=()):
 
 def page_test_window(prefix):
     """The window of a page test started with CTest's arguments (--out, --xwin, --tool, --page,
-    --fixtures and an optional --shots), and the folder its pictures go to."""
+    and --fixtures and --shots where the test has them), and the folder its pictures go to."""
     parser = argparse.ArgumentParser()
-    for name in ("--out", "--xwin", "--tool", "--page", "--fixtures"):
+    for name in ("--out", "--xwin", "--tool", "--page"):
         parser.add_argument(name, required=True)
+    parser.add_argument("--fixtures")
     parser.add_argument("--shots")
     args = parser.parse_args()
     w = Window(args.out, args.xwin, args.tool, args.page, prefix)
