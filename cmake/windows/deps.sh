@@ -3,8 +3,7 @@
 # prefix: OpenSSL's libcrypto, expat, PCRE2, libzip and curl from Debian's own
 # source packages, GoogleTest from /usr/src/googletest, nlohmann-json's
 # headers. zlib is Debian's libz-mingw-w64-dev. A finished prefix carries a
-# stamp of this script, its toolchain file and the cross compiler, and is not
-# built again.
+# stamp of what it was built from, and is not built again.
 #
 #   deps.sh <prefix> [jobs]
 #   deps.sh --stamp          prints the stamp a finished prefix would carry
@@ -12,23 +11,13 @@ set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 TOOLCHAIN=$HERE/mingw-w64.cmake
 TRIPLE=x86_64-w64-mingw32
-# The prefix may be shared by several clones (a cache outside the checkout),
-# so the compiler that built it is part of what it was built by.
-WANT=$({ cat "$0" "$TOOLCHAIN"; $TRIPLE-g++ --version 2>/dev/null | head -1; } | sha256sum | cut -c1-16)
-if [ "${1:-}" = --stamp ]; then
-  echo "$WANT"
-  exit 0
-fi
-PREFIX=$(realpath -m "$1")
-JOBS=${2:-4}
-STAMP=$PREFIX/.built-by
+# Built from Debian's source packages (apt-get source).
+SOURCES=(openssl expat pcre2 libzip curl)
+# Copied from the installed packages of /usr/src/googletest and
+# /usr/include/nlohmann.
+COPIED=(googletest nlohmann-json3-dev)
 
-say() { printf '[windows deps] %s\n' "$*"; }
-
-if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$WANT" ]; then
-  say "cached in $PREFIX"
-  exit 0
-fi
+say() { printf '[windows deps] %s\n' "$*" >&2; }
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
@@ -48,17 +37,56 @@ ensure_deb_src() {
   say "adding a deb-src entry for $uri $codename"
   printf 'Types: deb-src\nURIs: %s\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
     "$uri" "$codename" "$codename" | $sudo tee /etc/apt/sources.list.d/sf9-deb-src.sources >/dev/null
-  $sudo apt-get update -qq
+  $sudo apt-get update -qq >&2
 }
+
+# The .dsc file of each source package, as apt-get source would fetch it now
+# (its name carries the version): read from the package lists, no download.
+source_dscs() {
+  apt-get source --print-uris -qq "${SOURCES[@]}" 2>/dev/null | awk '$2 ~ /\.dsc$/ { print $2 }' | sort
+}
+DSCS=$(source_dscs || true)
+if [ "$(grep -c . <<<"$DSCS")" -ne ${#SOURCES[@]} ]; then
+  ensure_deb_src
+  DSCS=$(source_dscs || true)
+  if [ "$(grep -c . <<<"$DSCS")" -ne ${#SOURCES[@]} ]; then
+    say "apt-get source does not find every source package of ${SOURCES[*]}:"
+    apt-get source --print-uris -qq "${SOURCES[@]}" >/dev/null || true
+    exit 1
+  fi
+fi
+COPIED_VERSIONS=$(dpkg-query -W -f='${Package} ${Version}\n' "${COPIED[@]}") ||
+  { say "${COPIED[*]} must be installed"; exit 1; }
+
+# The prefix may be shared by several clones (a cache outside the checkout),
+# so it is named by all it is built from: this script, the toolchain file,
+# the cross compiler, and the Debian versions of what it builds and copies.
+WANT=$({ cat "$0" "$TOOLCHAIN"; $TRIPLE-g++ --version 2>/dev/null | head -1
+  echo "$DSCS"; echo "$COPIED_VERSIONS"; } | sha256sum | cut -c1-16)
+if [ "${1:-}" = --stamp ]; then
+  echo "$WANT"
+  exit 0
+fi
+PREFIX=$(realpath -m "$1")
+JOBS=${2:-4}
+STAMP=$PREFIX/.built-by
+
+if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$WANT" ]; then
+  say "cached in $PREFIX"
+  exit 0
+fi
 
 WORK=$PREFIX.work
 rm -rf "$PREFIX" "$WORK"
 mkdir -p "$PREFIX" "$WORK"
-ensure_deb_src
 
-# The unpacked source folder of a Debian source package, with Debian's patches applied.
+# The unpacked source folder of a Debian source package, with Debian's patches
+# applied: the version the stamp names.
 fetch() {
   (cd "$WORK" && apt-get source -qq "$1" >/dev/null 2>&1) || { say "apt-get source $1 failed"; exit 1; }
+  local dsc
+  dsc=$(grep "^${1}_" <<<"$DSCS")
+  [ -f "$WORK/$dsc" ] || { say "apt-get source $1 fetched another version than $dsc: the package lists changed, run again"; exit 1; }
   find "$WORK" -maxdepth 1 -mindepth 1 -type d -name "$1-[0-9]*" | head -1
 }
 
