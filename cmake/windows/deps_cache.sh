@@ -5,27 +5,86 @@
 #   with_windows_deps <cache> <deps.sh> <jobs> <command> [args...]
 #     runs <command> [args...] <prefix> with the prefix of this stamp, built
 #     first when the cache has none.
+#
+# A run holds a shared lock on <cache>/<stamp>.use from before it looks at
+# its prefix until its command has ended (the file descriptor is in
+# $DEPS_CACHE_USE_FD; a command that leaves a server behind closes it for
+# that server). A prefix of another stamp is removed only when its lock can
+# be taken alone at once: no run is building against it or testing with it.
 
 deps_cache_say() { printf '[dev] %s\n' "$*" >&2; }
 
 with_windows_deps() {
-  local cache=$1 deps=$2 jobs=$3 stamp prefix started=$SECONDS
+  local cache=$1 deps=$2 jobs=$3 build_fd rc=0
   shift 3
+  mkdir -p "$cache" || return 1
+  # Two runs at once (two clones) build it once; the second waits and reuses it.
+  exec {build_fd}>"$cache/.lock" || return 1
+  if flock "$build_fd"; then
+    deps_cache_take "$cache" "$deps" "$jobs" || rc=1
+  else
+    rc=1
+  fi
+  exec {build_fd}>&-
+  [ $rc -eq 0 ] || return 1
+  "$@" "$DEPS_CACHE_PREFIX" || rc=$?
+  exec {DEPS_CACHE_USE_FD}>&-
+  return $rc
+}
+
+# Under the build lock: holds this stamp's prefix, builds it when missing,
+# and removes the prefixes of other stamps that no run holds. Sets
+# DEPS_CACHE_PREFIX.
+deps_cache_take() {
+  local cache=$1 deps=$2 jobs=$3 stamp prefix started=$SECONDS
   stamp=$("$deps" --stamp) || return 1
   prefix=$cache/$stamp
-  mkdir -p "$cache" || return 1
-  (
-    # Two runs at once (two clones) build it once; the second waits and reuses it.
-    flock 9 || exit 1
-    if [ -f "$prefix/.built-by" ] && [ "$(cat "$prefix/.built-by")" = "$stamp" ]; then
-      deps_cache_say "Windows dependencies: reused from $prefix"
-      exit 0
-    fi
-    "$deps" "$prefix" "$jobs" >&2 || exit 1
-    # Prefixes of other stamps are from an older deps.sh: nothing uses them now.
-    find "$cache" -mindepth 1 -maxdepth 1 -type d ! -name "$stamp" ! -name "$stamp.work" \
-      -exec rm -rf {} + || true
+  deps_cache_hold "$cache/$stamp.use" || return 1
+  if [ -f "$prefix/.built-by" ] && [ "$(cat "$prefix/.built-by")" = "$stamp" ]; then
+    deps_cache_say "Windows dependencies: reused from $prefix"
+  elif "$deps" "$prefix" "$jobs" >&2; then
     deps_cache_say "Windows dependencies: built into $prefix in $((SECONDS - started)) s"
-  ) 9>"$cache/.lock" || return 1
-  "$@" "$prefix"
+  else
+    exec {DEPS_CACHE_USE_FD}>&-
+    return 1
+  fi
+  deps_cache_prune "$cache" "$stamp"
+  DEPS_CACHE_PREFIX=$prefix
+}
+
+# A shared lock on <lock file>, in DEPS_CACHE_USE_FD. A run that removed the
+# prefix removed its lock file too, perhaps while this one waited on it: then
+# the lock is on a file nobody else opens, and the new file is taken instead.
+deps_cache_hold() {  # <lock file>
+  while :; do
+    exec {DEPS_CACHE_USE_FD}>>"$1" || return 1
+    if ! flock -s "$DEPS_CACHE_USE_FD"; then
+      exec {DEPS_CACHE_USE_FD}>&-
+      return 1
+    fi
+    [ "$1" -ef "/dev/fd/$DEPS_CACHE_USE_FD" ] && return 0
+    exec {DEPS_CACHE_USE_FD}>&-
+  done
+}
+
+# Prefixes of other stamps (an older deps.sh, older Debian versions, another
+# revision in another clone) go once no run holds them; one still held stays
+# for a later run to remove.
+deps_cache_prune() {  # <cache> <stamp kept>
+  local cache=$1 keep=$2 entry name fd
+  local -A seen=()
+  for entry in "$cache"/*; do
+    [ -e "$entry" ] || continue
+    name=${entry##*/}
+    name=${name%.work}
+    name=${name%.use}
+    [ "$name" != "$keep" ] && [ -z "${seen[$name]:-}" ] || continue
+    seen[$name]=1
+    exec {fd}>>"$cache/$name.use" || continue
+    if flock -xn "$fd" && [ "$cache/$name.use" -ef "/dev/fd/$fd" ]; then
+      rm -rf "${cache:?}/$name" "$cache/$name.work"
+      rm -f "$cache/$name.use"
+    fi
+    exec {fd}>&-
+  done
 }
