@@ -6,50 +6,49 @@
 #     runs <command> [args...] <prefix> with the prefix of this stamp, built
 #     first when the cache has none.
 #
-# A run holds a shared lock on <cache>/<stamp>.use from before it looks at
-# its prefix until its command has ended (the file descriptor is in
-# $DEPS_CACHE_USE_FD; a command that leaves a server behind closes it for
-# that server). A prefix of another stamp is removed only when its lock can
-# be taken alone at once: no run is building against it or testing with it.
+# A run holds a shared lock on <cache>/<stamp>.use from the moment it knows
+# its stamp, through its wait for another run's build, until its command has
+# ended (the file descriptor is in $DEPS_CACHE_USE_FD; a command that leaves a
+# server behind closes it for that server). A prefix of another stamp is
+# removed only when its lock can be taken alone at once: no run is waiting
+# for it, building against it or testing with it.
 
 deps_cache_say() { printf '[dev] %s\n' "$*" >&2; }
 
 with_windows_deps() {
-  local cache=$1 deps=$2 jobs=$3 build_fd rc=0
+  local cache=$1 deps=$2 jobs=$3 stamp build_fd rc=0
   shift 3
   mkdir -p "$cache" || return 1
+  # One at a time: the stamp may add the deb-src entry and update the package lists.
+  stamp=$(flock "$cache/.stamp-lock" "$deps" --stamp) || return 1
+  # Held before waiting for the build lock, so that the run which holds that
+  # lock leaves this prefix in place.
+  deps_cache_hold "$cache/$stamp.use" || return 1
   # Two runs at once (two clones) build it once; the second waits and reuses it.
-  exec {build_fd}>"$cache/.lock" || return 1
-  if flock "$build_fd"; then
-    deps_cache_take "$cache" "$deps" "$jobs" || rc=1
+  if exec {build_fd}>"$cache/.lock"; then
+    flock "$build_fd" && deps_cache_build "$cache" "$deps" "$jobs" "$stamp" || rc=1
+    exec {build_fd}>&-
   else
     rc=1
   fi
-  exec {build_fd}>&-
-  [ $rc -eq 0 ] || return 1
-  "$@" "$DEPS_CACHE_PREFIX" || rc=$?
+  if [ $rc -eq 0 ]; then
+    "$@" "$cache/$stamp" || rc=$?
+  fi
   exec {DEPS_CACHE_USE_FD}>&-
   return $rc
 }
 
-# Under the build lock: holds this stamp's prefix, builds it when missing,
-# and removes the prefixes of other stamps that no run holds. Sets
-# DEPS_CACHE_PREFIX.
-deps_cache_take() {
-  local cache=$1 deps=$2 jobs=$3 stamp prefix started=$SECONDS
-  stamp=$("$deps" --stamp) || return 1
-  prefix=$cache/$stamp
-  deps_cache_hold "$cache/$stamp.use" || return 1
+# Under the build lock: builds the prefix of <stamp> when it is missing, and
+# removes the prefixes of other stamps that no run holds.
+deps_cache_build() {  # <cache> <deps.sh> <jobs> <stamp>
+  local cache=$1 deps=$2 jobs=$3 stamp=$4 prefix=$1/$4 started=$SECONDS
   if [ -f "$prefix/.built-by" ] && [ "$(cat "$prefix/.built-by")" = "$stamp" ]; then
     deps_cache_say "Windows dependencies: reused from $prefix"
-  elif "$deps" "$prefix" "$jobs" >&2; then
-    deps_cache_say "Windows dependencies: built into $prefix in $((SECONDS - started)) s"
   else
-    exec {DEPS_CACHE_USE_FD}>&-
-    return 1
+    "$deps" "$prefix" "$jobs" >&2 || return 1
+    deps_cache_say "Windows dependencies: built into $prefix in $((SECONDS - started)) s"
   fi
   deps_cache_prune "$cache" "$stamp"
-  DEPS_CACHE_PREFIX=$prefix
 }
 
 # A shared lock on <lock file>, in DEPS_CACHE_USE_FD. A run that removed the

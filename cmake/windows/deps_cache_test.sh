@@ -74,12 +74,15 @@ EOF
 done
 export BUILDS=$T/builds
 
-# One run of the Windows step from a clone: the step notes the prefix it got,
-# then (when asked to hold) keeps it until $T/release-<name> exists, and checks
-# that it is still whole when it ends. Its output goes to $T/<name>.out.
+# One run of the Windows step from a clone, on the Debian versions set when
+# it starts: the step notes the prefix it got, then (when asked to hold) keeps
+# it until $T/release-<name> exists, and checks that it is still whole when it
+# ends. Its output goes to $T/<name>.out.
 run_step() {  # <clone> <name> [hold]
   local clone=$T/$1 name=$2 hold=${3:-}
+  cp "$VERSIONS" "$T/$name.versions"
   (
+    export VERSIONS=$T/$name.versions
     . "$clone/deps_cache.sh"
     step() {
       echo "$1" >"$T/$name.prefix"
@@ -93,10 +96,20 @@ run_step() {  # <clone> <name> [hold]
   ) >"$T/$name.out" 2>&1
 }
 
-wait_for() {  # <file>: until it exists, or the run that makes it has ended
+wait_for() {  # <file> <pid>: until it exists, or the run that makes it has ended
   local pid=$2
   while [ ! -e "$1" ]; do
     kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+}
+
+# Until some run holds the prefix <stamp> (the lock beside it cannot be taken
+# alone), for at most a minute.
+wait_held() {  # <cache>/<stamp>
+  local until=$((SECONDS + 60))
+  while flock -xn "$1.use" true; do
+    [ $SECONDS -lt $until ] || return 1
     sleep 0.05
   done
 }
@@ -171,6 +184,30 @@ grep -qxF "[dev] Windows dependencies: reused from $new" "$T/later_run.out" ||
 [ ! -e "$old" ] || fail "the old prefix $old stays after every run using it ended"
 leftover=$(cd "$CACHE" && ls -A | grep -F "$(basename "$old")" || true)
 [ -z "$leftover" ] || fail "the cache keeps $(echo $leftover) of the old prefix"
+
+# --- A run waiting while another stamp's prefix is built keeps its own -------
+new_cache waiting
+set_versions
+run_step one built_before || fail "the first run failed: $(cat "$T/built_before.out")"
+own=$CACHE/$(stamp_of)
+set_versions expat=2.5.0-1+deb12u1
+export HOLD_BUILD=$T/release-build
+rm -f "$HOLD_BUILD"
+run_step two other_stamp & a=$!
+held+=("$a")
+while [ "$(builds)" -lt 2 ]; do sleep 0.05; done
+set_versions
+run_step one waiting & b=$!
+held+=("$b")
+wait_held "$own" || fail "the waiting run does not hold its prefix"
+touch "$HOLD_BUILD"
+wait "$a" || fail "the run of another stamp failed: $(cat "$T/other_stamp.out")"
+wait "$b" || fail "the waiting run failed: $(cat "$T/waiting.out")"
+held=()
+unset HOLD_BUILD
+grep -qxF "[dev] Windows dependencies: reused from $own" "$T/waiting.out" ||
+  fail "the waiting run did not reuse its prefix: $(cat "$T/waiting.out")"
+[ "$(builds)" -eq 2 ] || fail "$(builds) builds where two stamps need two"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failed" >&2
