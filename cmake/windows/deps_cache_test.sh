@@ -9,7 +9,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 T=$(mktemp -d)
 held=()
 cleanup() {
-  touch "$T"/release-* 2>/dev/null || true
+  # Lets every run still waiting (after a failed check) end.
+  touch "$T/release-build" "$T/release-old_run" 2>/dev/null || true
   for pid in "${held[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$T"
 }
