@@ -43,7 +43,7 @@ ensure_deb_src() {
 # The .dsc file of each source package, as apt-get source would fetch it now
 # (its name carries the version): read from the package lists, no download.
 source_dscs() {
-  apt-get source --print-uris -qq "${SOURCES[@]}" 2>/dev/null | awk '$2 ~ /\.dsc$/ { print $2 }' | sort
+  apt-get source --print-uris -qq "${SOURCES[@]}" 2>/dev/null | awk '$2 ~ /\.dsc$/ { print $2 }' | LC_ALL=C sort
 }
 DSCS=$(source_dscs || true)
 if [ "$(grep -c . <<<"$DSCS")" -ne ${#SOURCES[@]} ]; then
