@@ -132,14 +132,15 @@ def print_section(w, folder, section, what):
     if not check(title is not None, "%s: the section opens (%r)" % (what, w.title())):
         return None
     before = w.title()
-    w.keys("ctrl+p")
-    time.sleep(0.8)
+    if not check(w.press("ctrl+p") is not None, "%s: Print shows its question" % what):
+        return None
     w.keys("Return")
     pdf = os.path.join(folder, "print-1.pdf")
     done = wait_until(lambda: written(pdf), 90, 0.3)
     if not check(done, "%s: the print is written to PDF through the window's print operation" % what):
         return None
-    time.sleep(0.5)
+    # A section the Print question changed is marked before its cards are
+    # even asked for: by the time the PDF is whole the title says so.
     check(w.title() == before, "%s: printing leaves the section unchanged (%r, was %r)" % (what, w.title(), before))
     return pdf
 
@@ -156,8 +157,7 @@ def print_window(args, w, section, paper):
         if not check(wait_until(lambda: (w.title() or "").startswith(os.path.basename(section)), 90, 0.2),
                      "the section opens for the print window"):
             return
-        w.keys("ctrl+p")
-        time.sleep(0.8)
+        check(w.press("ctrl+p") is not None, "Print shows its question")
         w.keys("Return")
         title = w.dialog_title(30)
         check(title is not None, "the print window opens (%r)" % title)
@@ -171,10 +171,10 @@ def print_window(args, w, section, paper):
               "the print window is handed no margins at 100%% (%r)" % got)
         if title:
             press_until_gone(lambda *a: w.x(*a).returncode, title, key="Escape", proc=w.proc)
-        # Closed without printing, the page prints again: the first print is over.
-        time.sleep(0.8)
-        w.keys("ctrl+p")
-        time.sleep(0.8)
+        # Closed without printing, the page prints again: the first print is
+        # over once the window has drawn itself again without the print window.
+        w.settle()
+        check(w.press("ctrl+p") is not None, "Print shows its question again")
         w.keys("Return")
         again = w.dialog_title(30)
         check(again is not None, "after the print window is closed, Print opens it again (%r)" % again)
