@@ -198,8 +198,8 @@ def main():
     if args.font_packages:
         w.env["FONTCONFIG_FILE"], fonts = bare_fonts(w.root, args.font_packages.split(","))
         serif = subprocess.run(["fc-match", "serif"], env=w.env, capture_output=True, text=True).stdout.strip()
-        print("only the fonts of %s: %s; serif is %s" % (args.font_packages, ", ".join(sorted(fonts)), serif),
-              flush=True)
+        print("only the fonts of %s: %s; fontconfig's own serif is %s"
+              % (args.font_packages, ", ".join(sorted(fonts)), serif), flush=True)
     started = time.monotonic()
     try:
         for form in args.forms.split(","):
