@@ -2,6 +2,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "logic/gtk/card_fonts.h"
 #include "logic/gtk/gtk_toolkit.h"
 #include "logic/gtk/main_thread.h"
 #include "logic/gtk/page_reply.h"
@@ -99,6 +100,7 @@ void GtkAppWindow::realise(WebKitWebContext* context, const EventLoopOptions& lo
   g_object_unref(content);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(settings, loop.debug ? TRUE : FALSE);
+  name_card_faces(settings);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "print", G_CALLBACK(on_print), this);

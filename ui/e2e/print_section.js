@@ -1,8 +1,10 @@
 "use strict";
 // A section of one card form whose learners each hold what makes a card tall
 // or odd: every grade, a missing term, no grade at all, and the longest names
-// and comments; written as the page keeps a section, with the names in
-// printing order for the test to find on the sheets.
+// and comments, with its learning areas in a family few machines have
+// ("Georgia, serif", as a teacher may pick); written as the page keeps a
+// section, with the names in printing order for the test to find on the
+// sheets.
 // usage: node print_section.js <sample.json> <doc.json> <names.json> [<payload.json>]
 const fs = require("node:fs");
 const documents = require("../page/lib/document");
@@ -14,8 +16,12 @@ const LONG_COMMENT = "Consistently shows initiative, helps classmates understand
   "every project with care; needs more practice in reading comprehension and in explaining answers aloud, " +
   "and is encouraged to read at home every evening with the family.";
 
+const AREAS_FAMILY = "Georgia, serif";
+
 function printSection(sample) {
   const doc = sectionDocument(sample, 4);
+  const parts = documents.child(documents.child(doc.section, "style"), "parts");
+  documents.child(parts, "areas").family = AREAS_FAMILY;
   const [full, missing, none, longest] = doc.learners;
   full.name = "FULLY GRADED, ANA";
   missing.name = "MISSING TERM, BEN";

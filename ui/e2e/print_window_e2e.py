@@ -8,16 +8,18 @@ A test build prints each print into a folder as a PDF, with no print window
 each paper, a section of four learners (every grade, a missing term, no grade,
 the longest name and comments) is printed from the page's Print question:
 exactly two pages per learner, each the paper's size, none blank, in learner
-order, and the section is not marked changed by printing. Then the print
+order, and the section is not marked changed by printing. The section styles
+its learning areas "Georgia, serif", a family few machines have. Then the print
 window itself opens on the page's paper with no margins (the setup the window
 handed over, read back from the operation: SF9_TEST_PRINT_SETUP).
 
 With --font-packages the application sees only the fonts of those Debian
 packages (the fonts our package depends on), through a fontconfig file of the
-test's own with the system's rules and without the package's: a family the
-card asks for and the machine lacks then falls to the widest face of that
-small set ("Georgia, serif" to Liberation Mono), and the cards must still take
-two sheets each; every font the PDFs embed is of that set.
+test's own with the system's rules and without the package's: every font the
+PDFs embed is of that set, and the card's text, all of serif families, prints
+in none of its monospace or sans-serif faces (the window names the package's
+faces for the generic families itself, as a run from the build tree has no
+package rules either). The cards take two sheets each whatever their faces.
 
 usage: print_window_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                            --samples <card_render/testdata> [--forms k10,shs] [--papers a4,letter]
@@ -96,6 +98,10 @@ def check_cards(pdf, what, paper, names, fonts=None):
         # The card's own blackletter face travels inside the card.
         others = sorted(f for f in embedded_fonts(pdf) if f not in fonts and not f.startswith("PirataOne"))
         check(not others, "%s: every font printed is of the bare set (others: %s)" % (what, others))
+        # Every family the card names is a serif one: its own "Times New
+        # Roman" and its areas' "Georgia, serif".
+        unlike = sorted(f for f in embedded_fonts(pdf) if "Mono" in f or "Sans" in f)
+        check(not unlike, "%s: the card's serif text prints in no monospace or sans-serif face (%s)" % (what, unlike))
     pages = pdf_pages(pdf)
     if not check(pages == 2 * len(names), "%s: two pages per learner (%r pages for %d)" % (what, pages, len(names))):
         return
@@ -126,14 +132,15 @@ def print_section(w, folder, section, what):
     if not check(title is not None, "%s: the section opens (%r)" % (what, w.title())):
         return None
     before = w.title()
-    w.keys("ctrl+p")
-    time.sleep(0.8)
+    if not check(w.press("ctrl+p") is not None, "%s: Print shows its question" % what):
+        return None
     w.keys("Return")
     pdf = os.path.join(folder, "print-1.pdf")
     done = wait_until(lambda: written(pdf), 90, 0.3)
     if not check(done, "%s: the print is written to PDF through the window's print operation" % what):
         return None
-    time.sleep(0.5)
+    # A section the Print question changed is marked before its cards are
+    # even asked for: by the time the PDF is whole the title says so.
     check(w.title() == before, "%s: printing leaves the section unchanged (%r, was %r)" % (what, w.title(), before))
     return pdf
 
@@ -150,8 +157,7 @@ def print_window(args, w, section, paper):
         if not check(wait_until(lambda: (w.title() or "").startswith(os.path.basename(section)), 90, 0.2),
                      "the section opens for the print window"):
             return
-        w.keys("ctrl+p")
-        time.sleep(0.8)
+        check(w.press("ctrl+p") is not None, "Print shows its question")
         w.keys("Return")
         title = w.dialog_title(30)
         check(title is not None, "the print window opens (%r)" % title)
@@ -165,10 +171,10 @@ def print_window(args, w, section, paper):
               "the print window is handed no margins at 100%% (%r)" % got)
         if title:
             press_until_gone(lambda *a: w.x(*a).returncode, title, key="Escape", proc=w.proc)
-        # Closed without printing, the page prints again: the first print is over.
-        time.sleep(0.8)
-        w.keys("ctrl+p")
-        time.sleep(0.8)
+        # Closed without printing, the page prints again: the first print is
+        # over once the window has drawn itself again without the print window.
+        w.settle()
+        check(w.press("ctrl+p") is not None, "Print shows its question again")
         w.keys("Return")
         again = w.dialog_title(30)
         check(again is not None, "after the print window is closed, Print opens it again (%r)" % again)
@@ -192,8 +198,8 @@ def main():
     if args.font_packages:
         w.env["FONTCONFIG_FILE"], fonts = bare_fonts(w.root, args.font_packages.split(","))
         serif = subprocess.run(["fc-match", "serif"], env=w.env, capture_output=True, text=True).stdout.strip()
-        print("only the fonts of %s: %s; serif is %s" % (args.font_packages, ", ".join(sorted(fonts)), serif),
-              flush=True)
+        print("only the fonts of %s: %s; fontconfig's own serif is %s"
+              % (args.font_packages, ", ".join(sorted(fonts)), serif), flush=True)
     started = time.monotonic()
     try:
         for form in args.forms.split(","):

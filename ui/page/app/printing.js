@@ -19,44 +19,24 @@ function applyPaper(name) {
 }
 
 // The print engine's CSS pixels to the inch of the sheet, where the window
-// says so (WebKitGTK does not honour the page's @page size and has its own).
+// says so (WebKitGTK does not honour the page's @page size and has its own);
+// undefined elsewhere, which the fit rule takes as CSS's own.
 function printPxPerInch() {
   var layout = window.sf9 && window.sf9.printLayout;
-  return layout && layout.pxPerInch > 0 ? layout.pxPerInch : paper.CSS_PX_PER_INCH;
+  return layout ? layout.pxPerInch : undefined;
 }
 
-// The sheet as the print engine lays it out, in its pixels: WebKitGTK takes
-// the paper's size in points at 1.25 px a point and drops the part of a pixel.
-function printSheet(name) {
-  var p = paper.PAPERS[paper.paperOf(name)];
-  var px = printPxPerInch();
-  return {px: px, w: Math.floor(p.w / 25.4 * px + 1e-6), h: Math.floor(p.h / 25.4 * px + 1e-6)};
-}
-
-var KINDS = ["one", "two"];
-// The smallest a page gets, as a share of its natural size: beyond it the
-// type would no longer read.
-var SMALLEST = 0.5;
+// Measuring is laid out at most this many times; the zooms of the last round
+// print.
 var MOST_TRIES = 8;
-
-function zoomOf(k) {
-  return Math.floor(k * 10000) / 10000;
-}
 
 // The rules under which the cards are measured: the print container as wide
 // as the engine's sheet and every page at the zoom it would print at.
 function measuringRules(name, sheet, zoom) {
   return [paper.pageRule(name), "body.pvl-measuring #printAll { width: " + sheet.w + "px; }"].concat(
-    KINDS.map(function (which) {
+    paper.KINDS.map(function (which) {
       return "body.pvl-measuring #printAll .sf9-page--" + which + " { zoom: " + zoom[which] + "; }";
     })).join("\n");
-}
-
-function printRules(name, zoom) {
-  var zoomed = KINDS.filter(function (which) { return zoom[which] !== 1; });
-  return [paper.pageRule(name)].concat(zoomed.map(function (which) {
-    return "@media print { .sf9-page--" + which + " { zoom: " + zoom[which] + "; } }";
-  })).join("\n");
 }
 
 function fontsReady() {
@@ -88,19 +68,15 @@ function measure(box, sheet) {
 
 // Lays the cards out as the engine prints them: the print container as wide as
 // its sheet, each page at the sheet's width with no minimum height and at the
-// zoom it prints at (the zoom that undoes the engine's own scale, to start
-// with), in the faces it prints in. Every page kind that comes out taller than
-// its sheet (with a little room) shrinks by the zoom its tallest page needs and
-// is laid out again: under a zoom, rows, lines and rules take whole pixels of
-// the engine, so a page does not shrink in proportion. Then writes the page's
-// print rules with those zooms, so every card of a set looks alike and each
-// page stays on its own sheet. Answers the heights last measured.
+// zoom it prints at, in the faces it prints in; measures them and lays them
+// out again at the zooms the fit rule (lib/paper.js) answers, until every
+// page kind fits. Then writes the page's print rules with those zooms.
+// Answers the heights last measured.
 function fit(name) {
   var box = dom.$("printAll");
   var fitStyle = dom.$("pvl-fit");
-  var sheet = printSheet(name);
-  var natural = zoomOf(paper.engineZoom(sheet.px));
-  var zoom = {one: natural, two: natural};
+  var sheet = paper.printSheet(name, printPxPerInch());
+  var zoom = paper.startZoom(sheet);
   var tries = 0;
   document.body.classList.add("pvl-measuring");
   // The faces are asked for by laying out the first card alone: the cards of
@@ -113,28 +89,19 @@ function fit(name) {
     return settled(box).then(function () {
       fills.fitFills(box);
       var heights = measure(box, sheet);
-      var again = false;
+      var step = paper.nextZoom(sheet, name, zoom, heights);
+      zoom = step.zoom;
       tries += 1;
-      KINDS.forEach(function (which) {
-        var tallest = Math.max.apply(null, [0].concat(heights[which]));
-        // paper.fitZoom takes a height in CSS pixels of 1/96 in.
-        var share = paper.fitZoom(tallest * paper.CSS_PX_PER_INCH / sheet.px, name, 0.01);
-        var smaller = Math.max(zoomOf(zoom[which] * share), zoomOf(natural * SMALLEST));
-        if (share < 1 && smaller < zoom[which]) {
-          zoom[which] = smaller;
-          again = true;
-        }
-      });
-      return again && tries < MOST_TRIES ? round() : heights;
+      return step.again && tries < MOST_TRIES ? round() : heights;
     });
   }
   return settled(box).then(round).then(function (heights) {
     document.body.classList.remove("pvl-measuring");
-    fitStyle.textContent = printRules(name, zoom);
+    fitStyle.textContent = paper.printRules(name, zoom);
     return heights;
   }, function (e) {
     document.body.classList.remove("pvl-measuring");
-    fitStyle.textContent = printRules(name, zoom);
+    fitStyle.textContent = paper.printRules(name, zoom);
     throw e;
   });
 }

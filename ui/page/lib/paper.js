@@ -34,14 +34,32 @@ function pageRule(name) {
   return "@page { size: " + p.w + "mm " + p.h + "mm; margin: 0 }";
 }
 
-// The zoom that makes a page of `heightPx` (as laid out at the sheet's width)
-// fit the sheet: 1 when it fits already, never below `floor`.
-function fitZoom(heightPx, name, floor) {
-  var sheet = PAPERS[paperOf(name)].h - SAFETY_MM;
-  var height = heightPx * MM_PER_PX;
-  if (!(height > sheet)) return 1;
-  var k = Math.floor((sheet / height) * 1000) / 1000;
-  return Math.max(k, floor || 0.8);
+// The print engine's sheet in its own pixels: WebKitGTK takes the paper's size
+// in points at 1.25 px a point (90 px to the inch, as the window says) and
+// drops the part of a pixel. `pxPerInch` is the engine's number, CSS's 96
+// where it honours the page's own @page size.
+function printSheet(name, pxPerInch) {
+  var p = PAPERS[paperOf(name)];
+  var px = Number(pxPerInch) > 0 ? Number(pxPerInch) : CSS_PX_PER_INCH;
+  return {px: px, w: Math.floor(p.w / 25.4 * px + 1e-6), h: Math.floor(p.h / 25.4 * px + 1e-6)};
+}
+
+// Page kinds of a card: the first sheet and the second, each with its zoom.
+var KINDS = ["one", "two"];
+// The smallest a page gets, as a share of its natural size: beyond it the
+// type would no longer read.
+var SMALLEST = 0.5;
+
+function zoomOf(k) {
+  return Math.floor(k * 10000) / 10000;
+}
+
+// The share of its size that makes a page `heightMm` tall fit its sheet with
+// the room kept free: 1 when it fits already.
+function fitShare(heightMm, name) {
+  var room = PAPERS[paperOf(name)].h - SAFETY_MM;
+  if (!(heightMm > room)) return 1;
+  return Math.floor((room / heightMm) * 1000) / 1000;
 }
 
 // The zoom that undoes the print engine's own scale: 1 where it lays the
@@ -52,23 +70,50 @@ function engineZoom(pxPerInch) {
   return px / CSS_PX_PER_INCH;
 }
 
-// The print rules of the page for one set of measured cards (heights in CSS
-// pixels of 1/96 in, laid out at the sheet's width): each page kind shrinks by
-// the zoom its tallest page needs, so every card of a set looks alike and each
-// page stays on its own sheet; `pxPerInch` is the print engine's own scale.
-function fitRules(heights, name, pxPerInch) {
-  var rules = [pageRule(name)];
-  var engine = engineZoom(pxPerInch);
-  ["one", "two"].forEach(function (which) {
-    var tallest = Math.max.apply(null, [0].concat(heights[which] || []));
-    var k = Math.floor(fitZoom(tallest, name) * engine * 10000) / 10000;
-    if (k < 1) rules.push("@media print { .sf9-page--" + which + " { zoom: " + k + "; } }");
+// The zoom of each page kind before anything is measured: the one that undoes
+// the engine's own scale, so a page prints at its natural size.
+function startZoom(sheet) {
+  var natural = zoomOf(engineZoom(sheet.px));
+  return {one: natural, two: natural};
+}
+
+// One step of the fit, from the heights of the pages (in the engine's pixels,
+// laid out at the sheet's width) measured at `zoom`: each page kind whose
+// tallest page is taller than its sheet (less the room) shrinks by the share
+// that page needs, never below half its natural size. Under a zoom, rows,
+// lines and rules take whole pixels of the engine, so a page does not shrink
+// in proportion: the caller lays the cards out again at the zooms answered
+// while `again` says one shrank. One zoom a kind keeps every card of a set
+// alike and each page on its own sheet.
+function nextZoom(sheet, name, zoom, heights) {
+  var floor = zoomOf(startZoom(sheet).one * SMALLEST);
+  var next = {};
+  var again = false;
+  KINDS.forEach(function (which) {
+    var tallest = Math.max.apply(null, [0].concat((heights && heights[which]) || []));
+    var share = fitShare(tallest * 25.4 / sheet.px, name);
+    var smaller = Math.max(zoomOf(zoom[which] * share), floor);
+    next[which] = zoom[which];
+    if (share < 1 && smaller < zoom[which]) {
+      next[which] = smaller;
+      again = true;
+    }
   });
-  return rules.join("\n");
+  return {zoom: next, again: again};
+}
+
+// The page's print rules: its paper with no margins, and each page kind's
+// zoom where it is not 1.
+function printRules(name, zoom) {
+  var zoomed = KINDS.filter(function (which) { return zoom[which] !== 1; });
+  return [pageRule(name)].concat(zoomed.map(function (which) {
+    return "@media print { .sf9-page--" + which + " { zoom: " + zoom[which] + "; } }";
+  })).join("\n");
 }
 
 module.exports = {
   PAPERS: PAPERS, PAPER_ORDER: PAPER_ORDER, DEFAULT_PAPER: DEFAULT_PAPER, MM_PER_PX: MM_PER_PX,
-  CSS_PX_PER_INCH: CSS_PX_PER_INCH, paperOf: paperOf, paperAttribute: paperAttribute, pageRule: pageRule,
-  fitZoom: fitZoom, engineZoom: engineZoom, fitRules: fitRules,
+  CSS_PX_PER_INCH: CSS_PX_PER_INCH, KINDS: KINDS, paperOf: paperOf, paperAttribute: paperAttribute,
+  pageRule: pageRule, printSheet: printSheet, fitShare: fitShare, engineZoom: engineZoom, startZoom: startZoom,
+  nextZoom: nextZoom, printRules: printRules,
 };

@@ -3,6 +3,9 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const paper = require("../lib/paper");
 
+// WebKitGTK's pixels to the inch of the sheet, as the window tells the page.
+const ENGINE_PX = 90;
+
 test("paper names and page rules", () => {
   assert.equal(paper.paperOf("nonsense"), "folio");
   assert.equal(paper.paperAttribute("a4"), "a4", "A4 is named, so the window finds it on the page");
@@ -12,34 +15,84 @@ test("paper names and page rules", () => {
   assert.equal(paper.pageRule(undefined), "@page { size: 215.9mm 330.2mm; margin: 0 }");
 });
 
-test("a page shrinks only when it is taller than its sheet", () => {
-  const mm = (x) => x / paper.MM_PER_PX;
-  assert.equal(paper.fitZoom(mm(270), "letter"), 1);
-  const k = paper.fitZoom(mm(290), "letter");
-  assert.ok(k < 1 && k * 290 <= 279.4 - 3, "shrunk to fit with room to spare: " + k);
-  assert.equal(paper.fitZoom(mm(600), "letter"), 0.8, "never below the floor");
-  assert.equal(paper.fitZoom(mm(320), "folio"), 1);
+test("the sheet in the engine's whole pixels, and the zoom that undoes the engine's scale", () => {
+  for (const [name, px, w, h, start] of [
+    ["letter", ENGINE_PX, 765, 990, 0.9375],
+    ["a4", ENGINE_PX, 744, 1052, 0.9375],
+    ["folio", ENGINE_PX, 765, 1170, 0.9375],
+    ["letter", 96, 816, 1056, 1],
+    // A window that says nothing (or nonsense) lays out at CSS's own 96.
+    ["letter", undefined, 816, 1056, 1],
+    ["letter", 0, 816, 1056, 1],
+  ]) {
+    const sheet = paper.printSheet(name, px);
+    assert.deepEqual([sheet.w, sheet.h], [w, h], name + " at " + px);
+    assert.deepEqual(paper.startZoom(sheet), {one: start, two: start}, name + " at " + px);
+  }
 });
 
-test("fit rules: one zoom per page kind, from its tallest page", () => {
-  const mm = (x) => x / paper.MM_PER_PX;
-  const rules = paper.fitRules({one: [mm(280), mm(290)], two: [mm(250)]}, "letter");
-  assert.match(rules, /@page \{ size: 215.9mm 279.4mm; margin: 0 \}/);
-  assert.match(rules, /\.sf9-page--one \{ zoom: 0\.95\d*; \}/);
-  assert.doesNotMatch(rules, /sf9-page--two/);
+test("a page shrinks only when it is taller than its sheet less the room", () => {
+  assert.equal(paper.fitShare(270, "letter"), 1);
+  assert.equal(paper.fitShare(279.4 - 3, "letter"), 1);
+  const k = paper.fitShare(290, "letter");
+  assert.ok(k < 1 && k * 290 <= 279.4 - 3 && k * 290 > 279.4 - 4, "shrunk to fit with room to spare: " + k);
+  assert.equal(paper.fitShare(320, "folio"), 1);
+  assert.equal(paper.fitShare(NaN, "letter"), 1, "a page that cannot be measured is left alone");
 });
 
-test("fit rules undo WebKitGTK's own print scale and still fit the sheet", () => {
-  const mm = (x) => x / paper.MM_PER_PX;
-  // The engine lays the print out at 90 px to the inch: every page shrinks by
-  // 90/96, a page that fits already by that alone, a tall one by both.
-  const rules = paper.fitRules({one: [mm(250)], two: [mm(300)]}, "letter", 90);
-  const zoom = (which) => Number(new RegExp("sf9-page--" + which + " \\{ zoom: ([0-9.]+);").exec(rules)[1]);
-  assert.equal(zoom("one"), 0.9375);
-  const printedMm = (heightMm, z) => heightMm * z * 96 / 90;
-  assert.ok(printedMm(300, zoom("two")) <= 279.4 - 3, "the tall page fits the sheet as printed: " + zoom("two"));
-  assert.ok(printedMm(300, zoom("two")) > 279.4 - 4, "and is not shrunk more than it needs");
-  assert.equal(paper.fitRules({one: [mm(250)], two: [mm(250)]}, "letter", 96), paper.pageRule("letter"));
-  assert.equal(paper.engineZoom(undefined), 1);
-  assert.equal(paper.engineZoom(0), 1);
+// A card page as the engine lays it out: `mm` tall at its natural size, of
+// which `fixedPx` engine pixels (rules and rounded rows) do not shrink under
+// a zoom. Answers its height in the engine's pixels at zoom `z`.
+function pageAt(mm, fixedPx) {
+  return (z) => (mm - fixedPx * 25.4 / ENGINE_PX) / 25.4 * 96 * z + fixedPx;
+}
+
+// The fit as the page runs it: measure every page at the zooms, step, again.
+function fitted(name, pages) {
+  const sheet = paper.printSheet(name, ENGINE_PX);
+  let zoom = paper.startZoom(sheet);
+  let rounds = 0;
+  for (;;) {
+    const heights = {one: pages.one.map((h) => h(zoom.one)), two: pages.two.map((h) => h(zoom.two))};
+    const step = paper.nextZoom(sheet, name, zoom, heights);
+    zoom = step.zoom;
+    rounds += 1;
+    if (!step.again || rounds === 8) return {zoom, heights, rounds, sheet};
+  }
+}
+
+const printedMm = (px) => px * 25.4 / ENGINE_PX;
+
+test("each page kind takes the zoom its tallest page needs, and prints within its sheet", () => {
+  const {zoom, sheet} = fitted("letter", {one: [pageAt(250, 0), pageAt(300, 0)], two: [pageAt(250, 0)]});
+  assert.equal(zoom.two, 0.9375, "a kind that fits prints at its natural size");
+  assert.ok(zoom.one < 0.9375, "the tall page's kind shrinks: " + zoom.one);
+  const tallest = printedMm(pageAt(300, 0)(zoom.one));
+  assert.ok(tallest <= 279.4 - 3, "the tallest page fits the sheet as printed: " + tallest);
+  assert.ok(tallest > 279.4 - 4, "and is not shrunk more than it needs: " + tallest);
+  assert.equal(paper.printRules("letter", zoom),
+               paper.pageRule("letter") + "\n@media print { .sf9-page--one { zoom: " + zoom.one + "; } }\n" +
+               "@media print { .sf9-page--two { zoom: 0.9375; } }");
+  assert.equal(sheet.px, ENGINE_PX);
+});
+
+test("a page that does not shrink in proportion is measured again until it fits", () => {
+  // Rows and rules in whole pixels: the first step alone leaves it too tall.
+  const page = pageAt(330, 120);
+  const {zoom, rounds} = fitted("letter", {one: [page], two: []});
+  assert.ok(rounds > 2, "laid out more than once: " + rounds);
+  assert.ok(printedMm(page(zoom.one)) <= 279.4 - 3, "it fits at last: " + printedMm(page(zoom.one)));
+});
+
+test("no page shrinks below half its natural size", () => {
+  const {zoom} = fitted("a4", {one: [pageAt(2000, 0)], two: [pageAt(600, 0)]});
+  assert.deepEqual(zoom, {one: 0.4687, two: 0.4687});
+  const step = paper.nextZoom(paper.printSheet("a4", ENGINE_PX), "a4", zoom, {one: [99999], two: []});
+  assert.equal(step.again, false, "at the floor, a page too tall is left there");
+});
+
+test("print rules name only the kinds that are zoomed", () => {
+  assert.equal(paper.printRules("legal", {one: 1, two: 1}), paper.pageRule("legal"));
+  assert.equal(paper.printRules("legal", {one: 1, two: 0.8}),
+               paper.pageRule("legal") + "\n@media print { .sf9-page--two { zoom: 0.8; } }");
 });
