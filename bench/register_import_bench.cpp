@@ -11,8 +11,8 @@
 #include <string>
 
 #include "base/testing/test_folder.h"
-#include "register_import/blank_registers.h"
-#include "register_import/long_text_registers.h"
+#include "register_import/blank_registers_test_files.h"
+#include "register_import/long_text_registers_test_files.h"
 #include "register_import/register_import.h"
 
 namespace {

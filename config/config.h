@@ -27,6 +27,9 @@ SF9_EXPORT extern const char* const GITHUB_REPO;      // "parvela-sf9-releases"
 // its path; a folder that cannot be made throws std::filesystem::filesystem_error.
 SF9_EXPORT std::string config_dir();
 SF9_EXPORT std::string config_path();
+// The settings file's path in the settings folder `folder`, made or not
+// (config_path is this of config_dir).
+SF9_EXPORT std::string config_path_in(const std::string& folder);
 
 // The settings folder as the application starts with it: made when missing,
 // or, when it cannot be made or is not a folder, its path and a sentence for

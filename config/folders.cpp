@@ -75,7 +75,9 @@ SettingsFolder settings_folder() {
   }
 }
 
-std::string config_path() { return (fs::path(config_dir()) / "config.json").string(); }
+std::string config_path_in(const std::string& folder) { return (fs::path(folder) / "config.json").string(); }
+
+std::string config_path() { return config_path_in(config_dir()); }
 
 std::string app_data_dir() {
   const char* local = std::getenv("LOCALAPPDATA");

@@ -2,6 +2,7 @@
 // whose owner is gone, or that cannot be read, is deleted and taken over.
 #include <chrono>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include "base/system/files.h"
@@ -54,7 +55,7 @@ std::string refusal_elsewhere(const std::string& document, const std::string& lo
 }
 
 LockResult answer(LockStatus status, std::optional<std::string> message = std::nullopt) {
-  return LockResult{status, std::move(message)};
+  return LockResult{status, std::move(message), {}};
 }
 
 void log_unreadable(const std::string& shown, const std::string& error) {
@@ -68,9 +69,9 @@ LockResult created(const std::string& document, const std::string& lock_path, co
   return answer(LockStatus::Ok);
 }
 
-LockResult failed(const std::string& shown, const std::string& error) {
-  log_line(Level::Error, "acquire(" + shown + "): could not write lock" + kDash + error);
-  return answer(LockStatus::Error, error);
+LockResult failed(const std::string& shown, const LockFileFailure& failure) {
+  log_line(Level::Error, "acquire(" + shown + "): could not write lock" + kDash + failure.message);
+  return LockResult{LockStatus::Error, failure.message, failure.code};
 }
 
 // The verdict on a lock file's bytes, or nothing when the lock is stale or
@@ -110,8 +111,10 @@ LockResult acquire(const std::string& filepath) {
   std::string document;
   try {
     document = normalise(filepath);
+  } catch (const std::system_error& e) {
+    return failed(base::py_repr(filepath), {e.code(), e.what()});
   } catch (const std::exception& e) {
-    return failed(base::py_repr(filepath), e.what());
+    return failed(base::py_repr(filepath), {{}, e.what()});
   }
   const std::string lock_path = _lock_path(document);
   const std::string shown = base::py_repr(document);
@@ -146,16 +149,16 @@ LockResult acquire(const std::string& filepath) {
       if (!examined->remove()) {
         // It cannot be deleted (a folder that allows writing files but not
         // removing them): write over it while it is still guarded.
-        if (auto error = examined->overwrite(content)) return failed(shown, *error);
+        if (auto failure = examined->overwrite(content)) return failed(shown, *failure);
         return created(document, lock_path, shown);
       }
     }
     const CreateResult made = create_lock_file(lock_path, content);
     if (made.outcome == CreateResult::Taken) continue;  // another process was first: judge its lock
-    if (made.outcome == CreateResult::Failed) return failed(shown, made.error);
+    if (made.outcome == CreateResult::Failed) return failed(shown, made.failure);
     return created(document, lock_path, shown);
   }
-  return failed(shown, "the lock file " + base::py_repr(lock_path) + " kept changing while it was taken");
+  return failed(shown, {{}, "the lock file " + base::py_repr(lock_path) + " kept changing while it was taken"});
 }
 
 }  // namespace sf9::doc_lock

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "base/export.h"
 
@@ -19,6 +20,10 @@ SF9_EXPORT std::string_view status_text(LockStatus status);
 struct LockResult {
   LockStatus status = LockStatus::Error;
   std::optional<std::string> message;  // none for Ok
+  // For Error: the system's error that stopped the write, so that a caller
+  // can tell the teacher what it means without reading the message; empty
+  // when the failure was not the system's (a lock file that kept changing).
+  std::error_code error;
 };
 
 // Takes the lock of the document at `filepath` (any form of the path). Never
@@ -26,7 +31,11 @@ struct LockResult {
 SF9_EXPORT LockResult acquire(const std::string& filepath);
 SF9_EXPORT void release(const std::string& filepath);
 SF9_EXPORT void release_all();
-// "PID <n>" when the document's lock file names a running process.
+// Who holds the document's lock, or nothing when no one does (no lock file,
+// an owner that is gone, an unreadable file): "PID <n>" for a running process
+// of this computer, "PID <n> on <computer>" for another computer's lock, and
+// "another user (the lock file may not be read)" for a lock file that this
+// user may not read.
 SF9_EXPORT std::optional<std::string> who_has(const std::string& filepath);
 
 }  // namespace sf9::doc_lock

@@ -6,8 +6,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace sf9::doc_lock {
+
+// A failure of the system met on a lock file: its code, and its message as
+// the log and a refused lock word it ("[Errno 13] Permission denied: '...'").
+struct LockFileFailure {
+  std::error_code code;
+  std::string message;
+};
 
 // What a path names; a link is not followed.
 enum class PathKind { Missing, RegularFile, Link, Other };
@@ -37,8 +45,8 @@ class ExaminedLock {
   // Deletes the examined file; false when the system refused.
   bool remove();
   // Writes `bytes` over the examined file in place (when it cannot be
-  // deleted); the system's message on failure.
-  std::optional<std::string> overwrite(std::string_view bytes);
+  // deleted); the system's failure, if any.
+  std::optional<LockFileFailure> overwrite(std::string_view bytes);
 
   struct State;
 
@@ -52,7 +60,7 @@ class ExaminedLock {
 // allows (a reader never sees it empty).
 struct CreateResult {
   enum Outcome { Created, Taken, Failed } outcome;
-  std::string error;  // the system's message, for Failed
+  LockFileFailure failure;  // for Failed
 };
 CreateResult create_lock_file(const std::string& path, std::string_view bytes);
 

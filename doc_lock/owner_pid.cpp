@@ -106,14 +106,12 @@ std::string lock_content(std::int64_t pid, const std::optional<std::string>& hos
 }
 
 std::string shown_computer(const std::string& host) {
-  constexpr std::size_t kMost = 64;
-  std::u32string shown;
+  std::string shown;
   for (const char32_t c : base::decode_utf8(host)) {
     if (c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0x2028 && c <= 0x2029)) continue;
-    shown += c;
+    base::append_utf8(shown, c);
   }
-  if (shown.size() > kMost) shown = shown.substr(0, kMost) + U"\u2026";
-  return base::encode_utf8(shown);
+  return base::shortened_to(shown, 64);
 }
 
 }  // namespace sf9::doc_lock

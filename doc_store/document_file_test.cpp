@@ -12,12 +12,14 @@
 #include "base/testing/test_folder.h"
 #include "doc_store/doc_store.h"
 #include "doc_store/document_file.h"
+#include "doc_store/large_section_test_text.h"
 
 extern "C" int sf9_probe_read(const char* path, char* message, std::size_t size);
 
 namespace sf9::doc_store {
 namespace {
 namespace fs = std::filesystem;
+using testing::large_section;
 
 class DocumentFileTest : public ::testing::Test {
  protected:
@@ -122,15 +124,6 @@ TEST_F(DocumentFileTest, AFailureBeforeTheRenameKeepsTheOldDocument) {
   EXPECT_EQ(read_document(doc), "old");
 }
 
-// A section of `bytes` bytes whose size is all in one picture, as a school
-// logo too large makes it.
-std::string section_with_logo(std::size_t bytes) {
-  std::string text = R"({"parvela_sf9": {"version": 1}, "section": {"school": {"logo_school": "data:image/png;base64,)";
-  const std::string end = R"("}}, "learners": []})";
-  text.append(bytes - text.size() - end.size(), 'A');
-  return text + end;
-}
-
 // The largest text whose file is within the bound (the size formula is
 // checked against the codec's files below).
 std::size_t largest_text_within_bound() {
@@ -146,7 +139,7 @@ std::size_t largest_text_within_bound() {
 TEST_F(DocumentFileTest, ASaveThatCouldNotBeReopenedWritesNothing) {
   const std::string doc = path("7-Rizal.psf9");
   const std::size_t largest = largest_text_within_bound();
-  const std::string within = section_with_logo(largest);
+  const std::string within = large_section(largest);
   for (const std::size_t n : {0, 1, 15, 16, 17, 1000, 4096})
     EXPECT_EQ(encrypt_document(std::string(n, 'x')).size(), native_file_size(n)) << n;
   write_document(doc, within);
@@ -157,7 +150,7 @@ TEST_F(DocumentFileTest, ASaveThatCouldNotBeReopenedWritesNothing) {
 
   for (const std::size_t size : {largest + 1, std::size_t{49} << 20}) {
     try {
-      write_document(doc, section_with_logo(size));
+      write_document(doc, large_section(size));
       ADD_FAILURE() << size << " bytes were saved";
     } catch (const DocumentTooLarge& e) {
       const std::string sentence = e.what();
@@ -169,7 +162,7 @@ TEST_F(DocumentFileTest, ASaveThatCouldNotBeReopenedWritesNothing) {
     EXPECT_FALSE(fs::exists(doc + ".part")) << size;
   }
   const std::string fresh = path("new.psf9");
-  EXPECT_THROW(write_document(fresh, section_with_logo(std::size_t{49} << 20)), DocumentError);
+  EXPECT_THROW(write_document(fresh, large_section(std::size_t{49} << 20)), DocumentError);
   EXPECT_FALSE(fs::exists(fresh));
   EXPECT_FALSE(fs::exists(fresh + ".part"));
 }

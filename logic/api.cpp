@@ -1,6 +1,5 @@
 #include "logic/api.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 #include "base/system/log.h"
@@ -15,7 +14,7 @@ Api::Api(Toolkit& toolkit, const CoreResources& resources, ProcessHooks hooks)
   // settings, and the page tells the teacher why they are not kept.
   config::SettingsFolder folder = config::settings_folder();
   config_dir_ = folder.path;
-  config_path_ = (std::filesystem::path(folder.path) / "config.json").string();
+  config_path_ = config::config_path_in(folder.path);
   settings_problem_ = std::move(folder.problem);
   if (settings_problem_) {
     base::log::Logger("sf9").warning("the settings cannot be kept: " + *settings_problem_);

@@ -32,20 +32,6 @@
 
 namespace sf9::logic {
 
-// An open stopped by a lock file that could not be written. The lock's own
-// words ("[Errno 28] No space left on device: '...lock'") are in the log
-// already; the teacher is told what happened and, where the system said why,
-// what to do. A folder in the lock's place is not the teacher's choice of
-// file, so its sentence is not used.
-std::string lock_failure_sentence(const std::string& lock_message) {
-  std::optional<std::string> why;
-  if (const auto code = base::os_error_in_text(lock_message); code && *code != std::errc::is_a_directory)
-    why = base::os_failure_sentence(*code);
-  return "The section was not opened: the lock file beside it, which keeps two windows from changing one section, "
-         "could not be written. " +
-         why.value_or("Check that folder, then try again.");
-}
-
 namespace {
 
 using doc_lock::LockResult;
@@ -145,7 +131,7 @@ std::optional<Json> with_moved_lock(Api& api, const std::string& path, LockFailu
   const LockMove move = take_new_lock(api, path);
   if (move.lock.status == LockStatus::Locked) return status_answer("locked", move.lock.message.value_or(""));
   if (move.lock.status == LockStatus::Error && on_failure == LockFailure::Refuses)
-    return status_answer("error", lock_failure_sentence(move.lock.message.value_or("")));
+    return status_answer("error", lock_failure_sentence(move.lock.error));
   try {
     work();
   } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <system_error>
 
 #include "base/system/failure_trace.h"
 #include "base/system/os_failure.h"
@@ -12,7 +13,8 @@ using base::failure_trace;
 using base::teacher_text;
 
 // What the teacher is told when an open stops because the document's lock
-// file could not be written; `lock_message` is the lock's own text.
-std::string lock_failure_sentence(const std::string& lock_message);
+// file could not be written; `lock_error` is the system's error that the
+// refused lock carries (empty when it was not the system's).
+std::string lock_failure_sentence(const std::error_code& lock_error);
 
 }  // namespace sf9::logic

@@ -9,6 +9,7 @@
 
 #include "base/text/pytext.h"
 #include "doc_store/doc_store.h"
+#include "doc_store/large_section_test_text.h"
 #include "logic/docs_fixture.h"
 #include "logic/failure_text.h"
 #include "logic/process_hooks.h"
@@ -22,18 +23,10 @@ namespace fs = std::filesystem;
 
 const char* const DOC_A = R"({"parvela_sf9": {"version": 1}, "section": {}})";
 
-// A section whose school logo makes it `bytes` long.
-std::string section_with_logo(std::size_t bytes) {
-  std::string text = R"({"parvela_sf9": {"version": 1}, "section": {"school": {"logo_school": "data:image/png;base64,)";
-  const std::string end = R"("}}, "learners": []})";
-  text.append(bytes - text.size() - end.size(), 'A');
-  return text + end;
-}
-
 TEST_F(DocsFixture, ASectionTooLargeToOpenAgainIsNotSaved) {
   ASSERT_EQ(api().save_data_to_path(DOC_A, path("A.psf9"), nullptr)["status"], "success");
   const std::string kept = read_bytes(doc("A.psf9"));
-  const std::string large = section_with_logo(std::size_t{49} << 20);
+  const std::string large = doc_store::testing::large_section(std::size_t{49} << 20);
 
   // Over the window's own document, and under a new name.
   for (const char* name : {"A.psf9", "B.psf9"}) {
@@ -117,26 +110,27 @@ TEST_F(DocsFixture, AnOpenRefusedByTheSystemIsToldAsASentence) {
   EXPECT_NE(log_text().find("could not write lock"), std::string::npos) << log_text();
 }
 
-// The lock's own words, as the lock files give them, and what the teacher reads.
+// The error a refused lock carries, and what the teacher reads.
 TEST(LockFailureSentence, SaysWhatHappenedAndWhatToDo) {
   const std::string head =
       "The section was not opened: the lock file beside it, which keeps two windows from changing one section, "
       "could not be written. ";
   const struct {
-    const char* lock_message;
+    std::error_code lock_error;
     const char* then;
   } cases[] = {
-      {"[Errno 28] No space left on device: '/home/t/7-Rizal.psf9.lock'", "The disk is full."},
-      {"[Errno 13] Permission denied: '/srv/share/7-Rizal.psf9.lock'", "This computer does not let you change"},
-      {"[Errno 30] Read-only file system: '/media/usb/7-Rizal.psf9.lock'", "That disk cannot be written"},
-      {"[Errno 21] Is a directory: '/home/t/7-Rizal.psf9.lock'", "Check that folder, then try again."},
-      {"[Errno 33] Numerical argument out of domain", "Check that folder, then try again."},
-      {"the lock could not be written", "Check that folder, then try again."},
+      {std::error_code(ENOSPC, std::generic_category()), "The disk is full."},
+      {std::error_code(EACCES, std::generic_category()), "This computer does not let you change"},
+      {std::error_code(EROFS, std::generic_category()), "That disk cannot be written"},
+      // A folder in the lock's place is not the teacher's choice of file.
+      {std::error_code(EISDIR, std::generic_category()), "Check that folder, then try again."},
+      {std::error_code(EDOM, std::generic_category()), "Check that folder, then try again."},
+      // Not the system's failure (a lock file that kept changing).
+      {std::error_code(), "Check that folder, then try again."},
   };
   for (const auto& c : cases) {
-    const std::string told = lock_failure_sentence(c.lock_message);
-    EXPECT_EQ(told.rfind(head + c.then, 0), 0u) << told;
-    EXPECT_EQ(told.find("Errno"), std::string::npos) << told;
+    const std::string told = lock_failure_sentence(c.lock_error);
+    EXPECT_EQ(told.rfind(head + c.then, 0), 0u) << c.lock_error.message() << ": " << told;
   }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/testing/test_folder.h"
-#include "register_import/blank_registers.h"
+#include "register_import/blank_registers_test_files.h"
 #include "base/testing/bounded_run.h"
 #include "register_import/register_import.h"
 

@@ -13,7 +13,7 @@
 
 #include "base/testing/bounded_run.h"
 #include "base/testing/test_folder.h"
-#include "register_import/long_text_registers.h"
+#include "register_import/long_text_registers_test_files.h"
 #include "register_import/register_import.h"
 
 namespace sf9::register_import {

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "base/text/case_map.h"
+#include "base/text/text_scan.h"
 #include "base/text/utf8.h"
 
 namespace sf9::register_import {
@@ -125,31 +126,6 @@ constexpr Expansion kExpansions[] = {
 
 }  // namespace
 
-bool _next_char(std::string_view text, std::size_t& at, char32_t& cp) {
-  const auto byte = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(text[at + k])); };
-  const std::size_t n = base::utf8_sequence_length(text, at);
-  switch (n) {
-    case 1:
-      cp = byte(0);
-      break;
-    case 2:
-      cp = ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-      break;
-    case 3:
-      cp = ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-      break;
-    case 4:
-      cp = ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-      break;
-    default:
-      cp = 0xFFFD;
-      ++at;
-      return false;
-  }
-  at += n;
-  return true;
-}
-
 std::string py_upper(std::string_view text) {
   // Byte by byte where the text is ASCII, which most of a register is.
   std::string out;
@@ -161,8 +137,9 @@ std::string py_upper(std::string_view text) {
       ++at;
       continue;
     }
-    char32_t cp;
-    _next_char(text, at, cp);
+    const base::scan::CodePoint next = base::scan::decode_at(text, at);
+    at += next.len;
+    const char32_t cp = next.cp == base::scan::INVALID_CODE_POINT ? U'\uFFFD' : next.cp;
     const auto* hit = std::lower_bound(std::begin(kExpansions), std::end(kExpansions), cp,
                                        [](const Expansion& e, char32_t c) { return e.cp < c; });
     if (hit != std::end(kExpansions) && hit->cp == cp) {

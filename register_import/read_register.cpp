@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
-#include <unordered_map>
 
 #include "base/text/column_letters.h"
 #include "base/text/utf8.h"
+#include "register_import/per_text.h"
 #include "register_import/register_parts.h"
 #include "register_import/text_util.h"
 
@@ -39,14 +39,7 @@ std::string sex_of(std::string_view cell) {
 // A cell as the notes quote it: whole when short, else its first 40
 // characters and an ellipsis, so that a cell stuffed with text does not fill
 // the teacher's review.
-std::string quote_of(std::string_view text) {
-  constexpr std::size_t kQuoted = 40;
-  std::size_t at = 0;
-  for (std::size_t chars = 0; at < text.size() && chars < kQuoted; ++chars)
-    at += std::max<std::size_t>(1, base::utf8_sequence_length(text, at));
-  if (at >= text.size()) return std::string(text);
-  return std::string(text.substr(0, at)) + "\u2026";
-}
+std::string quote_of(std::string_view text) { return base::shortened_to(text, 40); }
 
 std::string ascii_digits(std::string_view text) {
   std::string out;
@@ -74,20 +67,18 @@ RegisterReading _read_grid_noted(const std::string& sheet, const CellGrid& grid)
 
   // A row's marker, worked out once for each text however many name cells
   // show it and however often the row is looked at.
-  std::unordered_map<const std::string*, std::optional<std::string>> markers;
-  const auto marker_at = [&](int row) -> std::optional<std::string> {
+  PerText marker_of_text([](const std::string& name) { return marker_of(name); });
+  const auto marker_at = [&](int row) -> const std::optional<std::string>& {
     static const std::string kNone;
     const std::string* name = columns.name ? grid.find(row, *columns.name) : nullptr;
-    const auto [it, fresh] = markers.try_emplace(name ? name : &kNone);
-    if (fresh) it->second = marker_of(*it->first);
-    return it->second;
+    return marker_of_text(name ? *name : kNone);
   };
 
   // Without a male total, the boys' block is only where the scan starts, not
   // a part of the list that a sex cell could go against.
   bool has_blocks = false;
   for (int row = FIRST_ROW; row <= std::min(last_row, MAX_ROWS); ++row) {
-    const auto marker = marker_at(row);
+    const auto& marker = marker_at(row);
     if (marker == "end") break;
     if (marker == "male-end") {
       has_blocks = true;
@@ -99,7 +90,7 @@ RegisterReading _read_grid_noted(const std::string& sheet, const CellGrid& grid)
   RegisterNotes notes = RegisterNotes::array();
   std::string_view sex_block = "M";
   for (int row = FIRST_ROW; row <= std::min(last_row, MAX_ROWS); ++row) {
-    const auto marker = marker_at(row);
+    const auto& marker = marker_at(row);
     if (marker == "male-end") {
       sex_block = "F";
       continue;

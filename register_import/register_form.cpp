@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "base/text/column_letters.h"
 #include "base/text/py_regex.h"
+#include "register_import/per_text.h"
 #include "register_import/register_parts.h"
 
 namespace sf9::register_import {
@@ -47,22 +47,22 @@ std::string form_of(const CellGrid& grid) {
     for (const std::string_view name : kSf2) sf2 = sf2 || contains(text, name);
     for (const std::string_view name : kSf1) sf1 = sf1 || contains(text, name);
   };
-  std::unordered_map<const std::string*, Flat> seen;
+  PerText flat_of([&](const std::string& cell) {
+    const std::string text = _flat(cell);
+    Flat flat;
+    flat.empty = text.empty();
+    for (const std::string_view name : kSf2) flat.sf2 = flat.sf2 || contains(text, name);
+    for (const std::string_view name : kSf1) flat.sf1 = flat.sf1 || contains(text, name);
+    flat.whole = text.size() <= kReach;
+    flat.head = text.substr(0, kReach);
+    flat.tail = text.substr(text.size() - std::min(text.size(), kReach));
+    return flat;
+  });
   bool first = true;
   std::string tail;  // the last kReach characters of the texts joined so far
   for (const auto& e : grid.entries()) {
     if (e.row > 3) continue;
-    const auto [it, fresh] = seen.try_emplace(&e.text());
-    Flat& flat = it->second;
-    if (fresh) {
-      const std::string text = _flat(e.text());
-      flat.empty = text.empty();
-      for (const std::string_view name : kSf2) flat.sf2 = flat.sf2 || contains(text, name);
-      for (const std::string_view name : kSf1) flat.sf1 = flat.sf1 || contains(text, name);
-      flat.whole = text.size() <= kReach;
-      flat.head = text.substr(0, kReach);
-      flat.tail = text.substr(text.size() - std::min(text.size(), kReach));
-    }
+    const Flat& flat = flat_of(e.text());
     if (flat.empty) continue;
     sf2 = sf2 || flat.sf2;
     sf1 = sf1 || flat.sf1;
@@ -90,19 +90,17 @@ ColumnMap find_columns(const CellGrid& grid, const std::string& form) {
   struct Caption {
     bool lrn, name, sex, birth, age;
   };
-  std::unordered_map<const std::string*, Caption> seen;
+  PerText caption_of([](const std::string& text) {
+    const std::string caption = _flat(text);
+    return Caption{contains(caption, "LRN"), begins(caption, "NAME"), begins(caption, "SEX"),
+                   contains(caption, "BIRTH DATE"), begins(caption, "AGE")};
+  });
   const std::vector<int> cols = _columns(grid);
   for (const int row : HEADER_ROWS) {
     for (const int col : cols) {
       const std::string* text = grid.find(row, col);
       if (!text) continue;
-      const auto [it, fresh] = seen.try_emplace(text);
-      if (fresh) {
-        const std::string caption = _flat(*text);
-        it->second = {contains(caption, "LRN"), begins(caption, "NAME"), begins(caption, "SEX"),
-                      contains(caption, "BIRTH DATE"), begins(caption, "AGE")};
-      }
-      const Caption& c = it->second;
+      const Caption& c = caption_of(*text);
       if (c.lrn) take(&ColumnMap::lrn, col);
       if (c.name) take(&ColumnMap::name, col);
       if (c.sex) take(&ColumnMap::sex, col);

@@ -1,11 +1,10 @@
-#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/text/utf8.h"
+#include "register_import/per_text.h"
 #include "register_import/register_parts.h"
 
 namespace sf9::register_import {
@@ -13,13 +12,6 @@ namespace {
 
 // How many used columns to the right of a label may hold its value.
 constexpr std::size_t kValueReach = 12;
-
-// Characters of UTF-8 text, an invalid byte counting as one.
-std::size_t characters(std::string_view text) {
-  std::size_t n = 0;
-  for (std::size_t at = 0; at < text.size(); ++n) at += std::max<std::size_t>(1, base::utf8_sequence_length(text, at));
-  return n;
-}
 
 bool only_ascii_digits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -37,19 +29,18 @@ struct Label {
 // The label cells of one row, left to right. Each text's letters are worked
 // out once, however many cells show it and however many labels are sought.
 std::vector<Label> labels_in_row(const CellGrid& grid, const std::vector<int>& cols, int row) {
-  std::unordered_map<const std::string*, std::optional<std::string_view>> seen;
+  PerText label_of([](const std::string& text) -> std::optional<std::string_view> {
+    const std::string letters = _letters_only(text);
+    for (const std::string_view label : kLabels) {
+      if (letters == label) return label;
+    }
+    return std::nullopt;
+  });
   std::vector<Label> found;
   for (std::size_t i = 0; i < cols.size(); ++i) {
     const std::string* text = grid.find(row, cols[i]);
     if (!text) continue;
-    const auto [it, fresh] = seen.try_emplace(text);
-    if (fresh) {
-      const std::string letters = _letters_only(*text);
-      for (const std::string_view label : kLabels) {
-        if (letters == label) it->second = label;
-      }
-    }
-    if (it->second) found.push_back({i, *it->second});
+    if (const auto& label = label_of(*text)) found.push_back({i, *label});
   }
   return found;
 }
@@ -65,15 +56,13 @@ std::string region_between(const CellGrid& grid, const std::vector<int>& cols, c
   if (!id_at || !division_at || *division_at <= *id_at) return {};
   const std::string* best = nullptr;
   std::size_t best_length = 0;
-  std::unordered_map<const std::string*, std::size_t> lengths;
+  PerText length_of([](const std::string& text) { return only_ascii_digits(text) ? 0 : base::utf8_length(text); });
   for (std::size_t i = *id_at + 1; i < *division_at; ++i) {
     const std::string* text = grid.find(kRow, cols[i]);
     if (!text || text->empty()) continue;
-    const auto [it, fresh] = lengths.try_emplace(text);
-    if (fresh) it->second = only_ascii_digits(*text) ? 0 : characters(*text);
-    if (it->second > best_length) {
+    if (const std::size_t length = length_of(*text); length > best_length) {
       best = text;
-      best_length = it->second;
+      best_length = length;
     }
   }
   return best ? *best : std::string();

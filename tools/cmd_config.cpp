@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -16,7 +15,7 @@ int paths(const Args&) {
   // its way, its path and why the settings cannot be kept.
   const config::SettingsFolder settings = config::settings_folder();
   out["config_dir"] = settings.path;
-  out["config_path"] = (std::filesystem::path(settings.path) / "config.json").string();
+  out["config_path"] = config::config_path_in(settings.path);
   if (settings.problem) out["settings_problem"] = *settings.problem;
   out["app_data_dir"] = config::app_data_dir();
   out["updates_dir"] = config::updates_dir();

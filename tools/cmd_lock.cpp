@@ -7,8 +7,10 @@
 namespace sf9::tool {
 namespace {
 
-// lock hold <path>: prints the status on one line and the message (when there
-// is one) on the next; a taken lock is held until standard input closes.
+// lock hold <path>: prints the status on one line, the message (when there
+// is one) on the next, and for a lock the system would not let be written its
+// error ("generic 13", "system 5") on a third; a taken lock is held until
+// standard input closes.
 // lock who <path>: prints who holds the document: "PID <n>" for a process of
 // this computer, "PID <n> on <computer>" for another computer's lock, or
 // "none"; exit code 1 for none.
@@ -22,6 +24,7 @@ int lock(const Args& args) {
   const doc_lock::LockResult result = doc_lock::acquire(args[1]);
   std::cout << doc_lock::status_text(result.status) << "\n";
   if (result.message) std::cout << *result.message << "\n";
+  if (result.error) std::cout << result.error.category().name() << " " << result.error.value() << "\n";
   std::cout.flush();
   if (result.status != doc_lock::LockStatus::Ok) return 1;
   std::cin.ignore(std::numeric_limits<std::streamsize>::max());

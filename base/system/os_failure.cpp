@@ -1,6 +1,5 @@
 #include "base/system/os_failure.h"
 
-#include <charconv>
 #include <initializer_list>
 
 #include "base/system/os_failure_platform.h"
@@ -56,16 +55,6 @@ const Sentence SENTENCES[] = {
 const char* const UNKNOWN_SENTENCE =
     "The computer could not read or write the file. Try again; if it happens again, choose another place.";
 
-std::optional<int> number_after(std::string_view text, std::string_view prefix) {
-  if (text.substr(0, prefix.size()) != prefix) return std::nullopt;
-  text.remove_prefix(prefix.size());
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end == text.data() || end == text.data() + text.size() || *end != ']')
-    return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 std::optional<std::string> os_failure_sentence(const std::error_code& error) {
@@ -74,12 +63,6 @@ std::optional<std::string> os_failure_sentence(const std::error_code& error) {
   for (const Sentence& s : SENTENCES)
     for (const std::errc condition : s.conditions)
       if (code == condition) return std::string(s.text);
-  return std::nullopt;
-}
-
-std::optional<std::error_code> os_error_in_text(std::string_view text) {
-  if (const auto n = number_after(text, "[Errno ")) return std::error_code(*n, std::generic_category());
-  if (const auto n = number_after(text, "[WinError ")) return platform::windows_error(*n);
   return std::nullopt;
 }
 

@@ -5,7 +5,6 @@
 #include <exception>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 #include "base/export.h"
@@ -16,11 +15,6 @@ namespace sf9::base {
 // value, or a Windows error that means the same); nothing for one the table
 // does not know.
 SF9_EXPORT std::optional<std::string> os_failure_sentence(const std::error_code& code);
-
-// The error a failure's text names in the form Python gives it, as the lock
-// files word theirs: "[Errno 28] No space left on device: '...'" (an errno
-// value), "[WinError 112] ..." (a Windows error); nothing for any other text.
-SF9_EXPORT std::optional<std::error_code> os_error_in_text(std::string_view text);
 
 // What the teacher is told of a caught failure: the sentence of a failure of
 // the system (std::system_error, the file-system library's errors included),

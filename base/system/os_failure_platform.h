@@ -1,7 +1,6 @@
 #pragma once
 // What differs between systems in telling a failure: one source file per
 // platform (posix/, windows/).
-#include <optional>
 #include <system_error>
 
 namespace sf9::base::platform {
@@ -9,9 +8,5 @@ namespace sf9::base::platform {
 // `code` as an errno value where the system's own error means one, so one
 // table of sentences serves every system; other codes unchanged.
 std::error_code portable_error(const std::error_code& code);
-
-// The error of Windows' error number `value`, where such numbers are this
-// system's own; nothing elsewhere, where no text carries one.
-std::optional<std::error_code> windows_error(int value);
 
 }  // namespace sf9::base::platform

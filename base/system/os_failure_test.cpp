@@ -49,41 +49,6 @@ TEST(OsFailure, EachConditionHasItsSentence) {
   EXPECT_FALSE(os_failure_sentence(std::make_error_code(std::errc::argument_out_of_domain)));
 }
 
-// The lock files word their failures as Python does; the teacher reads the sentence.
-TEST(OsFailure, FailureTextsInPythonsWords) {
-  const struct {
-    const char* text;
-    std::optional<int> errno_value;
-    const char* sentence;  // words of its sentence; nullptr: none
-  } cases[] = {
-      {"[Errno 28] No space left on device: '/home/t/7-Rizal.psf9.lock'", 28, "The disk is full."},
-      {"[Errno 13] Permission denied: '/srv/x.psf9.lock'", 13, "(no permission)"},
-      {"[Errno 30] Read-only file system: '/media/usb/x.psf9.lock'", 30, "it is read-only"},
-      {"[Errno 33] Numerical argument out of domain: 'x'", 33, nullptr},
-      {"[Errno] no number", std::nullopt, nullptr},
-      {"[Errno 28 no bracket", std::nullopt, nullptr},
-      {"Errno 28] late", std::nullopt, nullptr},
-      {"\"7-Rizal.psf9\" is already open in another window", std::nullopt, nullptr},
-      {"", std::nullopt, nullptr},
-  };
-  for (const auto& c : cases) {
-    const auto code = os_error_in_text(c.text);
-    if (c.errno_value) {
-      ASSERT_TRUE(code) << c.text;
-      EXPECT_EQ(*code, std::error_code(*c.errno_value, std::generic_category())) << c.text;
-    } else {
-      EXPECT_FALSE(code) << c.text;
-    }
-    const std::optional<std::string> sentence = code ? os_failure_sentence(*code) : std::nullopt;
-    if (c.sentence) {
-      ASSERT_TRUE(sentence) << c.text;
-      EXPECT_NE(sentence->find(c.sentence), std::string::npos) << c.text << " -> " << *sentence;
-    } else {
-      EXPECT_FALSE(sentence) << c.text;
-    }
-  }
-}
-
 TEST(OsFailure, OtherFailuresKeepTheirOwnText) {
   // A failure of the system the table does not know still reads as a sentence.
   EXPECT_EQ(teacher_text(std::system_error(std::make_error_code(std::errc::argument_out_of_domain), "x")),

@@ -54,9 +54,8 @@ std::string py_float_str(double value) {
 }
 
 bool is_py_space(char32_t cp) {
+  if (cp < 0x80) return is_py_ascii_space(static_cast<unsigned char>(cp));
   switch (cp) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D:
-    case 0x1C: case 0x1D: case 0x1E: case 0x1F: case 0x20:
     case 0x85: case 0xA0: case 0x1680:
     case 0x2028: case 0x2029: case 0x202F: case 0x205F: case 0x3000:
       return true;

@@ -13,6 +13,9 @@ SF9_EXPORT std::string py_float_str(double value);
 
 // Python's str.isspace() for one code point.
 SF9_EXPORT bool is_py_space(char32_t cp);
+// The same for an ASCII character, where scanners look first: space, tab to
+// carriage return, and the four separators 0x1C to 0x1F.
+inline bool is_py_ascii_space(unsigned char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F); }
 // Python's str.strip() with no argument, on UTF-8 text.
 SF9_EXPORT std::string py_strip(std::string_view text);
 

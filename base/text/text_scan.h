@@ -59,7 +59,7 @@ inline std::size_t start_before(std::string_view s, std::size_t end) {
 inline std::size_t space_at(std::string_view s, std::size_t i) {
   if (i >= s.size()) return 0;
   const auto b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) return is_py_space(b) ? 1 : 0;
+  if (b < 0x80) return is_py_ascii_space(b) ? 1 : 0;
   const CodePoint c = decode_at(s, i);
   return c.cp != INVALID_CODE_POINT && is_py_space(c.cp) ? c.len : 0;
 }

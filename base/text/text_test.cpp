@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "base/text/pytext.h"
 #include "base/text/utf8.h"
 
@@ -53,6 +55,29 @@ TEST(Utf8, RefusesMalformedSequences) {
   EXPECT_TRUE(is_valid_utf8("plain \xC3\xB1 \xF0\x9F\x98\x80"));
   for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80", "\xFF"})
     EXPECT_FALSE(is_valid_utf8(bad)) << bad;
+}
+
+// Characters, not bytes, an invalid byte counting as one; a cut never
+// splits a character.
+TEST(Utf8, CountsAndShortensByCharacters) {
+  const struct {
+    std::string text;
+    std::size_t length;
+    std::string first_three;  // shortened_to(text, 3)
+  } cases[] = {
+      {"", 0, ""},
+      {"abc", 3, "abc"},
+      {"abcd", 4, "abc\u2026"},
+      {"\xC3\x91o\xC3\xB1o", 4, "\xC3\x91o\xC3\xB1\u2026"},
+      {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 3, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
+      {"\xFF\xFE\x80x", 4, "\xFF\xFE\x80\u2026"},
+      {"ab\xE2\x82", 4, "ab\xE2\u2026"},  // a sequence cut short: each byte on its own
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(utf8_length(c.text), c.length) << c.text;
+    EXPECT_EQ(shortened_to(c.text, 3), c.first_three) << c.text;
+  }
+  EXPECT_EQ(shortened_to("abc", 0), "\u2026");
 }
 
 }  // namespace

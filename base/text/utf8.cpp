@@ -1,5 +1,7 @@
 #include "base/text/utf8.h"
 
+#include <algorithm>
+
 namespace sf9::base {
 namespace {
 
@@ -29,6 +31,15 @@ std::size_t sequence_at(std::string_view s, std::size_t i, char32_t& cp) {
   }
   if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
   return len;
+}
+
+// The byte length of the first `count` characters of `text`, an invalid
+// byte counting as one.
+std::size_t prefix_bytes(std::string_view text, std::size_t count) {
+  char32_t cp;
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < count && at < text.size(); ++n) at += std::max<std::size_t>(1, sequence_at(text, at, cp));
+  return at;
 }
 
 }  // namespace
@@ -81,6 +92,19 @@ void append_utf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
+}
+
+std::size_t utf8_length(std::string_view text) {
+  char32_t cp;
+  std::size_t n = 0;
+  for (std::size_t at = 0; at < text.size(); ++n) at += std::max<std::size_t>(1, sequence_at(text, at, cp));
+  return n;
+}
+
+std::string shortened_to(std::string_view text, std::size_t most) {
+  const std::size_t kept = prefix_bytes(text, most);
+  if (kept >= text.size()) return std::string(text);
+  return std::string(text.substr(0, kept)) + "\u2026";
 }
 
 std::string encode_utf8(std::u32string_view text) {

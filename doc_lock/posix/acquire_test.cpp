@@ -68,7 +68,7 @@ TEST_F(AcquireTest, OwnLockIsAnsweredAsHeldAndLeftAlone) {
 
 TEST_F(AcquireTest, LockOfALiveProcessIsRefusedAndUntouched) {
   const std::string d = doc("7-Rizal.psf9");
-  Holder holder(d);
+  LockHolderProcess holder(d);
   ASSERT_EQ(holder.status(), "ok");
   const std::string before = bytes_of(lock_of(d));
   EXPECT_EQ(before, "{\"pid\": " + std::to_string(holder.pid()) + ", \"host\": \"" + this_host() + "\"}");
@@ -214,6 +214,7 @@ TEST_F(AcquireTest, LockPathThatIsAFolderIsAnError) {
   EXPECT_EQ(r.status, LockStatus::Error);
   const std::string error = "[Errno 21] Is a directory: " + quoted(lock_of(d));
   EXPECT_EQ(r.message, error);
+  EXPECT_EQ(r.error, std::errc::is_a_directory);
   EXPECT_EQ(lines(), (std::vector<Line>{{Level::Error, "acquire(" + quoted(d) + "): could not write lock " + kDash +
                                                            " " + error}}));
   EXPECT_TRUE(held::snapshot().empty());
@@ -225,6 +226,7 @@ TEST_F(AcquireTest, MissingFolderIsAnError) {
   const LockResult r = acquire(d);
   EXPECT_EQ(r.status, LockStatus::Error);
   EXPECT_EQ(r.message, "[Errno 2] No such file or directory: " + quoted(lock_of(d)));
+  EXPECT_EQ(r.error, std::errc::no_such_file_or_directory);
   EXPECT_TRUE(held::snapshot().empty());
 }
 
@@ -253,6 +255,7 @@ TEST_F(AcquireTest, PathWithANulByteNamesNoShorterPath) {
   const std::string d = doc("doc.psf9");
   const LockResult r = acquire(d + std::string("\0x", 2));
   EXPECT_EQ(r.status, LockStatus::Error);
+  EXPECT_EQ(r.error, std::errc::invalid_argument);
   EXPECT_FALSE(fs::exists(lock_of(d)));
 }
 
@@ -357,7 +360,7 @@ TEST_F(AcquireTest, ALinkMeetsTheLockOfTheFileItNames) {
   const std::string link = doc("link.psf9");
   fs::create_symlink(d, link);
   {
-    Holder holder(d);
+    LockHolderProcess holder(d);
     ASSERT_EQ(holder.status(), "ok");
     const Pair refused = of(acquire(d));
     EXPECT_EQ(refused.first, "locked");

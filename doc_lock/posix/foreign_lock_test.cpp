@@ -116,7 +116,7 @@ TEST_F(ForeignLockTest, LockFilesAreReadableByEveryoneWhateverTheUmask) {
   // user's window reads its lock and is refused with the owner's id.
   ::umask(077);
   const std::string d = doc("7-Rizal.psf9");
-  Holder holder(d);
+  LockHolderProcess holder(d);
   ::umask(022);
   ASSERT_EQ(holder.status(), "ok");
   const std::string before = bytes_of(lock_of(d));

@@ -24,6 +24,10 @@ std::string os_error(int err, const std::string& path) {
   return "[Errno " + std::to_string(err) + "] " + (desc ? desc : "Unknown error") + ": " + base::py_repr(path);
 }
 
+LockFileFailure failure(int err, const std::string& path) {
+  return {std::error_code(err, std::generic_category()), os_error(err, path)};
+}
+
 // A path with a NUL byte would silently name a shorter one.
 bool has_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
@@ -83,10 +87,10 @@ void take_guard(int fd) {
 
 // Why an existing path cannot become a lock file, or nothing when it is a
 // lock file (or a link) that someone else put there first.
-std::optional<std::string> blocker(const std::string& path) {
+std::optional<LockFileFailure> blocker(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) return std::nullopt;
-  return os_error(S_ISDIR(st.st_mode) ? EISDIR : EEXIST, path);
+  return failure(S_ISDIR(st.st_mode) ? EISDIR : EEXIST, path);
 }
 
 CreateResult taken_or_failed(const std::string& path) {
@@ -100,15 +104,15 @@ CreateResult create_in_place(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (errno == EEXIST) return taken_or_failed(path);
-    return {CreateResult::Failed, os_error(errno, path)};
+    return {CreateResult::Failed, failure(errno, path)};
   }
   readable_by_all(fd);
   // A file cut short by a failed write stays; the next acquire finds it
   // unreadable and replaces it.
   const bool written = write_all(fd, bytes);
   const int write_err = errno;
-  if (::close(fd) != 0 && written) return {CreateResult::Failed, os_error(errno, path)};
-  if (!written) return {CreateResult::Failed, os_error(write_err, path)};
+  if (::close(fd) != 0 && written) return {CreateResult::Failed, failure(errno, path)};
+  if (!written) return {CreateResult::Failed, failure(write_err, path)};
   return {CreateResult::Created, {}};
 }
 
@@ -160,15 +164,15 @@ std::string ExaminedLock::read() const {
 
 bool ExaminedLock::remove() { return !has_nul(state_->path) && ::unlink(state_->path.c_str()) == 0; }
 
-std::optional<std::string> ExaminedLock::overwrite(std::string_view bytes) {
-  if (has_nul(state_->path)) return os_error(kNulError, state_->path);
+std::optional<LockFileFailure> ExaminedLock::overwrite(std::string_view bytes) {
+  if (has_nul(state_->path)) return failure(kNulError, state_->path);
   const int fd = ::open(state_->path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return os_error(errno, state_->path);
+  if (fd < 0) return failure(errno, state_->path);
   readable_by_all(fd);
   const bool written = write_all(fd, bytes);
   const int write_err = errno;
-  if (::close(fd) != 0 && written) return os_error(errno, state_->path);
-  if (!written) return os_error(write_err, state_->path);
+  if (::close(fd) != 0 && written) return failure(errno, state_->path);
+  if (!written) return failure(write_err, state_->path);
   return std::nullopt;
 }
 
@@ -199,7 +203,7 @@ void _silent_remove(const std::string& path) {
 }
 
 CreateResult create_lock_file(const std::string& path, std::string_view bytes) {
-  if (has_nul(path)) return {CreateResult::Failed, os_error(kNulError, path)};
+  if (has_nul(path)) return {CreateResult::Failed, failure(kNulError, path)};
   // The content goes into a private file first, which is then linked to the
   // lock path: link() fails when the path exists, and the lock appears with
   // its whole content, so no reader ever takes a half-written lock for an
@@ -216,7 +220,7 @@ CreateResult create_lock_file(const std::string& path, std::string_view bytes) {
   if (!written || !closed) {
     const int err = !written ? write_err : errno;
     ::unlink(temp.c_str());
-    return {CreateResult::Failed, os_error(err, path)};
+    return {CreateResult::Failed, failure(err, path)};
   }
   const int linked = ::link(temp.c_str(), path.c_str());
   const int link_err = errno;

@@ -19,9 +19,9 @@ namespace sf9::doc_lock::testing {
 
 // A process that holds a document's lock through `sf9-tool lock hold` until
 // it is told to let go (its standard input closes).
-class Holder {
+class LockHolderProcess {
  public:
-  explicit Holder(const std::string& document) {
+  explicit LockHolderProcess(const std::string& document) {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
@@ -44,9 +44,9 @@ class Holder {
     while (::read(out[0], &c, 1) == 1 && c != '\n') status_ += c;
     ::close(out[0]);
   }
-  ~Holder() { let_go(); }
-  Holder(const Holder&) = delete;
-  Holder& operator=(const Holder&) = delete;
+  ~LockHolderProcess() { let_go(); }
+  LockHolderProcess(const LockHolderProcess&) = delete;
+  LockHolderProcess& operator=(const LockHolderProcess&) = delete;
 
   const std::string& status() const { return status_; }
   pid_t pid() const { return pid_; }

@@ -27,6 +27,11 @@ std::string os_error(DWORD err, const std::string& path) {
   return "[WinError " + std::to_string(err) + "] " + desc + ": " + base::py_repr(path);
 }
 
+// Windows' own error number, in the category that knows it.
+LockFileFailure failure(DWORD err, const std::string& path) {
+  return {std::error_code(static_cast<int>(err), std::system_category()), os_error(err, path)};
+}
+
 bool has_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
 HANDLE open_for_reading(const std::string& path) {
@@ -100,7 +105,7 @@ CreateResult taken_or_failed(const std::string& path) {
   const DWORD attrs = ::GetFileAttributesW(widen(path).c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) &&
       !(attrs & FILE_ATTRIBUTE_REPARSE_POINT))
-    return {CreateResult::Failed, os_error(ERROR_ACCESS_DENIED, path)};
+    return {CreateResult::Failed, failure(ERROR_ACCESS_DENIED, path)};
   return {CreateResult::Taken, {}};
 }
 
@@ -153,15 +158,15 @@ std::string ExaminedLock::read() const {
 
 bool ExaminedLock::remove() { return !has_nul(state_->path) && ::DeleteFileW(widen(state_->path).c_str()); }
 
-std::optional<std::string> ExaminedLock::overwrite(std::string_view bytes) {
-  if (has_nul(state_->path)) return os_error(ERROR_INVALID_NAME, state_->path);
+std::optional<LockFileFailure> ExaminedLock::overwrite(std::string_view bytes) {
+  if (has_nul(state_->path)) return failure(ERROR_INVALID_NAME, state_->path);
   const HANDLE file = ::CreateFileW(widen(state_->path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     TRUNCATE_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return os_error(::GetLastError(), state_->path);
+  if (file == INVALID_HANDLE_VALUE) return failure(::GetLastError(), state_->path);
   const bool written = write_all(file, bytes);
   const DWORD err = ::GetLastError();
   ::CloseHandle(file);
-  if (!written) return os_error(err, state_->path);
+  if (!written) return failure(err, state_->path);
   return std::nullopt;
 }
 
@@ -194,7 +199,7 @@ void _silent_remove(const std::string& path) {
 }
 
 CreateResult create_lock_file(const std::string& path, std::string_view bytes) {
-  if (has_nul(path)) return {CreateResult::Failed, os_error(ERROR_INVALID_NAME, path)};
+  if (has_nul(path)) return {CreateResult::Failed, failure(ERROR_INVALID_NAME, path)};
   // Written aside, then moved without replacing: the move fails when the
   // lock exists, and the lock appears with its whole content.
   static std::atomic<unsigned> serial{0};
@@ -206,20 +211,20 @@ CreateResult create_lock_file(const std::string& path, std::string_view bytes) {
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD err = ::GetLastError();
     if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) return taken_or_failed(path);
-    return {CreateResult::Failed, os_error(err, path)};
+    return {CreateResult::Failed, failure(err, path)};
   }
   const bool written = write_all(file, bytes);
   const DWORD write_err = ::GetLastError();
   ::CloseHandle(file);
   if (!written) {
     ::DeleteFileW(wtemp.c_str());
-    return {CreateResult::Failed, os_error(write_err, path)};
+    return {CreateResult::Failed, failure(write_err, path)};
   }
   if (::MoveFileExW(wtemp.c_str(), widen(path).c_str(), 0)) return {CreateResult::Created, {}};
   const DWORD err = ::GetLastError();
   ::DeleteFileW(wtemp.c_str());
   if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return taken_or_failed(path);
-  return {CreateResult::Failed, os_error(err, path)};
+  return {CreateResult::Failed, failure(err, path)};
 }
 
 }  // namespace sf9::doc_lock

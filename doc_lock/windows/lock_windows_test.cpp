@@ -213,6 +213,7 @@ TEST_F(WindowsLockTest, FolderAtTheLockPathIsAnError) {
   EXPECT_EQ(result.status, LockStatus::Error);
   ASSERT_TRUE(result.message.has_value());
   EXPECT_NE(result.message->find("[WinError "), std::string::npos) << *result.message;
+  EXPECT_EQ(result.error, std::error_code(ERROR_ACCESS_DENIED, std::system_category()));
   EXPECT_TRUE(held::snapshot().empty());
 }
 

@@ -5,7 +5,8 @@ the window given on the command line and saves again from it (Ctrl+S), and
 the saved file reads back through sf9-tool with the same logo; a plain
 (older form) file of the whole bound opens through the open dialog. sf9-tool
 refuses to write a section whose file would pass the bound, with the
-teacher's sentence, and writes nothing.
+teacher's sentence, and writes nothing. The sections and the bound come from
+sf9-tool ("doc section", "doc bound"), as the store's own tests have them.
 
 usage: large_document_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                              [--shots <folder>]"""
@@ -13,7 +14,6 @@ import json
 import os
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -21,21 +21,33 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import page_test_window  # noqa: E402
 from e2e_checks import check, wait_until  # noqa: E402
 
-MAX_DOCUMENT_BYTES = 64 << 20
-HEAD = '{"parvela_sf9": {"version": 1}, "section": {"class": {"grade": "7", "section": "Rizal"}, ' \
-       '"school": {"name": "Rizal High", "logo_school": "data:image/png;base64,'
-TAIL = '"}}, "learners": [{"id": "L1", "name": "DELA CRUZ, JUAN"}], "next_id": 2}'
+
+def write_section(w, path, size, unit="A"):
+    """A section's text of `size` bytes at `path`, all of its size in its
+    school logo (`unit` repeated)."""
+    w.run_tool(["doc", "section", str(size), path, unit])
 
 
-def section(size, unit="A"):
-    """A section of `size` bytes whose size is all in its school logo."""
-    return HEAD + unit * ((size - len(HEAD) - len(TAIL)) // len(unit)) + TAIL
+def file_state(path):
+    """What changes when a save replaces the file: it is written aside and
+    renamed into place, so it is another file, whatever the clock's grain."""
+    st = os.stat(path)
+    return st.st_ino, st.st_mtime_ns, st.st_size
 
 
-def native_size(text_bytes):
-    """The file the store writes for a text of `text_bytes` bytes."""
-    token = 1 + 8 + 16 + (text_bytes // 16 + 1) * 16 + 32
-    return 10 + (token + 2) // 3 * 4
+def settled_shot(w, path, seconds=30):
+    """A picture of the screen once two pictures in a row are the same (the
+    page has drawn what it was given); the last one taken when it never settles."""
+    last = [None]
+
+    def same():
+        if not w.shot(path):
+            return False
+        with open(path, "rb") as f:
+            now = f.read()
+        settled, last[0] = now == last[0], now
+        return settled
+    return wait_until(same, seconds, 0.25) is not None
 
 
 def read_doc(w, path):
@@ -51,12 +63,11 @@ def main():
     w.write_config({"recent_files": [], "settings": {"welcomed": True}})
     print("working in", w.root, flush=True)
     big = os.path.join(w.root, "Large.psf9")
-    text = section(47 << 20)
+    bound = int(w.run_tool(["doc", "bound"]))
     try:
         # Past the bound: refused with the sentence, nothing written.
         over = os.path.join(w.root, "over.json")
-        with open(over, "w", encoding="utf-8") as f:
-            f.write(section(49 << 20))
+        write_section(w, over, 49 << 20)
         refused = subprocess.run([w.tool, "doc", "write", over, os.path.join(w.root, "Over.psf9")], env=w.env,
                                  capture_output=True, text=True, timeout=120)
         check(refused.returncode != 0 and "This section is too large to save" in refused.stderr,
@@ -65,13 +76,13 @@ def main():
         os.remove(over)
 
         source = os.path.join(w.root, "large.json")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write(text)
+        write_section(w, source, 47 << 20)
+        with open(source, encoding="utf-8") as f:
+            text = f.read()
         w.run_tool(["doc", "write", source, big])
         os.remove(source)
         size = os.path.getsize(big)
-        check(size == native_size(len(text)) and size <= MAX_DOCUMENT_BYTES,
-              "the 47 MiB section's file is within the bound (%d bytes)" % size)
+        check(size <= bound, "the 47 MiB section's file is within the bound (%d of %d bytes)" % (size, bound))
         kind, back = read_doc(w, big)
         check(kind == "native" and back == text, "the file reopens through sf9-tool")
 
@@ -83,31 +94,27 @@ def main():
         if not check(opened, "the window shows the large section (%r)" % w.title()):
             return w.finish()
 
-        before = os.stat(big).st_mtime_ns
-        time.sleep(1.1)
+        before = file_state(big)
         w.keys("ctrl+s")
-        saved = wait_until(lambda: os.stat(big).st_mtime_ns != before, 120, 0.5)
-        time.sleep(2)
-        w.shot(os.path.join(shots, "2-large-saved.png"))
+        saved = wait_until(lambda: file_state(big) != before, 120, 0.5)
+        settled_shot(w, os.path.join(shots, "2-large-saved.png"))
         if check(saved is not None, "Ctrl+S saves the large section from the window"):
             kind, back = read_doc(w, big)
             doc = json.loads(back) if back else {}
             logo = doc.get("section", {}).get("school", {}).get("logo_school", "")
             check(kind == "native" and logo == json.loads(text)["section"]["school"]["logo_school"],
                   "the saved section reopens through sf9-tool with its whole logo")
-            check(os.path.getsize(big) <= MAX_DOCUMENT_BYTES, "the saved file is within the bound")
+            check(os.path.getsize(big) <= bound, "the saved file is within the bound")
         # The largest text a document within the bound holds: a plain file of
         # the whole bound, its text one that doubles in the bridge's answer.
         plain = os.path.join(w.root, "Plain.json")
-        with open(plain, "w", encoding="utf-8") as f:
-            f.write(section(MAX_DOCUMENT_BYTES, '\\"'))
+        write_section(w, plain, bound, '\\"')
         check(subprocess.run([w.tool, "doc", "read", plain], env=w.env, capture_output=True, timeout=120)
               .stdout.startswith(b"legacy\n"), "the plain file at the bound reads through sf9-tool")
         w.keys("ctrl+o")
         check(w.choose_file(plain), "the plain file is chosen in the open dialog")
         opened = w.wait_title("~Plain.json", 120)
-        time.sleep(2)
-        w.shot(os.path.join(shots, "3-plain-opened.png"))
+        settled_shot(w, os.path.join(shots, "3-plain-opened.png"))
         check(opened, "the window shows the plain file of the whole bound (%r)" % w.title())
         check(w.proc.poll() is None, "the window is still open")
     finally:

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <string>
 #include <system_error>
 
 #include "base/system/os_failure.h"
@@ -18,8 +17,6 @@ TEST(OsFailurePosix, TheSystemsErrorsAreErrnoValues) {
   }
   // A quota is a full disk to the teacher.
   EXPECT_EQ(os_failure_sentence(std::error_code(EDQUOT, std::generic_category()))->rfind("The disk is full.", 0), 0u);
-  // Only Windows words a failure "[WinError n]".
-  EXPECT_FALSE(os_error_in_text("[WinError 112] There is not enough space on the disk.: 'x'"));
 }
 
 }  // namespace

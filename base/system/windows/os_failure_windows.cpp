@@ -37,8 +37,4 @@ std::error_code portable_error(const std::error_code& code) {
   return code;
 }
 
-std::optional<std::error_code> windows_error(int value) {
-  return portable_error(std::error_code(value, std::system_category()));
-}
-
 }  // namespace sf9::base::platform

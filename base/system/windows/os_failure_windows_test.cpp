@@ -10,7 +10,7 @@ namespace sf9::base {
 namespace {
 
 // Windows' own errors find the sentences of the errno values that mean the
-// same, whether thrown by the file-system library or written by the lock files.
+// same, whether thrown by the file-system library or carried by a refused lock.
 TEST(OsFailureWindows, WindowsErrorsFindTheirSentences) {
   const struct {
     DWORD error;
@@ -27,10 +27,6 @@ TEST(OsFailureWindows, WindowsErrorsFindTheirSentences) {
     const auto sentence = os_failure_sentence(std::error_code(static_cast<int>(c.error), std::system_category()));
     ASSERT_TRUE(sentence) << c.error;
     EXPECT_NE(sentence->find(c.words), std::string::npos) << *sentence;
-    const std::string text = "[WinError " + std::to_string(c.error) + "] the system's words: 'C:\\x.psf9.lock'";
-    const auto code = os_error_in_text(text);
-    ASSERT_TRUE(code) << text;
-    EXPECT_EQ(os_failure_sentence(*code), sentence) << text;
   }
 }
 

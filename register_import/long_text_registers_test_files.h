@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/text/column_letters.h"
-#include "register_import/blank_registers.h"
+#include "register_import/blank_registers_test_files.h"
 
 namespace sf9::register_import::testing {
 
