@@ -4,16 +4,17 @@
 // past that a table of positions into the list answers in constant time, so
 // a map read or looked up key by key costs time in proportion to its size
 // whatever it holds. Keys are placed by the keyed hash, whose secret is new
-// in each process, so no one can make keys that crowd into one run of the
-// table, as they can against std::hash's fixed seed. The index knows positions only: the list may move, and whoever
-// keeps the list keeps its index beside it.
+// in each process: no one can make keys that crowd into one run of the
+// table, as they can against std::hash's fixed seed. The index knows
+// positions only: the list may move, and whoever keeps the list keeps its
+// index beside it.
 //
-// Why not a library's insertion-ordered map: the members must stay in the
-// list the JSON library itself keeps (nlohmann's ordered map) with its rule
-// for repeated keys, which an index beside that list gives and a map of its
-// own (tsl::ordered_map, the one Debian packages) would duplicate; Abseil's
-// seeded tables keep no order and would be another library for the Windows
-// build to make.
+// Why no library's map: the members must stay in the list nlohmann's ordered
+// map keeps, with its rule for repeated keys, so what is wanted is an index
+// beside that list, not a second map (tsl::ordered_map, the insertion-ordered
+// map Debian packages, would hold every key again and hash with std::hash
+// unless given ours). Abseil's tables, seeded in each process, keep no order
+// and would be one more library for the Windows build to make.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
