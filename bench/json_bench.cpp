@@ -8,6 +8,7 @@
 
 #include "base/json/json_value.h"
 #include "base/json/outside_json.h"
+#include "base/testing/colliding_keys.h"
 
 namespace {
 
@@ -73,6 +74,37 @@ void BM_LookUpEachKey(benchmark::State& state) {
 BENCHMARK(BM_LookUpEachKey)
     ->RangeMultiplier(4)
     ->Range(1 << 10, 330000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Keys of 16 bytes made to share one std::hash value, against ordinary keys
+// of the same length: the keyed hash gives both the same cost.
+void BM_ReadSixteenByteKeys(benchmark::State& state, bool sharing_std_hash) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::string> keys = sharing_std_hash ? sf9::base::testing::keys_sharing_std_hash(n)
+                                                         : sf9::base::testing::ordinary_keys(n);
+  if (keys.empty()) {
+    state.SkipWithError("std::hash is not the function the keys are made for");
+    return;
+  }
+  std::string text = "{";
+  for (std::size_t i = 0; i < keys.size(); ++i) text += (i > 0 ? "," : "") + sf9::base::testing::json_string(keys[i]) + ":0";
+  text += "}";
+  for (auto _ : state) {
+    const sf9::base::JsonValue map = sf9::base::parse_json(text).value();
+    for (const std::string& key : keys) benchmark::DoNotOptimize(map.find(key));
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * keys.size()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK_CAPTURE(BM_ReadSixteenByteKeys, ordinary, false)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 17)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK_CAPTURE(BM_ReadSixteenByteKeys, sharing_std_hash, true)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 17)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

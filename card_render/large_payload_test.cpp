@@ -11,6 +11,7 @@
 
 #include "base/json/json_value.h"
 #include "base/testing/bounded_run.h"
+#include "base/testing/colliding_keys.h"
 #include "card_render/card.h"
 #include "card_render/card_render.h"
 #include "card_render/card_test_support.h"
@@ -43,6 +44,15 @@ std::string many_members(const std::string& prefix) {
   return text;
 }
 
+// The same for 100,000 keys made to share one std::hash value; empty where
+// std::hash is not the function they are made for.
+std::string members_sharing_std_hash() {
+  std::string text;
+  for (const std::string& key : base::testing::keys_sharing_std_hash(100000))
+    text += base::testing::json_string(key) + ":\"#ccc\",";
+  return text;
+}
+
 TEST(LargePayload, StyleOfManyKeys) {
   const std::string learner =
       R"({"id": 1, "name": "DELA CRUZ, JUAN", "rows": [{"key": "math", "label": "Mathematics", "terms": [90, 91, 92]}]})";
@@ -52,6 +62,9 @@ TEST(LargePayload, StyleOfManyKeys) {
     const char* printed;  // what the style's one real entry puts on the card
   } cases[] = {
       {"the style itself", "{" + many_members("k") + R"("table": {"grades": {"fill": {"math:1": "#abcdef"}}}})",
+       "background-color: #abcdef;"},
+      {"keys sharing the standard hash",
+       "{" + members_sharing_std_hash() + R"("table": {"grades": {"fill": {"math:1": "#abcdef"}}}})",
        "background-color: #abcdef;"},
       {"the parts", R"({"parts": {)" + many_members("part") + R"("masthead": {"color": "#123456"}}})",
        "color: #123456;"},

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/text/keyed_hash.h"
+
 namespace sf9::register_import {
 
 // Internal to the library (its tests and fuzzers link its objects); the
@@ -37,7 +39,9 @@ class CellGrid {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) | static_cast<std::uint32_t>(col);
   }
   std::vector<Entry> entries_;
-  std::unordered_map<std::uint64_t, std::size_t> index_;
+  // std::hash of a number is the number, so a workbook could name cells
+  // that all fall in one bucket; the keyed hash leaves no such cells.
+  std::unordered_map<std::uint64_t, std::size_t, base::KeyedHash> index_;
 };
 
 // A reader's result: (sheet name, grid).

@@ -4,9 +4,11 @@
 // so a reader that let go of its bounds fails the test instead of the machine.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unordered_map>
 
 #include "base/text/column_letters.h"
 #include "base/testing/test_folder.h"
@@ -208,6 +210,93 @@ TEST(HostileFiles, EndlessNewNames) {
   for (int i = 0; xml.size() < (8u << 20); ++i) xml += "<e" + std::to_string(i) + " a" + std::to_string(i) + "=\"\"/>";
   xml += kClose;
   const Outcome out = in_child(refused_with(make_zip({{kSheet, xml}}), "uses more than 10000 different names"));
+  EXPECT_TRUE(out.wanted) << out.detail;
+}
+
+// libzip files each member's name by a fixed function as it opens a package
+// (h = 33 h + byte, so "Ez", "FY" and "G8" add alike): names made of those
+// pairs all share one place, and 65,535 of them took 22 s to open. Packages
+// that list far more members, or far more name bytes, than a workbook has are
+// refused before libzip reads them.
+TEST(HostileFiles, MembersNamedToShareOnePlace) {
+  // `n` empty members, the name of the i-th spelling i in base 3 in `pairs` pairs.
+  const auto members = [](std::size_t n, std::size_t pairs) {
+    static constexpr const char* kPairs[] = {"Ez", "FY", "G8"};
+    std::vector<testing::RawMember> list;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string name;
+      for (std::size_t k = 0, digits = i; k < pairs; ++k, digits /= 3) name += kPairs[digits % 3];
+      list.push_back(stored_member(name, ""));
+    }
+    return raw_zip(list);
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"65,535 names of 22 bytes", members(65535, 11)},
+      {"300 names of 1,000 bytes", members(300, 500)},
+  };
+  for (const auto& c : cases) {
+    const Outcome out = in_child(
+        [&] {
+          try {
+            _read_xlsx_bytes(c.bytes);
+            return std::string("read without complaint");
+          } catch (const Sf1Error& e) {
+            const std::string want =
+                "That file could not be opened as a spreadsheet: it lists more than 2000 items or 256 KiB of item "
+                "names, far more than a register's workbook holds";
+            return e.what() == want ? std::string() : std::string("another sentence: ") + e.what();
+          } catch (const std::runtime_error& e) {
+            return std::string("a plain failure: ") + e.what();
+          }
+        },
+        {.cpu_seconds = 10});
+    EXPECT_TRUE(out.wanted) << c.what << ": " << out.detail;
+  }
+}
+
+// std::hash of a number is the number, and the grid's map put a cell's
+// (row, column) in bucket (row * 2^32 + column) mod its bucket count: a sheet
+// of cells chosen to fall in one bucket cost time in the square of their
+// number. Read in the time of as many ordinary cells.
+TEST(HostileFiles, CellsChosenToShareOneBucket) {
+  constexpr std::size_t n = 60000;
+  // The bucket count std::unordered_map reaches with n entries.
+  std::unordered_map<std::uint64_t, std::size_t> probe;
+  for (std::size_t i = 0; i < n; ++i) probe.emplace(i, i);
+  const std::uint64_t buckets = probe.bucket_count();
+  const auto sheet = [](const std::vector<std::pair<int, int>>& cells) {
+    std::string xml = kOpen;
+    for (const auto& [row, col] : cells)
+      xml += "<c r=\"" + base::column_letters(col) + std::to_string(row) + "\"><v>1</v></c>";
+    return make_zip({{kSheet, xml + kClose}});
+  };
+  std::vector<std::pair<int, int>> crafted, ordinary;
+  for (int row = 1; crafted.size() < n && row <= 1048576; ++row) {
+    const std::uint64_t col = (buckets - (static_cast<std::uint64_t>(row) << 32) % buckets) % buckets;
+    if (col <= 16383) crafted.emplace_back(row, static_cast<int>(col));
+  }
+  ASSERT_EQ(crafted.size(), n) << "buckets " << buckets;
+  for (const auto& [row, col] : crafted) ordinary.emplace_back(row, (row * 7) % 16384);
+  const std::string crafted_zip = sheet(crafted), ordinary_zip = sheet(ordinary);
+  const Outcome out = in_child([&] {
+    const auto cost = [](const std::string& zip) {
+      const std::clock_t start = std::clock();
+      const auto [name, grid] = _read_xlsx_bytes(zip);
+      if (grid.size() != n) return -1.0;
+      return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    const double ordinary_seconds = cost(ordinary_zip);
+    const double crafted_seconds = cost(crafted_zip);
+    if (ordinary_seconds < 0 || crafted_seconds < 0) return std::string("cells lost");
+    // Twice, and a little for a busy machine's noise on a short time.
+    if (crafted_seconds > 2 * ordinary_seconds + 0.5)
+      return "chosen cells took " + std::to_string(crafted_seconds) + " s of CPU time, ordinary ones " +
+             std::to_string(ordinary_seconds) + " s";
+    return std::string();
+  });
   EXPECT_TRUE(out.wanted) << out.detail;
 }
 

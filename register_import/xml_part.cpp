@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "base/text/keyed_hash.h"
+
 #include "register_import/size_text.h"
 
 namespace sf9::register_import {
@@ -142,11 +144,6 @@ class Parser {
     names_.emplace(name);
   }
 
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-
   const std::string& part_;
   XmlHandler& handler_;
   const XlsxLimits& limits_;
@@ -155,7 +152,7 @@ class Parser {
   int depth_ = 0;
   std::uint64_t fed_ = 0;
   std::uint64_t seen_ = 0;
-  std::unordered_set<std::string, NameHash, std::equal_to<>> names_;
+  std::unordered_set<std::string, base::KeyedHash, std::equal_to<>> names_;
 };
 
 }  // namespace

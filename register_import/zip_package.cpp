@@ -18,6 +18,37 @@ namespace {
 // in memory while its parts are read, so a larger file is refused unread.
 constexpr std::uint64_t kMaxPackageBytes = std::uint64_t{16} << 20;
 
+// libzip files every member's name in a table of its own as it opens an
+// archive, by a fixed function of the name, so names made to share one place
+// would cost time in the square of their number (a package of 65,535 such
+// names took 22 s to open, and longer names longer still). A register's
+// workbook has a few dozen members; these bounds keep the worst of that table
+// to a small fraction of a second.
+constexpr std::size_t kMaxMembers = 2000;
+constexpr std::size_t kMaxNameBytes = 256u << 10;
+
+// What the package's central directory could list at most, counted before
+// libzip reads it: each entry libzip reads begins with the entry signature,
+// so counting every signature in the bytes, with the name length written
+// after each, bounds the members and their names whichever directory libzip
+// takes.
+struct Claimed {
+  std::size_t members = 0;
+  std::size_t name_bytes = 0;
+};
+Claimed claimed_members(std::string_view bytes) {
+  constexpr std::string_view kSignature("PK\x01\x02", 4);
+  constexpr std::size_t kNameLengthAt = 28;
+  Claimed claimed;
+  for (std::size_t at = bytes.find(kSignature); at != std::string_view::npos; at = bytes.find(kSignature, at + 1)) {
+    ++claimed.members;
+    if (at + kNameLengthAt + 2 <= bytes.size())
+      claimed.name_bytes += static_cast<unsigned char>(bytes[at + kNameLengthAt]) |
+                            static_cast<std::size_t>(static_cast<unsigned char>(bytes[at + kNameLengthAt + 1])) << 8;
+  }
+  return claimed;
+}
+
 [[noreturn]] void cannot_open(const std::string& reason) {
   throw Sf1Error("That file could not be opened as a spreadsheet: " + reason);
 }
@@ -61,6 +92,10 @@ ZipPackage ZipPackage::open_file(const std::string& path) {
 }
 
 ZipPackage ZipPackage::open_bytes(std::string_view bytes) {
+  const Claimed claimed = claimed_members(bytes);
+  if (claimed.members > kMaxMembers || claimed.name_bytes > kMaxNameBytes)
+    cannot_open("it lists more than " + std::to_string(kMaxMembers) + " items or " + size_text(kMaxNameBytes) +
+                " of item names, far more than a register's workbook holds");
   ZipPackage pkg;
   pkg.archive_ = std::make_unique<Archive>();
   pkg.archive_->bytes.assign(bytes);

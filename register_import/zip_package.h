@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/text/keyed_hash.h"
+
 namespace sf9::register_import {
 
 class ZipPackage {
@@ -39,7 +41,7 @@ class ZipPackage {
   struct Archive;
   std::unique_ptr<Archive> archive_;
   std::vector<std::string> names_;
-  std::unordered_map<std::string, std::uint64_t> index_;
+  std::unordered_map<std::string, std::uint64_t, base::KeyedHash> index_;  // names come from the workbook
 };
 
 }  // namespace sf9::register_import

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "base/html/html_escape.h"
+#include "base/text/keyed_hash.h"
 #include "base/text/text_scan.h"
 
 namespace sf9::base::html {
@@ -111,7 +112,7 @@ class RichParser final : public HtmlTokenHandler {
 
   std::string& out_;
   std::vector<Open> stack_;
-  std::unordered_map<std::string, std::size_t> open_;  // entries of stack_ by name
+  std::unordered_map<std::string, std::size_t, KeyedHash> open_;  // entries of stack_ by name; names are the markup's
 };
 
 }  // namespace

@@ -3,14 +3,25 @@
 // they came in, and the list is searched from the front while it is short;
 // past that a table of positions into the list answers in constant time, so
 // a map read or looked up key by key costs time in proportion to its size
-// whatever it holds. The index knows positions only: the list may move, and
-// whoever keeps the list keeps its index beside it.
+// whatever it holds. Keys are placed by the keyed hash, whose secret is new
+// in each process: no one can make keys that crowd into one run of the
+// table, as they can against std::hash's fixed seed. The index knows
+// positions only: the list may move, and whoever keeps the list keeps its
+// index beside it.
+//
+// Why no library's map: the members must stay in the list nlohmann's ordered
+// map keeps, with its rule for repeated keys, so what is wanted is an index
+// beside that list, not a second map (tsl::ordered_map, the insertion-ordered
+// map Debian packages, would hold every key again and hash with std::hash
+// unless given ours). Abseil's tables, seeded in each process, keep no order
+// and would be one more library for the Windows build to make.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
+
+#include "base/text/keyed_hash.h"
 
 namespace sf9::base {
 
@@ -74,7 +85,7 @@ class MemberIndex {
     std::uint32_t place = 0;  // the member's position plus one; 0 for an empty slot
   };
 
-  static std::uint64_t hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+  static std::uint64_t hash(std::string_view key) { return keyed_hash(key); }
   static std::uint32_t tag_of(std::uint64_t h) { return static_cast<std::uint32_t>(h >> 32); }
   std::size_t slot_of(std::uint64_t h) const { return static_cast<std::size_t>(h) & (slots_.size() - 1); }
 

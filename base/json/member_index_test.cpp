@@ -11,6 +11,7 @@
 #include "base/json/json_value.h"
 #include "base/json/outside_json.h"
 #include "base/testing/bounded_run.h"
+#include "base/testing/colliding_keys.h"
 
 namespace sf9::base {
 namespace {
@@ -204,6 +205,48 @@ TEST(MemberIndex, LargeMapsReadAndLookedUpInTimeInProportionToTheirSize) {
     }
     const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     if (seconds > kCpuBound) return "took " + std::to_string(seconds) + " s of CPU time";
+    return std::string();
+  });
+  EXPECT_TRUE(out.wanted) << out.detail;
+}
+
+// Keys made to share one std::hash value, which crowded into one run of the
+// index's table and cost minutes, read and are looked up on every road in
+// about the time ordinary keys of the same length take.
+TEST(MemberIndex, KeysSharingTheStandardHashCostWhatOrdinaryKeysCost) {
+  constexpr std::size_t n = 100000;
+  const std::vector<std::string> crafted = testing::keys_sharing_std_hash(n);
+  if (crafted.empty()) GTEST_SKIP() << "std::hash is not the function the keys were made for";
+  const std::vector<std::string> ordinary = testing::ordinary_keys(n);
+  const testing::Outcome out = testing::in_child([&] {
+    // The CPU time to read a map of `keys` on each road and find each key;
+    // negative when a key is lost.
+    const auto cost = [](const std::vector<std::string>& keys) {
+      std::string text = "{";
+      for (std::size_t i = 0; i < keys.size(); ++i)
+        text += (i > 0 ? "," : "") + testing::json_string(keys[i]) + ":" + std::to_string(i);
+      text += "}";
+      const std::clock_t start = std::clock();
+      for (const bool nlohmann_road : {false, true}) {
+        const auto value = json_value(text, nlohmann_road);
+        const Json outside = outside_value(text, nlohmann_road);
+        if (!value) return -1.0;
+        // nlohmann's own find() searches one by one: its members are checked in order.
+        auto member = outside.begin();
+        for (std::size_t i = 0; i < keys.size(); ++i, ++member) {
+          const JsonValue* found = value.value().find(keys[i]);
+          if (found == nullptr || found->as_int() != static_cast<std::int64_t>(i) || member.key() != keys[i]) return -1.0;
+        }
+      }
+      return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    };
+    const double ordinary_seconds = cost(ordinary);
+    const double crafted_seconds = cost(crafted);
+    if (ordinary_seconds < 0 || crafted_seconds < 0) return std::string("a key was lost");
+    // Twice, and a little for a busy machine's noise on a short time.
+    if (crafted_seconds > 2 * ordinary_seconds + 0.5)
+      return "crafted keys took " + std::to_string(crafted_seconds) + " s of CPU time, ordinary ones " +
+             std::to_string(ordinary_seconds) + " s";
     return std::string();
   });
   EXPECT_TRUE(out.wanted) << out.detail;
