@@ -59,6 +59,12 @@ def lay_out_app(out, page, prefix):
         if name == "parvela-sf9" or name.endswith(".so"):
             shutil.copy2(os.path.join(out, name), app)
     shutil.copy(page, os.path.join(app, "ui2.production.html"))
+    # A caret that blinks keeps the screen from ever standing still, which is
+    # how a test sees that the window has answered a key.
+    gtk = os.path.join(root, ".config", "gtk-3.0")
+    os.makedirs(gtk)
+    with open(os.path.join(gtk, "settings.ini"), "w", encoding="utf-8") as f:
+        f.write("[Settings]\ngtk-cursor-blink=false\n")
     return root, env, app
 
 

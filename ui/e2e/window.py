@@ -13,6 +13,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from e2e_checks import (Colours, exit_code, finish_run, is_splash_blue, lay_out_app, png_pixel,  # noqa: E402,F401
                         press_until_gone, wait_until)
+from harness import screen_settles  # noqa: E402
 
 APP = "~Parvela Automated SF9"
 
@@ -74,6 +75,28 @@ class Window:
 
     def shot(self, path):
         return self.x("shot", path).returncode == 0
+
+    def picture(self):
+        """The screen as the bytes of a picture, or None: equal bytes, equal screens."""
+        shot = os.path.join(self.root, "settle.png")
+        if not self.shot(shot):
+            return None
+        with open(shot, "rb") as f:
+            return f.read()
+
+    def settle(self, before=None, seconds=30):
+        """Waits until the screen has changed from `before` (a picture taken
+        before the action; None takes any) and stays still: the settled
+        picture, or None."""
+        return screen_settles(self.picture, before, seconds=seconds)
+
+    def press(self, *chords, title=APP, seconds=30):
+        """Presses the key chords and waits until the window has shown their
+        answer (see settle): the settled picture, or None where the keys
+        changed nothing on the screen within `seconds`."""
+        before = self.picture()
+        self.keys(*chords, title=title)
+        return self.settle(before, seconds)
 
     def pixel(self, x, y):
         """The RGB pixel at (x, y) of the screen, or None."""
