@@ -97,10 +97,15 @@ def exit_code(proc, seconds=30):
 
 
 def png_pixel(path, x, y):
-    """The RGB pixel at (x, y) of a PNG that sf9-xwin wrote (8-bit RGB,
-    filter 0 on every row)."""
+    """The RGB pixel at (x, y) of a PNG file that sf9-xwin wrote."""
     with open(path, "rb") as f:
-        data = f.read()
+        return png_data_pixel(f.read(), x, y)
+
+
+def png_rows(data):
+    """(width, the rows) of a PNG's bytes as sf9-xwin writes them (8-bit
+    RGB, filter 0 on every row): each row its filter byte, then R, G, B of
+    each pixel."""
     width = struct.unpack(">I", data[16:20])[0]
     pos, idat = 8, b""
     while pos < len(data):
@@ -108,8 +113,14 @@ def png_pixel(path, x, y):
         if data[pos + 4:pos + 8] == b"IDAT":
             idat += data[pos + 8:pos + 8 + length]
         pos += 12 + length
+    raw = zlib.decompress(idat)
     stride = 1 + 3 * width
-    row = zlib.decompress(idat)[y * stride:(y + 1) * stride]
+    return width, [raw[at:at + stride] for at in range(0, len(raw), stride)]
+
+
+def png_data_pixel(data, x, y):
+    """The RGB pixel at (x, y) of a PNG's bytes as sf9-xwin writes them."""
+    row = png_rows(data)[1][y]
     return tuple(row[1 + 3 * x:1 + 3 * x + 3])
 
 
