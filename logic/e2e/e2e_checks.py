@@ -1,5 +1,5 @@
 """What the window tests share: a named check that is printed and counted,
-waiting for something to become true, a private copy of the application,
+waiting for something to become true or for the screen to stand still, a private copy of the application,
 reading what it wrote, a pixel of a screenshot, the colours a point of the
 screen takes in order, and the end of a run (its files kept when a check
 failed)."""
@@ -33,12 +33,43 @@ def wait_until(predicate, seconds, step=0.1):
     return None
 
 
+def screen_picture(xwin, env, path):
+    """The screen as the bytes of a picture that sf9-xwin (`xwin`) takes into
+    `path`, or None: equal bytes, equal screens."""
+    if subprocess.run([xwin, "shot", path], env=env, capture_output=True, timeout=60).returncode != 0:
+        return None
+    return read_bytes(path)
+
+
+def screen_settles(picture, before=None, still=0.5, seconds=30, step=0.1):
+    """Waits until the window has answered what was just done to it: the
+    screen has shown something other than `before` (a picture taken just
+    before; None takes any), then stays the same for `still` seconds.
+    `picture` answers the screen as bytes (screen_picture). Answers the
+    settled picture, or None once `seconds` have passed."""
+    end = time.monotonic() + seconds
+    changed, last, since = before is None, None, None
+    while time.monotonic() < end:
+        now = picture()
+        changed = changed or (now is not None and now != before)
+        if now is None or not changed:
+            pass
+        elif now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= still:
+            return now
+        time.sleep(step)
+    return None
+
+
 def press_until_gone(xwin, title, key="Return", proc=None):
     """Presses `key` in the dialog `title` until the dialog is gone, or the
     application `proc` has ended. A key can be lost on a loaded machine, or
     only take an entry's completion; the dialog stays then, so a second press
     never reaches anything else. `xwin` runs sf9-xwin and answers its exit code."""
     for _ in range(4):
+        # A dialog that has just shown gives its default button the focus a
+        # moment later; this pause is that moment, and paces the presses again.
         time.sleep(0.5)
         xwin("key", title, key)
         if xwin("gone", title, "5000") == 0:
@@ -75,6 +106,11 @@ def read_text(path):
             return f.read()
     except OSError:
         return None
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def read_settings(config_path):

@@ -10,9 +10,9 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from e2e_checks import (Colours, exit_code, finish_run, is_splash_blue, lay_out_app, png_data_pixel,  # noqa: E402,F401
-                        png_pixel, png_rows, press_until_gone, wait_until)
-from harness import screen_settles  # noqa: E402
+from e2e_checks import (exit_code, finish_run, is_splash_blue, lay_out_app, png_data_pixel,  # noqa: E402,F401
+                        png_pixel, png_rows, press_until_gone, screen_picture, screen_settles,
+                        wait_until)
 
 APP = "~Parvela Automated SF9"
 # Inside the window both at the size it opens with and at the tests' size.
@@ -91,11 +91,7 @@ class Window:
 
     def picture(self):
         """The screen as the bytes of a picture, or None: equal bytes, equal screens."""
-        shot = os.path.join(self.root, "settle.png")
-        if not self.shot(shot):
-            return None
-        with open(shot, "rb") as f:
-            return f.read()
+        return screen_picture(self.xwin, self.env, os.path.join(self.root, "settle.png"))
 
     def settle(self, before=None, seconds=30):
         """Waits until the screen has changed from `before` (a picture taken
@@ -121,24 +117,20 @@ class Window:
     def open(self, *args):
         """Starts the application and waits for its page, at the size the
         tests and pictures use: None where the window never showed, else
-        whether the page came. The splash is brand blue and never still (its
-        bar slides); the page is what then stands still with something drawn
-        below its bar: the home, the section, or a message over either. The
-        window's empty background and the page before its start state are
-        light and bare there."""
-        centre = Colours(self.xwin, self.env, *CENTRE)
-        try:
-            self.start(*args)
-            if not self.wait_title(APP, 120):
-                return None
-            self.resize(1024, 640)
-            ready = (centre.first(is_splash_blue, 120) is not None
-                     and wait_until(self._page_stands, 120, 0) is not None)
-            if not ready:
-                print("colours at the window's centre:", centre.seen, flush=True)
-        finally:
-            centre.stop()
-        return ready
+        whether the page came. The page is what stands still with something
+        drawn below its bar: the home, the section, or a message over either.
+        Before it, the window's empty background and the page waiting for its
+        start state are bare there, and the splash is brand blue and never
+        still (its bar slides). However long each takes on a loaded machine,
+        the wait looks at what stands, not at the moment it looks."""
+        self.start(*args)
+        if not self.wait_title(APP, 120):
+            return None
+        self.resize(1024, 640)
+        if wait_until(self._page_stands, 120, 0) is not None:
+            return True
+        self.shot(os.path.join(self.root, "no-page.png"))
+        return False
 
     def _page_stands(self):
         still = screen_settles(self.picture, still=1.0, seconds=10)
