@@ -44,20 +44,24 @@ def screen_picture(xwin, env, path):
 def screen_settles(picture, before=None, still=0.5, seconds=30, step=0.1):
     """Waits until the window has answered what was just done to it: the
     screen has shown something other than `before` (a picture taken just
-    before; None takes any), then stays the same for `still` seconds.
-    `picture` answers the screen as bytes (screen_picture). Answers the
-    settled picture, or None once `seconds` have passed."""
+    before; None takes any), then stays the same for `still` seconds and for
+    three pictures in a row: on a loaded machine pictures come slower, and
+    so does the window, so the still spell grows with the load. `picture`
+    answers the screen as bytes (screen_picture). Answers the settled
+    picture, or None once `seconds` have passed."""
     end = time.monotonic() + seconds
-    changed, last, since = before is None, None, None
+    changed, last, since, same = before is None, None, None, 0
     while time.monotonic() < end:
         now = picture()
         changed = changed or (now is not None and now != before)
         if now is None or not changed:
             pass
         elif now != last:
-            last, since = now, time.monotonic()
-        elif time.monotonic() - since >= still:
-            return now
+            last, since, same = now, time.monotonic(), 1
+        else:
+            same += 1
+            if same >= 3 and time.monotonic() - since >= still:
+                return now
         time.sleep(step)
     return None
 

@@ -153,8 +153,10 @@ class Window:
             return None
         return wait_until(shown, seconds, 0.2)
 
-    def choose_file(self, path, seconds=15):
-        """Answers the open or save dialog with a path, typed as a teacher types it."""
+    def choose_file(self, path, seconds=60):
+        """Answers the open or save dialog with a path, typed as a teacher
+        types it. A loaded machine may still be taking the keys that came
+        before the one that asks for the dialog: it is given `seconds` to show."""
         title = self.dialog_title(seconds)
         if not title:
             return False
