@@ -1,5 +1,5 @@
 """What the window tests share: a named check that is printed and counted,
-waiting for something to become true, a private copy of the application,
+waiting for something to become true or for the screen to stand still, a private copy of the application,
 reading what it wrote, a pixel of a screenshot, the colours a point of the
 screen takes in order, and the end of a run (its files kept when a check
 failed)."""
@@ -33,12 +33,47 @@ def wait_until(predicate, seconds, step=0.1):
     return None
 
 
+def screen_picture(xwin, env, path):
+    """The screen as the bytes of a picture that sf9-xwin (`xwin`) takes into
+    `path`, or None: equal bytes, equal screens."""
+    if subprocess.run([xwin, "shot", path], env=env, capture_output=True, timeout=60).returncode != 0:
+        return None
+    return read_bytes(path)
+
+
+def screen_settles(picture, before=None, still=0.5, seconds=30, step=0.1):
+    """Waits until the window has answered what was just done to it: the
+    screen has shown something other than `before` (a picture taken just
+    before; None takes any), then stays the same for `still` seconds and for
+    three pictures in a row: on a loaded machine pictures come slower, and
+    so does the window, so the still spell grows with the load. `picture`
+    answers the screen as bytes (screen_picture). Answers the settled
+    picture, or None once `seconds` have passed."""
+    end = time.monotonic() + seconds
+    changed, last, since, same = before is None, None, None, 0
+    while time.monotonic() < end:
+        now = picture()
+        changed = changed or (now is not None and now != before)
+        if now is None or not changed:
+            pass
+        elif now != last:
+            last, since, same = now, time.monotonic(), 1
+        else:
+            same += 1
+            if same >= 3 and time.monotonic() - since >= still:
+                return now
+        time.sleep(step)
+    return None
+
+
 def press_until_gone(xwin, title, key="Return", proc=None):
     """Presses `key` in the dialog `title` until the dialog is gone, or the
     application `proc` has ended. A key can be lost on a loaded machine, or
     only take an entry's completion; the dialog stays then, so a second press
     never reaches anything else. `xwin` runs sf9-xwin and answers its exit code."""
     for _ in range(4):
+        # A dialog that has just shown gives its default button the focus a
+        # moment later; this pause is that moment, and paces the presses again.
         time.sleep(0.5)
         xwin("key", title, key)
         if xwin("gone", title, "5000") == 0:
@@ -77,6 +112,11 @@ def read_text(path):
         return None
 
 
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def read_settings(config_path):
     """The "settings" of the application's configuration file ({} where it
     is missing or not JSON yet)."""
@@ -97,10 +137,15 @@ def exit_code(proc, seconds=30):
 
 
 def png_pixel(path, x, y):
-    """The RGB pixel at (x, y) of a PNG that sf9-xwin wrote (8-bit RGB,
-    filter 0 on every row)."""
+    """The RGB pixel at (x, y) of a PNG file that sf9-xwin wrote."""
     with open(path, "rb") as f:
-        data = f.read()
+        return png_data_pixel(f.read(), x, y)
+
+
+def png_rows(data):
+    """(width, the rows) of a PNG's bytes as sf9-xwin writes them (8-bit
+    RGB, filter 0 on every row): each row its filter byte, then R, G, B of
+    each pixel."""
     width = struct.unpack(">I", data[16:20])[0]
     pos, idat = 8, b""
     while pos < len(data):
@@ -108,8 +153,14 @@ def png_pixel(path, x, y):
         if data[pos + 4:pos + 8] == b"IDAT":
             idat += data[pos + 8:pos + 8 + length]
         pos += 12 + length
+    raw = zlib.decompress(idat)
     stride = 1 + 3 * width
-    row = zlib.decompress(idat)[y * stride:(y + 1) * stride]
+    return width, [raw[at:at + stride] for at in range(0, len(raw), stride)]
+
+
+def png_data_pixel(data, x, y):
+    """The RGB pixel at (x, y) of a PNG's bytes as sf9-xwin writes them."""
+    row = png_rows(data)[1][y]
     return tuple(row[1 + 3 * x:1 + 3 * x + 3])
 
 

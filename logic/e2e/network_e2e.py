@@ -18,7 +18,8 @@ import threading
 import time
 import urllib.request
 
-from e2e_checks import check, exit_code, finish_run, lay_out_app, read_settings, wait_until
+from e2e_checks import (check, exit_code, finish_run, lay_out_app, read_settings, screen_picture, screen_settles,
+                        wait_until)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TITLE = "Parvela Automated SF9 1.0.6"
@@ -132,11 +133,15 @@ def main():
         check(xwin("wait", "Print", "30000").returncode == 0, "printing asks where to print")
         # The one printer here prints to a PDF file in HOME. The dialog fills its
         # list of printers a moment after it shows, so the test chooses and
-        # presses Print until the dialog goes, as a teacher would.
+        # presses Print until the dialog goes, as a teacher would: each time
+        # once the dialog stands drawn, and once the choice shows.
+        def picture():
+            return screen_picture(args.xwin, env, os.path.join(root, "settle.png"))
         for _ in range(10):
-            time.sleep(1.0)
+            screen_settles(picture, seconds=10)
+            before = picture()
             xwin("key", "Print", "Down")
-            time.sleep(0.3)
+            screen_settles(picture, before, seconds=5)
             xwin("key", "Print", "Return")
             if xwin("gone", "Print", "3000").returncode == 0:
                 break
@@ -146,6 +151,8 @@ def main():
         pdf = wait_until(lambda: glob.glob(os.path.join(root, "**", "*.pdf"), recursive=True), 30)
         check(bool(pdf), "the print went to a file (%r)" % pdf)
 
+        # Nothing to wait for: the check is that the server hears nothing, so
+        # a late request from the window is given the time to come.
         time.sleep(2.0)
         tool(["bridge"], '["set_setting", "e2e_go", "finish"]\n')
         code = exit_code(proc)

@@ -17,7 +17,7 @@ import sys
 import time
 
 from e2e_checks import (check, exit_code, finish_run, lay_out_app, press_until_gone, read_settings, read_text,
-                        wait_until)
+                        screen_picture, screen_settles, wait_until)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -55,6 +55,9 @@ def main():
 
     def xwin(*arguments):
         return subprocess.run([args.xwin] + list(arguments), env=env, capture_output=True, text=True).returncode
+
+    def picture():
+        return screen_picture(args.xwin, env, os.path.join(root, "settle.png"))
 
     out = open(os.path.join(root, "stdout.txt"), "w+")
     err = open(os.path.join(root, "stderr.txt"), "w+")
@@ -102,10 +105,11 @@ def main():
         time.sleep(11)
         # The first "/" opens the dialog's location entry; the rest goes there
         # once it is shown.
+        before = picture()
         xwin("type", "Open File", "/")
-        time.sleep(1.0)
+        screen_settles(picture, before)
         xwin("type", "Open File", register[1:])
-        time.sleep(0.5)
+        screen_settles(picture)
         xwin("shot", os.path.join(root, "open-dialog.png"))
         # The first Return may only take the entry's completion.
         press_until_gone(xwin, "Open File")

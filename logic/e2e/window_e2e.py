@@ -87,10 +87,14 @@ def close_with_the_question(s, proc, document):
 
     check(request_close(s), "a close request asks the exit question")
     s.xwin("close", TITLE)
+    # Nothing to wait for: the check is that no second question comes, so it
+    # is given the time one would take.
     time.sleep(1.0)
     check(s.titles().count(QUESTION) == 1, "a second close request while asking asks nothing more")
 
     check(answer(s, QUESTION, "Escape"), "answering no closes the question")
+    # Nothing to wait for: the check is that the window stays, so it is given
+    # the time an exit would take.
     time.sleep(0.5)
     check(proc.poll() is None and TITLE in s.titles(), "after no the window stays open")
 

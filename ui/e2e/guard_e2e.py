@@ -14,16 +14,14 @@ usage: guard_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page
                     --fixtures <register_import/testdata> [--shots <folder>]"""
 import json
 import os
-import struct
 import sys
 import time
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import page_test_window  # noqa: E402
-from e2e_checks import check, exit_code, press_until_gone, wait_until  # noqa: E402
+from e2e_checks import check, exit_code, png_rows, press_until_gone, wait_until  # noqa: E402
 
 EXIT = "Exit Application"
 
@@ -39,24 +37,14 @@ def ask_to_close(w):
 
 def red_pixels(w, path):
     """How many pixels of a picture of the screen are the page's red of a
-    refused entry (#b42318, bold text), or None without a picture. sf9-xwin
-    writes 8-bit RGB rows, each with filter 0."""
+    refused entry (#b42318, bold text), or None without a picture."""
     if not w.shot(path):
         return None
     with open(path, "rb") as f:
-        data = f.read()
-    width = struct.unpack(">I", data[16:20])[0]
-    pos, idat = 8, b""
-    while pos < len(data):
-        length = struct.unpack(">I", data[pos:pos + 4])[0]
-        if data[pos + 4:pos + 8] == b"IDAT":
-            idat += data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-    rows = zlib.decompress(idat)
-    stride = 1 + 3 * width
+        _, rows = png_rows(f.read())
     count = 0
-    for start in range(0, len(rows), stride):
-        row = rows[start + 1:start + stride]
+    for row in rows:
+        row = row[1:]
         for x in range(0, len(row), 3):
             if row[x] > 140 and row[x + 1] < 80 and row[x + 2] < 80:
                 count += 1
@@ -76,64 +64,55 @@ def main():
     try:
         if not check(w.open(), "the window opens on the page"):
             return w.finish()
-        w.keys("Return")  # "New section"
-        time.sleep(1)
+        w.press("Return")  # "New section"
         w.keys("ctrl+i")
         check(w.choose_file(os.path.join(args.fixtures, "sf1.xlsx")), "the register is chosen in the open dialog")
-        # The import's review, where it has something to say; a second Escape
-        # for a review slow to come on a loaded machine (with none it does nothing).
-        time.sleep(2)
+        # The import's review: the register repeats an LRN.
+        check(w.wait_message(seconds=60), "the import's review shows")
         w.keys("Escape")
-        time.sleep(1.5)
-        w.keys("Escape")
-        time.sleep(0.5)
+        w.wait_message(False)
         # The register's first boy's LRN had 14 digits, cut to the third boy's
         # 12; the second boy's has 6.
-        w.keys("alt+2")
-        time.sleep(1.5)
+        w.press("alt+2")
         marked = red_pixels(w, os.path.join(shots, "0-learners-marked.png"))
         check(marked is not None and marked > 20, "the Learners tab marks the wrong LRNs in red (%r pixels)" % marked)
-        w.keys("alt+4")  # the grid, its first grade cell focused
-        time.sleep(1.5)
-        w.keys("1", "5", "0", "Tab", "8", "0", "Tab", "8", "0")
-        time.sleep(1)
+        w.press("alt+4")  # the grid, its first grade cell focused
+        w.press("1", "5", "0", "Tab", "8", "0", "Tab", "8", "0")
 
         # Unsaved: Enter in the exit question keeps the window.
         check(ask_to_close(w), "closing asks the exit question")
-        time.sleep(0.8)
+        w.settle()
         w.shot(os.path.join(shots, "1-exit-unsaved.png"))
         check(press_until_gone(lambda *a: w.x(*a).returncode, EXIT, proc=w.proc), "Enter answers the question")
+        # Nothing to wait for: the check is that the window does not go, so
+        # it is given the time an exit would take.
         time.sleep(1.5)
         check(w.proc.poll() is None and w.title() is not None, "Enter kept the window open with the work unsaved")
 
         # Printing names the first boy's LRN first: no print window opens, and
         # "Go there" selects it on the Learners tab.
         w.keys("ctrl+p")
-        time.sleep(1.5)
+        check(w.wait_message(), "printing names the shared LRN")
         w.shot(os.path.join(shots, "2-named-before-print.png"))
         check(w.dialog_title(4) is None, "no print window opens while two learners share an LRN")
         w.keys("Return")  # "Go to the first one": the first boy's LRN, its text selected
-        time.sleep(1)
-        w.keys(*"108765432999")
-        time.sleep(0.8)
+        w.wait_message(False)
+        w.press(*"108765432999")
         # Exporting names the 150 now first, then the short LRN: no save dialog.
         w.keys("ctrl+e")
-        time.sleep(1.5)
+        check(w.wait_message(), "exporting names the grade of 150")
         w.shot(os.path.join(shots, "2-named-before-export.png"))
         check(w.dialog_title(4) is None, "no save dialog opens while a grade of 150 is in the section")
         w.keys("Return")  # the cell of the 150, its text selected
-        time.sleep(1)
-        w.keys("9", "0")
-        time.sleep(0.8)
+        w.wait_message(False)
+        w.press("9", "0")
         w.keys("ctrl+e")
-        time.sleep(1.5)
+        check(w.wait_message(), "exporting names the short LRN")
         check(w.dialog_title(4) is None, "no save dialog opens while an LRN has 6 digits")
         w.keys("Return")  # the second boy's LRN
-        time.sleep(1)
-        w.keys(*"108765432998")
-        time.sleep(0.8)
-        w.keys("alt+2")
-        time.sleep(1.5)
+        w.wait_message(False)
+        w.press(*"108765432998")
+        w.press("alt+2")
         marked = red_pixels(w, os.path.join(shots, "2-learners-right.png"))
         check(marked == 0, "with every LRN changed, none is marked (%r red pixels)" % marked)
 
@@ -151,14 +130,14 @@ def main():
 
         # With every grade right, Print goes on to the print window.
         w.keys("ctrl+p")
-        time.sleep(0.8)
-        w.keys("Return")  # the page's print question
+        check(w.wait_message(), "printing asks the page's print question")
+        w.keys("Return")
         title = w.dialog_title(20)
         check(title is not None, "with the grade corrected the print window opens")
         if title:
-            time.sleep(1)
+            w.settle()
             press_until_gone(lambda *a: w.x(*a).returncode, title, key="Escape", proc=w.proc)
-            time.sleep(1)
+            w.settle()
 
         # Saved: the plain question, and Enter exits with code 0, locks released.
         # (The print question stores its options in the section: save again.)

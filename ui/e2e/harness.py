@@ -1,6 +1,7 @@
 """The built page in a plain browser, with the stand-in bridge of
 mock_bridge.js put in front of the page's own scripts; and the waits the
-window tests share, so that each waits on what it checks, never a fixed time."""
+window tests share (wait_for, and screen_settles from e2e_checks), so that
+each waits on what it checks, never a fixed time."""
 import html
 import json
 import os
@@ -8,11 +9,10 @@ import re
 import shutil
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from e2e_checks import wait_until  # noqa: E402  the one polling loop of the window tests
+from e2e_checks import screen_settles, wait_until  # noqa: E402,F401  the window tests' own waits
 
 
 def wait_for(condition, seconds=30, step=0.1):
@@ -20,27 +20,6 @@ def wait_for(condition, seconds=30, step=0.1):
     None once `seconds` have passed. A loaded machine only makes it slower:
     the time-out ends a run that never gets there."""
     return wait_until(condition, seconds, step)
-
-
-def screen_settles(picture, before=None, still=0.5, seconds=30, step=0.1):
-    """Waits until the window has answered what was just done to it: the
-    screen has shown something other than `before` (a picture taken just
-    before; None takes any), then stays the same for `still` seconds.
-    `picture` answers the screen as bytes (Window.picture). Answers the
-    settled picture, or None once `seconds` have passed."""
-    end = time.monotonic() + seconds
-    changed, last, since = before is None, None, None
-    while time.monotonic() < end:
-        now = picture()
-        changed = changed or (now is not None and now != before)
-        if now is None or not changed:
-            pass
-        elif now != last:
-            last, since = now, time.monotonic()
-        elif time.monotonic() - since >= still:
-            return now
-        time.sleep(step)
-    return None
 
 
 def page_with_mock(page_html, mock):

@@ -14,7 +14,6 @@ import json
 import os
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -45,16 +44,14 @@ def expected(typed):
 
 
 def type_grades(w, typed):
-    w.keys("alt+4")  # the grid, its first grade cell focused
-    time.sleep(1.5)
+    w.press("alt+4", seconds=10)  # the grid, its first grade cell focused
     # One run of keys: giving the window the focus again between values
     # could cost a key while the page is still taking the last ones.
     chords = []
     for row in typed:
         for value in row:
             chords += list(str(value)) + ["Tab"]
-    w.keys(*chords)
-    time.sleep(1)
+    w.press(*chords)
 
 
 def read_doc(w, path):
@@ -75,33 +72,27 @@ def main():
         if not check(w.open(), "the window opens on the page"):
             return w.finish()
         w.shot(os.path.join(shots, "1-home.png"))
-        w.keys("Return")  # "New section" has the focus on an empty home
-        time.sleep(1)
+        w.press("Return")  # "New section" has the focus on an empty home
         w.keys("ctrl+i")
         check(w.choose_file(os.path.join(args.fixtures, "sf1.xlsx")), "the register is chosen in the open dialog")
-        time.sleep(1.5)
         # The register repeats an LRN and lacks a birth date: the page lists them.
+        check(w.wait_message(seconds=60), "the import's review shows")
         w.shot(os.path.join(shots, "2-import-review.png"))
         w.keys("Escape")
-        time.sleep(1.5)
-        w.keys("Escape")  # a review slow to come on a loaded machine; with none it does nothing
-        time.sleep(0.5)
-        w.keys("alt+2")
-        time.sleep(0.8)
+        w.wait_message(False)
+        w.press("alt+2")
         w.shot(os.path.join(shots, "2-learners.png"))
         # The register's first boy's LRN was cut to the third boy's, and the
         # second boy's has 6 digits: the check before exporting leads to each.
         for lrn in NEW_LRNS:
             w.keys("ctrl+e")
-            time.sleep(1.5)
+            check(w.wait_message(), "exporting names a wrong LRN first")
             w.keys("Return")  # "Go to the first one": that LRN, its text selected
-            time.sleep(1)
-            w.keys(*lrn)
-            time.sleep(0.8)
+            w.wait_message(False)
+            w.press(*lrn)
 
         type_grades(w, FIRST)
-        w.keys("alt+Down")
-        time.sleep(0.8)
+        w.press("alt+Down")
         type_grades(w, SECOND)
         w.shot(os.path.join(shots, "3-grades-second.png"))
 
@@ -133,8 +124,7 @@ def main():
         w.keys("Return")  # the recent section's Open button has the focus
         opened = wait_until(lambda: (w.title() or "").startswith("Grade 4 - Sampaguita.psf9"), 60)
         check(opened is not None, "the section reopens from the recent list (%r)" % w.title())
-        w.keys("alt+5")
-        time.sleep(3)
+        w.press("alt+5", seconds=60)  # the cards, drawn
         w.shot(os.path.join(shots, "5-card.png"))
 
         xlsx = os.path.join(w.root, "grades.xlsx")
@@ -182,16 +172,15 @@ print(json.dumps({name: [[c for c in row] for row in book[name].iter_rows(values
 def print_to_pdf(w, shots, learners):
     """Prints every card through the print window to a PDF file."""
     pdf = os.path.join(w.root, "output.pdf")
-    w.keys("alt+4")  # away from the cards, Print offers every learner
-    time.sleep(0.8)
+    w.press("alt+4")  # away from the cards, Print offers every learner
     w.keys("ctrl+p")
-    time.sleep(0.8)
     # The page's print question: the paper chosen in the settings, then Print.
+    check(w.wait_message(), "printing asks the page's print question")
     w.keys("Return")
     title = w.dialog_title(20)
     if not check(title is not None, "the print window opens"):
         return
-    time.sleep(1.5)
+    w.settle()
     w.shot(os.path.join(shots, "6-print-window.png"))
     print_dialog_to_file(w, title, pdf)
     done = wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0 and pdf_pages(pdf), 150, 1)
@@ -204,10 +193,14 @@ def print_to_pdf(w, shots, learners):
 def print_dialog_to_file(w, title, pdf):
     """GTK's print window, by keys: the first printer of the list (on a
     machine without printers, Print to File, which writes output.pdf in the
-    working folder), then Print."""
-    w.keys("Down", title=title)
-    time.sleep(1)
-    w.keys("Return", title=title)
+    working folder; the list's only one), then Print. The window fills its
+    list a moment after it shows: the teacher chooses and presses Print until
+    the window goes."""
+    for _ in range(10):
+        w.press("Down", title=title, seconds=5)
+        w.keys("Return", title=title)
+        if w.x("gone", title, 3000).returncode == 0:
+            return
 
 
 if __name__ == "__main__":

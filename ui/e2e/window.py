@@ -7,15 +7,29 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from e2e_checks import (Colours, exit_code, finish_run, is_splash_blue, lay_out_app, png_pixel,  # noqa: E402,F401
-                        press_until_gone, wait_until)
-from harness import screen_settles  # noqa: E402
+from e2e_checks import (exit_code, finish_run, is_splash_blue, lay_out_app, png_data_pixel,  # noqa: E402,F401
+                        png_pixel, png_rows, press_until_gone, screen_picture, screen_settles,
+                        wait_until)
 
 APP = "~Parvela Automated SF9"
+# Inside the window both at the size it opens with and at the tests' size.
+CENTRE = (512, 420)
+# Below the page's bar, to the bottom of the tests' 1024 x 640 screen.
+BELOW_BAR = 120
+# A point of the page beside where any of its messages shows: the page's
+# light background, dimmed while a message covers the page.
+CORNER = (24, 600)
+
+
+def drawn_below_bar(png):
+    """Whether a picture of the screen (sf9-xwin's 8-bit RGB PNG) shows more
+    than one colour below the page's bar."""
+    width, rows = png_rows(png)
+    rows = [r[1:] for r in rows[BELOW_BAR:]]
+    return any(r != rows[0][:3] * width for r in rows)
 
 
 class Window:
@@ -64,8 +78,7 @@ class Window:
         return None
 
     def resize(self, width=1024, height=640, title=APP):
-        self.x("resize", title, width, height)
-        time.sleep(0.5)
+        return self.x("resize", title, width, height).returncode == 0
 
     def keys(self, *chords, title=APP):
         return self.x("keys", title, *chords).returncode == 0
@@ -78,11 +91,7 @@ class Window:
 
     def picture(self):
         """The screen as the bytes of a picture, or None: equal bytes, equal screens."""
-        shot = os.path.join(self.root, "settle.png")
-        if not self.shot(shot):
-            return None
-        with open(shot, "rb") as f:
-            return f.read()
+        return screen_picture(self.xwin, self.env, os.path.join(self.root, "settle.png"))
 
     def settle(self, before=None, seconds=30):
         """Waits until the screen has changed from `before` (a picture taken
@@ -108,26 +117,24 @@ class Window:
     def open(self, *args):
         """Starts the application and waits for its page, at the size the
         tests and pictures use: None where the window never showed, else
-        whether the page came. The window's empty background is light too,
-        so the page is the light colour that comes after the splash (brand
-        blue), however long each paint takes."""
-        centre = Colours(self.xwin, self.env, 512, 420)  # inside the window at both sizes
-        try:
-            self.start(*args)
-            if not self.wait_title(APP, 120):
-                return None
-            self.resize(1024, 640)
-            # The resize can flash the empty background over the splash: the
-            # page is what shows after the splash's last colour.
-            def page_shown():
-                seen = list(centre.seen)
-                blue = [i for i, c in enumerate(seen) if is_splash_blue(c)]
-                return bool(blue) and blue[-1] < len(seen) - 1 and min(seen[-1]) > 200
-            ready = wait_until(page_shown, 120, 0.05) is not None
-        finally:
-            centre.stop()
-        time.sleep(1)
-        return ready
+        whether the page came. The page is what stands still with something
+        drawn below its bar: the home, the section, or a message over either.
+        Before it, the window's empty background and the page waiting for its
+        start state are bare there, and the splash is brand blue and never
+        still (its bar slides). However long each takes on a loaded machine,
+        the wait looks at what stands, not at the moment it looks."""
+        self.start(*args)
+        if not self.wait_title(APP, 120):
+            return None
+        self.resize(1024, 640)
+        if wait_until(self._page_stands, 120, 0) is not None:
+            return True
+        self.shot(os.path.join(self.root, "no-page.png"))
+        return False
+
+    def _page_stands(self):
+        still = screen_settles(self.picture, still=1.0, seconds=10)
+        return still is not None and not is_splash_blue(png_data_pixel(still, *CENTRE)) and drawn_below_bar(still)
 
     def other_titles(self):
         """The titles of the application's windows other than the main one."""
@@ -146,22 +153,37 @@ class Window:
             return None
         return wait_until(shown, seconds, 0.2)
 
-    def choose_file(self, path, seconds=15):
-        """Answers the open or save dialog with a path, typed as a teacher types it."""
+    def choose_file(self, path, seconds=60):
+        """Answers the open or save dialog with a path, typed as a teacher
+        types it. A loaded machine may still be taking the keys that came
+        before the one that asks for the dialog: it is given `seconds` to show."""
         title = self.dialog_title(seconds)
         if not title:
             return False
-        time.sleep(0.8)
         # Without a window manager the dialog may open partly off the screen.
         self.x("resize", title, 900, 560)
-        time.sleep(0.5)
+        # Keys wait in order for the dialog, but only once it stands drawn does
+        # Ctrl+L reach its location entry.
+        self.settle(seconds=seconds)
         self.keys("ctrl+l", title=title)
-        time.sleep(0.3)
+        self.settle(seconds=seconds)
         self.keys("ctrl+a", title=title)
         self.type(os.path.abspath(path), title=title)
-        time.sleep(0.4)
-        self.keys("Return", title=title)
-        return self.x("gone", title, seconds * 1000, timeout=seconds + 10).returncode == 0
+        self.settle(seconds=seconds)
+        # The first Return may only take the entry's completion.
+        return press_until_gone(lambda *a: self.x(*a).returncode, title, proc=self.proc)
+
+    def message_shown(self):
+        """Whether one of the page's messages covers it."""
+        rgb = self.pixel(*CORNER)
+        return rgb is not None and sum(rgb) < 600
+
+    def wait_message(self, shown=True, seconds=30):
+        """Waits until a message of the page covers it (or, with shown=False,
+        none does) and the screen stands still: whether it came to that."""
+        if wait_until(lambda: self.message_shown() == shown, seconds) is None:
+            return False
+        return self.settle(seconds=seconds) is not None
 
     def stop(self):
         if self.proc and self.proc.poll() is None:
