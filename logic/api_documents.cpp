@@ -100,9 +100,13 @@ const std::string& text_argument(const Json& value, const char* what) {
 std::string folder_of_window_document(const Api& api) {
   const auto open = api.current_locked_path();
   if (!open || open->empty()) return {};
-  const std::string folder = std::filesystem::path(normalized_absolute(*open)).parent_path().string();
-  std::error_code ec;
-  return std::filesystem::is_directory(folder, ec) ? folder : std::string();
+  try {
+    const std::string folder = std::filesystem::path(normalized_absolute(*open)).parent_path().string();
+    std::error_code ec;
+    return std::filesystem::is_directory(folder, ec) ? folder : std::string();
+  } catch (const std::exception&) {
+    return {};  // no current folder to make the path absolute against: the toolkit's own choice
+  }
 }
 
 // Whether the save dialog starts beside the window's document.
@@ -121,7 +125,7 @@ std::string ask_save_path(Api& api, const Json& suggested_name, const char* fall
   return path_with_extension(*window, chosen.front(), config::FILE_EXT);
 }
 
-// What the recent files say after a successful save or open. A settings file
+// What the recent files say after a save or an accepted open. A settings file
 // that cannot take the change leaves the answer with what can still be read.
 void add_recent(Api& api, const std::string& path, Json& out) {
   auto settings = api.lock_settings();

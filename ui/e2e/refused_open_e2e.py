@@ -4,7 +4,9 @@ it still shows, in the real window under Xvfb: window A opens class.psf9,
 then asks for a section of a newer version, which the page refuses; the lock
 of class.psf9 still names A, the refused file has no lock and has not joined
 the recent list, a second window asking for class.psf9 is told it is in use,
-and a grade typed in A is saved into class.psf9.
+and a grade typed in A is saved into class.psf9. The newer section named
+on the command line is refused the same way, leaving no lock and no recent
+entry.
 
 usage: refused_open_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                            [--shots <folder>]"""
@@ -101,6 +103,21 @@ def main():
         code = w.close()
         check(code == 0, "A closes after its question (exit code %r)" % code)
         check(not os.path.exists(klass + ".lock"), "no lock is left after A has closed")
+
+        # The newer section named at start: refused the same way, the window left on its home screen.
+        recent_before = recent_files(w)
+        if not check(w.open(newer), "the window opens with the newer section named at start"):
+            return w.finish()
+        check(shows(w, NEWER), "the page refuses the start section with its sentence")
+        w.keys("Return")
+        check(message_gone(w), "the sentence goes with Enter")
+        check(wait_until(lambda: not os.path.exists(newer + ".lock"), 15) is not None,
+              "the refused start section has no lock (%r)" % lock_pid(newer))
+        check(recent_files(w) == recent_before, "the recent list did not gain it (%r)" % recent_files(w))
+        check(not (w.title() or "").startswith("newer.psf9"), "the window does not name it (%r)" % w.title())
+        w.shot(os.path.join(shots, "3-start-refused.png"))
+        code = w.close()
+        check(code == 0, "the window closes (exit code %r)" % code)
     finally:
         if b is not None:
             b.kill()
