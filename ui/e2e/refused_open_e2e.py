@@ -113,7 +113,8 @@ def main():
         check(message_gone(w), "the sentence goes with Enter")
         check(wait_until(lambda: not os.path.exists(newer + ".lock"), 15) is not None,
               "the refused start section has no lock (%r)" % lock_pid(newer))
-        check(recent_files(w) == recent_before, "the recent list did not gain it (%r)" % recent_files(w))
+        check(recent_files(w) == recent_before and newer not in recent_before,
+              "the recent list did not gain it (%r)" % recent_files(w))
         check(not (w.title() or "").startswith("newer.psf9"), "the window does not name it (%r)" % w.title())
         w.shot(os.path.join(shots, "3-start-refused.png"))
         code = w.close()
