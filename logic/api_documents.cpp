@@ -224,12 +224,12 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
 
 Json Api::load_data_from_path(const Json& filepath) {
   const std::string& path = text_argument(filepath, "the document's path");
-  {
-    // The page gives its verdict on an open before it asks for the next: an
-    // open still waiting was refused, and its lock must not outlive it.
-    auto document = lock_document();
-    drop_pending_open();
-  }
+  // Held until this open waits for the page, so that no other open comes
+  // between the one it replaces and its own.
+  auto document = lock_document();
+  // The page gives its verdict on an open before it asks for the next: an
+  // open still waiting was refused, and its lock must not outlive it.
+  drop_pending_open();
   if (!base::path_exists(path)) {
     Json out = Json::object();
     out["status"] = "not_found";
@@ -244,7 +244,6 @@ Json Api::load_data_from_path(const Json& filepath) {
   std::string text;
   bool from_legacy = false;
   try {
-    auto document = lock_document();
     const LockMove move = take_new_lock(*this, path);
     if (move.lock.status == LockStatus::Locked) return status_answer("locked", move.lock.message.value_or(""));
     if (move.lock.status == LockStatus::Error)
@@ -261,6 +260,7 @@ Json Api::load_data_from_path(const Json& filepath) {
   } catch (const std::exception& e) {
     return failure_answer("load_data_from_path", path, e);
   }
+  document.unlock();
   Json out = Json::object();
   out["status"] = "success";
   out["filepath"] = path;
