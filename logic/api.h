@@ -11,7 +11,7 @@
 //   api_settings.cpp    ensure_config ... set_setting
 //   api_window.cpp      load_main_html, force_close, get_app_version, set_window_title
 //   api_init_state.cpp  get_init_state
-//   api_documents.cpp   save_file_as_dialog ... load_data_from_path
+//   api_documents.cpp   save_file_as_dialog ... refuse_document
 //   api_recent.cpp      update_recent_files ... forget_recent_file
 //   api_print.cpp       build_output
 //   api_export.cpp      export_output
@@ -75,6 +75,13 @@ class Api {
   Json save_data_to_path(const Json& content, const Json& filepath, const Json& password);
   Json open_file_dialog();
   Json load_data_from_path(const Json& filepath);
+  // The page's verdict on the document an open or the start state answered.
+  // Until it comes the window keeps the lock of the section it shows, and the
+  // new document's lock is held as well. Accepted, the window's lock moves to
+  // it and it heads the recent files (the answer an open used to give);
+  // refused, the lock taken for it goes, and nothing else changes.
+  Json accept_document(const Json& filepath);
+  Json refuse_document(const Json& filepath);
 
   // ---- Recent files --------------------------------------------------------
   Json update_recent_files(const Json& filepath);
@@ -115,6 +122,20 @@ class Api {
   void set_current_locked_path(std::optional<std::string> path);
   std::unique_lock<std::recursive_mutex> lock_document() const;
 
+  // A document read for the page and not yet accepted or refused by it. Its
+  // lock was taken for it (`lock_taken`) unless the window already held it.
+  struct PendingOpen {
+    std::string path;
+    bool lock_taken = false;
+  };
+  // The open waiting for the page's verdict. A read-decide-write sequence
+  // holds lock_document() throughout, as for the window's document.
+  std::optional<PendingOpen> pending_open() const;
+  void set_pending_open(std::optional<PendingOpen> open);
+  // The waiting open counts as refused: the lock taken for it goes (and the
+  // window no longer names it, as for a start document). Nothing when none waits.
+  void drop_pending_open();
+
   // The settings file's one lock (config::lock_settings), shared with the
   // updater. The settings operations take it themselves; an operation that
   // reads and writes through several of them (the recent files) holds it
@@ -140,6 +161,7 @@ class Api {
   bool init_from_legacy_ = false;
   mutable std::recursive_mutex document_mutex_;
   std::optional<std::string> current_locked_path_;
+  std::optional<PendingOpen> pending_open_;
   std::atomic<bool> page_dirty_{false};
 
   // Writes the whole settings file; false (with the error line printed) when

@@ -9,11 +9,20 @@
 // updated after success as a best effort: a settings file they cannot be
 // written to never turns a saved or opened document into an error.
 //
+// An open has one step more: the page may still refuse what was read (a
+// newer version, text that is no section). So a read only adds the new lock
+// beside the window's; the page's accept_document moves the window there and
+// records the recent file, its refuse_document gives back only the lock this
+// open took. The section the page still shows stays locked throughout.
+//
 // A failure of the system (a full disk, a folder that may not be written)
 // reaches the page as a sentence for the teacher; its own words go to the log.
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "base/system/files.h"
 #include "base/system/log.h"
@@ -39,6 +48,7 @@ using doc_lock::LockStatus;
 
 const char* const OWN_DOCUMENT_AS_TEMPLATE =
     "That is the section you have open. Save the template under a different name.";
+const char* const NOT_WAITING = "That section is no longer waiting to be opened. Open it again.";
 
 Json status_answer(const char* status, const std::string& message) {
   Json out = Json::object();
@@ -70,19 +80,38 @@ const std::string& text_argument(const Json& value, const char* what) {
   return value.get_ref<const std::string&>();
 }
 
+// The folder of the document the window has open, where a new name for it
+// belongs; "" when the window has none or the folder is gone. Only the
+// window's own record names it: never a path the page sent.
+std::string folder_of_window_document(const Api& api) {
+  const auto open = api.current_locked_path();
+  if (!open || open->empty()) return {};
+  try {
+    const std::string folder = std::filesystem::path(normalized_absolute(*open)).parent_path().string();
+    std::error_code ec;
+    return std::filesystem::is_directory(folder, ec) ? folder : std::string();
+  } catch (const std::exception&) {
+    return {};  // no current folder to make the path absolute against: the toolkit's own choice
+  }
+}
+
+// Whether the save dialog starts beside the window's document.
+enum class StartFolder { Toolkit, WindowDocument };
+
 // The save dialog for a document; "" when cancelled.
-std::string ask_save_path(Api& api, const Json& suggested_name, const char* fallback) {
+std::string ask_save_path(Api& api, const Json& suggested_name, const char* fallback, StartFolder start) {
   FileDialogRequest request;
   request.kind = DialogKind::Save;
   request.filters = _file_filters(save_document_filter_texts());
   request.suggested_name = _clean_file_name(suggested_name, fallback) + config::FILE_EXT;
+  if (start == StartFolder::WindowDocument) request.folder = folder_of_window_document(api);
   const auto window = api.app_window();
   const std::vector<std::string> chosen = window->file_dialog(request);
   if (chosen.empty() || chosen.front().empty()) return {};
   return path_with_extension(*window, chosen.front(), config::FILE_EXT);
 }
 
-// What the recent files say after a successful save or open. A settings file
+// What the recent files say after a save or an accepted open. A settings file
 // that cannot take the change leaves the answer with what can still be read.
 void add_recent(Api& api, const std::string& path, Json& out) {
   auto settings = api.lock_settings();
@@ -101,37 +130,40 @@ void add_recent(Api& api, const std::string& path, Json& out) {
 struct LockMove {
   std::optional<std::string> old_path;  // the window's document before the call
   bool same_document = false;           // the new path is that document
+  bool waiting_document = false;        // the new path is the open waiting for the page
   LockResult lock;
   // The process held no lock of this document before this call took it.
-  bool taken_here() const { return lock.status == LockStatus::Ok && !same_document; }
+  bool taken_here() const { return lock.status == LockStatus::Ok && !same_document && !waiting_document; }
 };
 
 LockMove take_new_lock(const Api& api, const std::string& path) {
   LockMove move;
   move.old_path = api.current_locked_path();
   move.same_document = move.old_path && !move.old_path->empty() && same_document_file(*move.old_path, path);
+  const auto waiting = api.pending_open();
+  move.waiting_document = waiting && same_document_file(waiting->path, path);
   move.lock = doc_lock::acquire(path);
   return move;
 }
 
-// After a successful write or read: the old lock goes, the new path is the window's.
+// After a successful write: the old lock goes, the new path is the window's.
+// An open of the same document still waiting for the page's verdict has
+// nothing left to give back: its lock is the window's now.
 void finish_move(Api& api, const LockMove& move, const std::string& path) {
   if (move.old_path && !move.old_path->empty() && !move.same_document) doc_lock::release(*move.old_path);
   api.set_current_locked_path(path);
+  if (const auto waiting = api.pending_open(); waiting && same_document_file(waiting->path, path))
+    api.set_pending_open(std::nullopt);
 }
 
-// Whether a lock that could not be written stops the call (an open) or lets
-// it go on without a lock (a save still writes the teacher's work).
-enum class LockFailure { Refuses, Continues };
-
 // Takes the lock of `path`, does `work`, and only then moves the window's
-// lock there. Answers the refusal when another window holds the document.
+// lock there. Answers the refusal when another window holds the document; a
+// lock that could not be written lets the save go on without one, so the
+// teacher's work is still written.
 template <typename Work>
-std::optional<Json> with_moved_lock(Api& api, const std::string& path, LockFailure on_failure, Work work) {
+std::optional<Json> with_moved_lock(Api& api, const std::string& path, Work work) {
   const LockMove move = take_new_lock(api, path);
   if (move.lock.status == LockStatus::Locked) return status_answer("locked", move.lock.message.value_or(""));
-  if (move.lock.status == LockStatus::Error && on_failure == LockFailure::Refuses)
-    return status_answer("error", lock_failure_sentence(move.lock.error));
   try {
     work();
   } catch (...) {
@@ -142,6 +174,18 @@ std::optional<Json> with_moved_lock(Api& api, const std::string& path, LockFailu
   return std::nullopt;
 }
 
+// What the settings say while an open waits for the page: the recent files
+// change only once the page accepts the document.
+void add_settings(Api& api, Json& out) {
+  auto settings = api.lock_settings();
+  out["config"] = api.read_config();
+  try {
+    out["recent"] = api.list_recent();
+  } catch (const std::exception&) {
+    out["recent"] = Json::array();
+  }
+}
+
 }  // namespace
 
 Json Api::save_data_to_path(const Json& content, const Json& filepath, const Json& /*password*/) {
@@ -149,7 +193,7 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
   try {
     path = text_argument(filepath, "the document's path");
     auto document = lock_document();
-    const auto refused = with_moved_lock(*this, path, LockFailure::Continues, [&] {
+    const auto refused = with_moved_lock(*this, path, [&] {
       // Content that is not text fails here, as a failed write: after the lock step.
       write_with_hooks(*this, path, text_argument(content, "the document"));
     });
@@ -166,6 +210,12 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
 
 Json Api::load_data_from_path(const Json& filepath) {
   const std::string& path = text_argument(filepath, "the document's path");
+  // Held until this open waits for the page, so that no other open comes
+  // between the one it replaces and its own.
+  auto document = lock_document();
+  // The page gives its verdict on an open before it asks for the next: an
+  // open still waiting was refused, and its lock must not outlive it.
+  drop_pending_open();
   if (!base::path_exists(path)) {
     Json out = Json::object();
     out["status"] = "not_found";
@@ -180,27 +230,87 @@ Json Api::load_data_from_path(const Json& filepath) {
   std::string text;
   bool from_legacy = false;
   try {
-    auto document = lock_document();
-    const auto refused = with_moved_lock(*this, path, LockFailure::Refuses, [&] {
+    const LockMove move = take_new_lock(*this, path);
+    if (move.lock.status == LockStatus::Locked) return status_answer("locked", move.lock.message.value_or(""));
+    if (move.lock.status == LockStatus::Error)
+      return status_answer("error", lock_failure_sentence(move.lock.error));
+    try {
       auto [kind, body] = doc_store::read_any(path);
       from_legacy = kind == doc_store::LEGACY;
       text = std::move(body);
-    });
-    if (refused) return *refused;
+    } catch (...) {
+      if (move.taken_here()) doc_lock::release(path);
+      throw;
+    }
+    set_pending_open(PendingOpen{path, move.taken_here()});
   } catch (const std::exception& e) {
     return failure_answer("load_data_from_path", path, e);
   }
+  document.unlock();
   Json out = Json::object();
   out["status"] = "success";
   out["filepath"] = path;
   out["content"] = std::move(text);
-  add_recent(*this, path, out);
+  add_settings(*this, out);
   out["from_legacy"] = from_legacy;
   return out;
 }
 
+std::optional<Api::PendingOpen> Api::pending_open() const {
+  std::lock_guard lock(document_mutex_);
+  return pending_open_;
+}
+
+void Api::set_pending_open(std::optional<PendingOpen> open) {
+  std::lock_guard lock(document_mutex_);
+  pending_open_ = std::move(open);
+}
+
+void Api::drop_pending_open() {
+  auto document = lock_document();
+  const auto waiting = std::exchange(pending_open_, std::nullopt);
+  if (!waiting || !waiting->lock_taken) return;
+  doc_lock::release(waiting->path);
+  // A start document the window was made to name before the page had read it.
+  const auto open = current_locked_path();
+  if (open && !open->empty() && same_document_file(*open, waiting->path)) set_current_locked_path(std::nullopt);
+}
+
+Json Api::accept_document(const Json& filepath) {
+  const std::string& path = text_argument(filepath, "the document's path");
+  std::string accepted;
+  {
+    auto document = lock_document();
+    const auto waiting = pending_open();
+    if (!waiting || !same_document_file(waiting->path, path)) return status_answer("error", NOT_WAITING);
+    accepted = waiting->path;
+    const auto old = current_locked_path();
+    if (old && !old->empty() && !same_document_file(*old, accepted)) doc_lock::release(*old);
+    set_current_locked_path(accepted);
+    set_pending_open(std::nullopt);
+  }
+  Json out = Json::object();
+  out["status"] = "success";
+  out["filepath"] = accepted;
+  add_recent(*this, accepted, out);
+  return out;
+}
+
+Json Api::refuse_document(const Json& filepath) {
+  const std::string& path = text_argument(filepath, "the document's path");
+  auto document = lock_document();
+  const auto waiting = pending_open();
+  const bool waited = waiting && same_document_file(waiting->path, path);
+  if (waited) drop_pending_open();
+  Json out = Json::object();
+  out["ok"] = waited;
+  return out;
+}
+
 Json Api::save_file_as_dialog(const Json& content, const Json& suggested_name) {
-  const std::string path = ask_save_path(*this, suggested_name, "SF9 section");
+  // A new name for the open document (the first save of an older plain file,
+  // or one the teacher keeps as it was) is offered beside it.
+  const std::string path = ask_save_path(*this, suggested_name, "SF9 section", StartFolder::WindowDocument);
   if (path.empty()) return nullptr;
   return save_data_to_path(content, path, nullptr);
 }
@@ -208,7 +318,7 @@ Json Api::save_file_as_dialog(const Json& content, const Json& suggested_name) {
 Json Api::save_template_dialog(const Json& content, const Json& suggested_name) {
   static const base::log::Logger logger("sf9");
   try {
-    const std::string path = ask_save_path(*this, suggested_name, "SF9 Template");
+    const std::string path = ask_save_path(*this, suggested_name, "SF9 Template", StartFolder::Toolkit);
     if (path.empty()) return nullptr;
 
     auto document = lock_document();
@@ -260,6 +370,10 @@ const RegisterOperation open_file_dialog_op("open_file_dialog", 0, 0,
                                             [](Api& api, const Args&) { return api.open_file_dialog(); });
 const RegisterOperation load_data_from_path_op(
     "load_data_from_path", 1, 1, [](Api& api, const Args& a) { return api.load_data_from_path(a[0]); });
+const RegisterOperation accept_document_op(
+    "accept_document", 1, 1, [](Api& api, const Args& a) { return api.accept_document(a[0]); });
+const RegisterOperation refuse_document_op(
+    "refuse_document", 1, 1, [](Api& api, const Args& a) { return api.refuse_document(a[0]); });
 
 }  // namespace
 }  // namespace sf9::logic

@@ -52,6 +52,15 @@ std::string store_sentence_for_garbage() {
   return "?";
 }
 
+// An open the page accepts: the answer of accept_document.
+std::function<Json(DocsFixture&)> open_and_accept(const char* name) {
+  return [name](DocsFixture& t) {
+    const Json opened = t.api().load_data_from_path(t.path(name));
+    if (opened.value("status", "") != "success") return opened;
+    return t.api().accept_document(t.path(name));
+  };
+}
+
 TEST_F(DocsFixture, LockMovesTable) {
   const auto none = [](DocsFixture&) {};
   const LockCase cases[] = {
@@ -105,15 +114,13 @@ TEST_F(DocsFixture, LockMovesTable) {
          // a folder in that place makes every write fail, even for root.
          fs::create_directories(t.settings_file().string() + ".tmp");
        },
-       [](DocsFixture& t) { return t.api().load_data_from_path(t.path("G.psf9")); },
-       "success", nullptr, false, {"G.psf9"}, {"A.psf9"}, {}, "G.psf9", true},
+       open_and_accept("G.psf9"), "success", nullptr, false, {"G.psf9"}, {"A.psf9"}, {}, "G.psf9", true},
       {"open succeeds while the settings file holds a list",
        [](DocsFixture& t) {
                   doc_store::write_document(t.path("G.psf9"), DOC_NEW);
          write_bytes(t.settings_file(), "[1, 2]");
        },
-       [](DocsFixture& t) { return t.api().load_data_from_path(t.path("G.psf9")); },
-       "success", nullptr, false, {"G.psf9"}, {"A.psf9"}, {}, "G.psf9", false},
+       open_and_accept("G.psf9"), "success", nullptr, false, {"G.psf9"}, {"A.psf9"}, {}, "G.psf9", false},
       {"save succeeds while the settings file holds a list",
        [](DocsFixture& t) { write_bytes(t.settings_file(), "[1, 2]"); },
        [](DocsFixture& t) { return t.api().save_data_to_path(DOC_NEW, t.path("H.psf9"), nullptr); },
@@ -230,13 +237,17 @@ TEST_F(DocsFixture, OpenAnswersInKeyOrderWithTheLegacyFlag) {
   EXPECT_EQ(answer["from_legacy"], true);
   EXPECT_TRUE(locked_by_us("old.json"));
 
+  EXPECT_EQ(api().accept_document(path("old.json"))["status"], "success");
+
   doc_store::write_document(path("new.psf9"), DOC_NEW);
   const Json native = api().load_data_from_path(path("new.psf9"));
   EXPECT_EQ(native["from_legacy"], false);
   EXPECT_EQ(native["content"], DOC_NEW);
+  EXPECT_EQ(native["recent"].size(), 1u);
+  const Json accepted = api().accept_document(path("new.psf9"));
   EXPECT_FALSE(fs::exists(lock_of("old.json")));
-  EXPECT_EQ(native["recent"][0]["path"], path("new.psf9"));
-  EXPECT_EQ(native["recent"][1]["path"], path("old.json"));
+  EXPECT_EQ(accepted["recent"][0]["path"], path("new.psf9"));
+  EXPECT_EQ(accepted["recent"][1]["path"], path("old.json"));
 }
 
 TEST_F(DocsFixture, OpenOfAMissingPathForgetsIt) {
@@ -376,6 +387,8 @@ TEST_F(DocsFixture, OpenDialogOpensTheFirstChosenPath) {
   const Json answer = api().open_file_dialog();
   EXPECT_EQ(answer["status"], "success");
   EXPECT_EQ(answer["content"], DOC_A);
+  EXPECT_EQ(api().pending_open()->path, path("one.psf9"));
+  EXPECT_EQ(api().accept_document(path("one.psf9"))["status"], "success");
   EXPECT_EQ(api().current_locked_path(), path("one.psf9"));
 }
 
@@ -407,14 +420,18 @@ TEST_F(DocsFixture, ConcurrentSavesAndOpensLeaveOneLock) {
     threads.emplace_back([this, i] {
       const std::string target = path(i % 2 ? "A.psf9" : "B.psf9");
       for (int round = 0; round < 10; ++round) {
-        if (round % 2)
+        if (round % 2) {
+          // Another thread's open may replace this one before the verdict.
           api().load_data_from_path(target);
-        else
+          api().accept_document(target);
+        } else
           api().save_data_to_path(i % 2 ? DOC_A : DOC_NEW, target, nullptr);
       }
     });
   }
   for (auto& t : threads) t.join();
+  api().refuse_document(path("A.psf9"));  // whichever open still waits
+  api().refuse_document(path("B.psf9"));
   const auto current = api().current_locked_path();
   ASSERT_TRUE(current);
   const bool a_is_current = *current == path("A.psf9");

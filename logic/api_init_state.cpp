@@ -26,13 +26,16 @@ Json Api::get_init_state() {
     // answers at once while the lock file still names this process, and takes
     // it now when the run entry could not write it.
     auto document = lock_document();
+    drop_pending_open();
     if (doc_lock::acquire(*init_file_path_).status == doc_lock::LockStatus::Ok) {
+      // The page may still refuse the text: until it accepts the document
+      // (accept_document) it is not a recent file, and a refusal gives its
+      // lock back and leaves the window naming no document.
       set_current_locked_path(*init_file_path_);
-      auto settings = lock_settings();
-      update_recent_files(*init_file_path_);
-      return with_settings_problem(init_state_document(read_config(), list_recent(), *init_file_path_,
-                                                       *init_file_content_, init_from_legacy_),
-                                   settings_problem_);
+      set_pending_open(PendingOpen{*init_file_path_, true});
+      return with_settings_problem(
+          init_state_document(std::move(config), list_recent(), *init_file_path_, *init_file_content_, init_from_legacy_),
+          settings_problem_);
     }
   }
   return with_settings_problem(init_state_home(std::move(config), list_recent()), settings_problem_);

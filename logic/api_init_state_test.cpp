@@ -81,18 +81,25 @@ TEST_F(DocsFixture, InitStateTable) {
     EXPECT_EQ(state["current_file_path"], file);
     EXPECT_EQ(state["current_file_content"], *c.content);
     EXPECT_EQ(state["from_legacy"], c.legacy);
-    EXPECT_EQ(state["config"]["last_opened"], file);
+    // The page has not read the document yet: it is no recent file until accepted.
     EXPECT_EQ(state["config"], settings());
-    ASSERT_EQ(state["recent"].size(), 1u);
-    EXPECT_EQ(state["recent"][0]["path"], file);
-    EXPECT_EQ(state["recent"][0]["exists"], true);
+    EXPECT_EQ(read_bytes(settings_file()), settings_before);
+    EXPECT_EQ(state["recent"], Json::array());
     EXPECT_EQ(api().current_locked_path(), file);
     EXPECT_TRUE(locked_by_us(*c.name));
+    EXPECT_EQ(api().pending_open()->path, file);
 
-    // A second call answers the same and writes the settings file again.
-    fs::remove(settings_file());
+    // A second call answers the same.
     EXPECT_EQ(api().get_init_state(), state);
-    EXPECT_TRUE(fs::exists(settings_file()));
+    EXPECT_TRUE(locked_by_us(*c.name));
+
+    const Json accepted = api().accept_document(file);
+    EXPECT_EQ(accepted["config"]["last_opened"], file);
+    ASSERT_EQ(accepted["recent"].size(), 1u);
+    EXPECT_EQ(accepted["recent"][0]["path"], file);
+    EXPECT_EQ(accepted["recent"][0]["exists"], true);
+    EXPECT_EQ(api().current_locked_path(), file);
+    EXPECT_TRUE(locked_by_us(*c.name));
   }
 }
 

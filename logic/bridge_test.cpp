@@ -134,15 +134,15 @@ TEST_F(BridgeTest, OmittedOptionalArgumentsArriveAsNull) {
 TEST_F(BridgeTest, ThePageSeesEveryOperationOfTheApplication) {
   const auto names = bridge->operations();
   const std::vector<std::string> all{
-      "build_output",     "dismiss_update",          "ensure_config",       "export_output",
-      "force_close",      "forget_recent_file",      "get_app_version",     "get_art",
-      "get_help_file_path", "get_init_state",        "get_settings",        "get_system_font",
-      "get_update_state", "list_recent",             "load_data_from_path", "load_main_html",
-      "open_file_dialog", "open_in_default_browser", "open_installer",      "patch_config",
-      "read_config",      "read_sf1",                "read_sf1_dialog",     "remove_recent_file",
-      "save_config_file", "save_data_to_path",       "save_file_as_dialog", "save_template_dialog",
-      "set_setting",      "set_window_title",        "skip_version",        "start_download",
-      "update_recent_files"};
+      "accept_document",  "build_output",            "dismiss_update",      "ensure_config",
+      "export_output",    "force_close",             "forget_recent_file",  "get_app_version",
+      "get_art",          "get_help_file_path",      "get_init_state",      "get_settings",
+      "get_system_font",  "get_update_state",        "list_recent",         "load_data_from_path",
+      "load_main_html",   "open_file_dialog",        "open_in_default_browser", "open_installer",
+      "patch_config",     "read_config",             "read_sf1",            "read_sf1_dialog",
+      "refuse_document",  "remove_recent_file",      "save_config_file",    "save_data_to_path",
+      "save_file_as_dialog", "save_template_dialog", "set_setting",         "set_window_title",
+      "skip_version",     "start_download",          "update_recent_files"};
   EXPECT_EQ(names, all);
 }
 

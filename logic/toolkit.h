@@ -60,6 +60,8 @@ struct FileDialogRequest {
   std::vector<std::string> filters;
   // Save only: the proposed file name.
   std::string suggested_name;
+  // The folder the dialog starts in; empty leaves it to the toolkit.
+  std::string folder;
 };
 
 class Window {

@@ -104,8 +104,11 @@ def main():
         moved = opened["open_second"]
         check(moved.get("status") == "success" and moved.get("content") == '{"section": "Mabini"}',
               "opening another document succeeds")
-        check([e.get("path") for e in moved.get("recent", [])] == [second, first],
-              "the recent files list the opened document first")
+        accepted = opened["accept_second"]
+        check(accepted.get("status") == "success" and opened["accept_reopen"].get("status") == "success",
+              "the page accepts both documents (%r)" % accepted)
+        check([e.get("path") for e in accepted.get("recent", [])] == [second, first],
+              "the recent files list the accepted document first")
         check(not os.path.exists(first + ".lock"), "the first document's lock went when the second was opened")
         check(read_text(second + ".lock") == window_lock(proc.pid), "the second document's lock names the window")
 

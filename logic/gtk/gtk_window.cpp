@@ -226,6 +226,8 @@ std::vector<std::string> GtkAppWindow::file_dialog(const FileDialogRequest& requ
         GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     for (GtkFileFilter* filter : filters) gtk_file_chooser_add_filter(chooser, filter);
+    // Before the name: a save dialog proposes its name in the folder it shows.
+    if (!request.folder.empty()) gtk_file_chooser_set_current_folder(chooser, request.folder.c_str());
     if (save) {
       gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
       gtk_file_chooser_set_current_name(chooser, request.suggested_name.c_str());

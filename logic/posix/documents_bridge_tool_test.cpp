@@ -26,7 +26,7 @@ TEST(DocumentOperations, AreRegisteredOnTheBridge) {
   const std::vector<std::string> names = operation_names();
   for (const char* op : {"get_init_state", "list_recent", "forget_recent_file", "update_recent_files",
                          "remove_recent_file", "open_file_dialog", "load_data_from_path", "save_file_as_dialog",
-                         "save_data_to_path", "save_template_dialog"})
+                         "save_data_to_path", "save_template_dialog", "accept_document", "refuse_document"})
     EXPECT_NE(std::find(names.begin(), names.end(), op), names.end()) << op;
 }
 
@@ -48,6 +48,8 @@ TEST(DocumentOperations, AnswerThroughTheBridgeTool) {
       R"(["open_file_dialog"])",
       R"(["save_data_to_path", "{\"d\":1}", ")" + direct + R"("])",
       R"(["load_data_from_path", ")" + direct + R"("])",
+      R"(["accept_document", ")" + direct + R"("])",
+      R"(["refuse_document", ")" + direct + R"("])",
       R"(["list_recent"])",
       R"(["update_recent_files", "x.psf9"])",
       R"(["remove_recent_file", "x.psf9"])",
@@ -82,14 +84,17 @@ TEST(DocumentOperations, AnswerThroughTheBridgeTool) {
   EXPECT_EQ(answers[3]["content"], "{\"s\":1}");
   EXPECT_EQ(answers[4]["status"], "success");
   EXPECT_EQ(answers[5]["content"], "{\"d\":1}");
-  EXPECT_EQ(answers[6][0]["path"], direct);
-  EXPECT_EQ(answers[6][1]["path"], saved + ".psf9");
-  EXPECT_EQ(answers[7]["recent_files"][0], "x.psf9");
-  EXPECT_EQ(answers[8]["recent_files"], (Json{direct, saved + ".psf9"}));
-  EXPECT_EQ(answers[9]["ok"], true);
-  EXPECT_EQ(answers[9]["recent"].size(), 1u);
-  EXPECT_EQ(answers[10], (Json{{"rejected", "save_data_to_path() takes 2 to 3 arguments but 1 were given"}}));
-  EXPECT_TRUE(answers[11].is_null());  // the dialogs' answers are used up: cancelled
+  EXPECT_EQ(answers[6]["status"], "success");
+  EXPECT_EQ(answers[6]["filepath"], direct);
+  EXPECT_EQ(answers[7], (Json{{"ok", false}}));  // accepted already: nothing waits
+  EXPECT_EQ(answers[8][0]["path"], direct);
+  EXPECT_EQ(answers[8][1]["path"], saved + ".psf9");
+  EXPECT_EQ(answers[9]["recent_files"][0], "x.psf9");
+  EXPECT_EQ(answers[10]["recent_files"], (Json{direct, saved + ".psf9"}));
+  EXPECT_EQ(answers[11]["ok"], true);
+  EXPECT_EQ(answers[11]["recent"].size(), 1u);
+  EXPECT_EQ(answers[12], (Json{{"rejected", "save_data_to_path() takes 2 to 3 arguments but 1 were given"}}));
+  EXPECT_TRUE(answers[13].is_null());  // the dialogs' answers are used up: cancelled
   // The tool released the window's lock when it ended.
   EXPECT_FALSE(fs::exists(direct + ".lock"));
 }

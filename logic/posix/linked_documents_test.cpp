@@ -26,6 +26,7 @@ TEST_F(DocsFixture, SavingThroughALinkWritesItsTargetUnderOneLock) {
   doc_store::write_document(path("real.psf9"), DOCUMENT_TEXT);
   fs::create_symlink(doc("real.psf9"), doc("link.psf9"));
   ASSERT_EQ(api().load_data_from_path(path("real.psf9"))["status"], "success");
+  ASSERT_EQ(api().accept_document(path("real.psf9"))["status"], "success");
   const std::string changed = R"({"parvela_sf9": 1, "section": {"changed": true}})";
   EXPECT_EQ(api().save_data_to_path(changed, path("link.psf9"), nullptr)["status"], "success");
   EXPECT_TRUE(fs::is_symlink(doc("link.psf9")));

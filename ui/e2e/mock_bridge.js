@@ -18,12 +18,14 @@
       case "set_setting": settings[args[0]] = args[1]; return {ok: true, settings: settings};
       case "get_settings": return settings;
       case "get_app_version": return "1.0.6";
+      case "accept_document": return {status: "success", filepath: args[0]};
+      case "refuse_document": return {ok: true};
       default: return null;
     }
   }
   var api = {};
   ["get_init_state", "list_recent", "forget_recent_file", "get_settings", "set_setting", "open_file_dialog",
-   "load_data_from_path", "save_file_as_dialog", "save_data_to_path", "save_template_dialog", "read_sf1_dialog",
+   "load_data_from_path", "accept_document", "refuse_document", "save_file_as_dialog", "save_data_to_path", "save_template_dialog", "read_sf1_dialog",
    "read_sf1", "build_output", "export_output", "get_art", "get_system_font", "set_window_title", "get_app_version",
    "open_in_default_browser", "force_close", "get_update_state", "start_download", "skip_version", "open_installer",
    "dismiss_update"].forEach(function (name) {

@@ -143,15 +143,34 @@ function afterOpen(answer) {
   return false;
 }
 
+// An opened text: the application moves the window's lock to it only once
+// the page has read it, so a text the page refuses leaves the section on
+// screen, and its lock, as they were. Answers a Promise of true when shown.
 function show(content, path, fromLegacy) {
   var doc;
   var lost = [];
   try {
     doc = documents.parse(content, lost);
   } catch (e) {
+    if (typeof path === "string") bridge.call("refuse_document", path).catch(function () {});
+    dom.tell("Not opened", e.message);
+    return Promise.resolve(false);
+  }
+  if (typeof path !== "string") return Promise.resolve(display(doc, lost, null, fromLegacy));
+  return bridge.call("accept_document", path).then(function (answer) {
+    if (!answer || answer.status !== "success") {
+      dom.tell("Not opened", String(answer && answer.message || "The section could not be opened."));
+      return false;
+    }
+    takeRecent(answer);
+    return display(doc, lost, path, fromLegacy);
+  }, function (e) {
     dom.tell("Not opened", e.message);
     return false;
-  }
+  });
+}
+
+function display(doc, lost, path, fromLegacy) {
   // Named now: the learners may be reordered or removed before the first save.
   var parts = documents.describeLost(lost, doc);
   original = path && (fromLegacy || lost.length) ? {path: path, legacy: !!fromLegacy, parts: parts} : null;
@@ -164,7 +183,7 @@ function show(content, path, fromLegacy) {
   }
   if (fromLegacy) {
     notes.push("This section was saved in an older form. When you save it, you choose a name for it in the new, " +
-               "protected form; this file stays as it is, for earlier versions of the application.");
+               "protected form, beside this file; this file stays as it is, for earlier versions of the application.");
   }
   if (notes.length) {
     dom.dialog(lost.length ? "Parts not read" : "Older file", notes, [{label: "OK", value: true, primary: true}]);

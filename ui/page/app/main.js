@@ -223,10 +223,14 @@ function start() {
   return bridge.call("get_init_state").then(function (init) {
     init = init && typeof init === "object" ? init : {};
     store.state.recent = Array.isArray(init.recent) ? init.recent : [];
-    var shown = typeof init.current_file_content === "string" && !init.open_home &&
-      files.show(init.current_file_content, init.current_file_path, init.from_legacy);
-    if (!shown) store.setDocument(null, null);  // shows home
-    tellSettingsProblem(init.settings_problem);
+    var given = typeof init.current_file_content === "string" && !init.open_home;
+    // The start document is the window's only once the page has read it (show).
+    var shown = given ? files.show(init.current_file_content, init.current_file_path, init.from_legacy) :
+      Promise.resolve(false);
+    return shown.then(function (ok) {
+      if (!ok) store.setDocument(null, null);  // shows home
+      tellSettingsProblem(init.settings_problem);
+    });
   }, function (e) {
     store.setDocument(null, null);
     dom.status("The application did not give its start state: " + e.message, "bad");

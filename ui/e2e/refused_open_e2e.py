@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""A section the page refuses never costs the window the lock of the section
+it still shows, in the real window under Xvfb: window A opens class.psf9,
+then asks for a section of a newer version, which the page refuses; the lock
+of class.psf9 still names A, the refused file has no lock and has not joined
+the recent list, a second window asking for class.psf9 is told it is in use,
+and a grade typed in A is saved into class.psf9. The newer section named
+on the command line is refused the same way, leaving no lock and no recent
+entry.
+
+usage: refused_open_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
+                           [--shots <folder>]"""
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
+from window import page_test_window  # noqa: E402
+from e2e_checks import check, press_until_gone, read_text, wait_until  # noqa: E402
+from teacher_view import (LEARNERS, lock_pid, read_bytes, read_doc, recent_files, section, shows,  # noqa: E402
+                          message_gone, titled, write_native)
+
+NEWER = ("This section was saved by a newer version of Parvela SF9, which this version cannot read. "
+         "Update the application on this computer to open it. The file was not changed.")
+IN_USE = "File In Use"
+APP_TITLE = "Parvela Automated SF9"
+
+
+def second_window(w, document):
+    """Window B: the application started again on `document`, beside A."""
+    out = open(os.path.join(w.root, "b-output.txt"), "a")
+    return subprocess.Popen([os.path.join(w.app, "parvela-sf9"), document], env=w.env, stdout=out, stderr=out,
+                            cwd=w.root)
+
+
+def what_b_did(w):
+    """"in use" once B shows the File In Use box, "opened" once B has opened the section."""
+    if w.x("wait", IN_USE, 200).returncode == 0:
+        return "in use"
+    if "Opening file from arguments" in (read_text(os.path.join(w.root, "b-output.txt")) or ""):
+        return "opened"
+    return None
+
+
+def math_grade(w, path):
+    learners = read_doc(w, path)[1].get("learners") or [{}]
+    return ((learners[0].get("grades") or {}).get("math") or [None])[0]
+
+
+def main():
+    _, w, shots = page_test_window("sf9-refused-open-e2e-")
+    folder = os.path.join(w.root, "Sections")
+    os.makedirs(folder)
+    klass = os.path.join(folder, "class.psf9")
+    newer = os.path.join(folder, "newer.psf9")
+    # Mathematics alone, so that the first grade cell is its first quarter.
+    learners = [dict(LEARNERS[0], grades={})]
+    write_native(w, klass, section(learners, areas=[{"key": "math", "label": "Mathematics"}]))
+    write_native(w, newer, section(LEARNERS, version=99))
+    newer_before = read_bytes(newer)
+    w.write_config({"recent_files": [], "settings": {"welcomed": True, "paper": "a4"}})
+    print("working in", w.root, flush=True)
+    b = None
+    try:
+        if not check(w.open(klass), "window A opens on class.psf9"):
+            return w.finish()
+        check(titled(w, "class.psf9"), "A shows class.psf9 (%r)" % w.title())
+        check(lock_pid(klass) == w.proc.pid, "class.psf9.lock names A")
+
+        w.keys("ctrl+o")
+        check(w.choose_file(newer), "newer.psf9 is chosen in A's open dialog")
+        check(shows(w, NEWER), "the page refuses the newer section with its sentence")
+        w.shot(os.path.join(shots, "1-newer-refused.png"))
+        w.keys("Return")
+        check(message_gone(w), "the sentence goes with Enter")
+        check(wait_until(lambda: not os.path.exists(newer + ".lock"), 15) is not None,
+              "the refused section has no lock (%r)" % lock_pid(newer))
+        check(lock_pid(klass) == w.proc.pid, "class.psf9.lock still names A (%r)" % lock_pid(klass))
+        check(newer not in recent_files(w), "the recent list did not gain the refused section (%r)" % recent_files(w))
+        check((w.title() or "").startswith("class.psf9"), "A still shows class.psf9 (%r)" % w.title())
+        check(read_bytes(newer) == newer_before, "the refused section's bytes are unchanged")
+
+        b = second_window(w, klass)
+        seen = wait_until(lambda: what_b_did(w), 120, 0.2)
+        check(seen == "in use", "window B asking for class.psf9 is told it is in use (%r)" % seen)
+        if seen == "in use":
+            press_until_gone(lambda *a: w.x(*a).returncode, IN_USE, proc=b)
+        b.kill()
+        b.wait()
+        b = None
+        check(wait_until(lambda: sum(APP_TITLE in t for t in w.titles()) == 1, 30) is not None,
+              "only A's window is left")
+        check(lock_pid(klass) == w.proc.pid, "class.psf9.lock names A after B has gone")
+
+        # A's Mathematics grade: the grades' first cell, then a save.
+        w.keys("alt+4", "8", "8", "Tab", "ctrl+s")
+        check(wait_until(lambda: math_grade(w, klass) == 88, 30) is not None,
+              "A's Mathematics grade is saved into class.psf9 (%r)" % math_grade(w, klass))
+        w.shot(os.path.join(shots, "2-saved.png"))
+
+        code = w.close()
+        check(code == 0, "A closes after its question (exit code %r)" % code)
+        check(not os.path.exists(klass + ".lock"), "no lock is left after A has closed")
+
+        # The newer section named at start: refused the same way, the window left on its home screen.
+        recent_before = recent_files(w)
+        if not check(w.open(newer), "the window opens with the newer section named at start"):
+            return w.finish()
+        check(shows(w, NEWER), "the page refuses the start section with its sentence")
+        w.keys("Return")
+        check(message_gone(w), "the sentence goes with Enter")
+        check(wait_until(lambda: not os.path.exists(newer + ".lock"), 15) is not None,
+              "the refused start section has no lock (%r)" % lock_pid(newer))
+        check(recent_files(w) == recent_before and newer not in recent_before,
+              "the recent list did not gain it (%r)" % recent_files(w))
+        check(not (w.title() or "").startswith("newer.psf9"), "the window does not name it (%r)" % w.title())
+        w.shot(os.path.join(shots, "3-start-refused.png"))
+        code = w.close()
+        check(code == 0, "the window closes (exit code %r)" % code)
+    finally:
+        if b is not None:
+            b.kill()
+            b.wait()
+        w.stop()
+    return w.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
