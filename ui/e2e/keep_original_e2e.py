@@ -21,7 +21,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import page_test_window  # noqa: E402
 from e2e_checks import check, press_until_gone, wait_until  # noqa: E402
-from teacher_view import (LEARNERS, read_bytes, read_doc, section, settled_shot, shows, message_gone,  # noqa: E402
+from teacher_view import (LEARNERS, read_bytes, read_doc, section, shows,  # noqa: E402
                           titled, write_native)
 
 PARTS_NOT_READ = "Parts of this file could not be read and are left out: the learners."
@@ -62,12 +62,12 @@ def main():
         check(shows(w, PARTS_NOT_READ), "the message names the learners as a part not read")
         w.shot(os.path.join(shots, "1-parts-not-read.png"))
         w.keys("Return")
-        check(message_gone(w), "the message goes with Enter")
+        check(w.wait_message(shown=False), "the message goes with Enter")
         w.keys("ctrl+s")
         check(shows(w, KEEP_QUESTION), "the first save asks before writing over the file")
         w.shot(os.path.join(shots, "2-keep-question.png"))
         w.keys("Escape")
-        check(message_gone(w), "Escape closes the question")
+        check(w.wait_message(shown=False), "Escape closes the question")
         check(w.dialog_title(2) is None, "Escape asks nothing more")
         check(read_bytes(mapped) == before[mapped], "after Escape the original's bytes are unchanged")
         w.keys("ctrl+s")
@@ -92,7 +92,7 @@ def main():
         check(titled(w, "Mapped.psf9"), "the original opens again (%r)" % w.title())
         check(shows(w, PARTS_NOT_READ), "with the same message")
         w.keys("Return")
-        check(message_gone(w), "the message goes with Enter")
+        check(w.wait_message(shown=False), "the message goes with Enter")
         w.keys("ctrl+s")
         check(shows(w, KEEP_QUESTION), "its first save asks again")
         w.keys("shift+Tab", "Return")  # from "Save under a new name" to "Replace the original"
@@ -107,7 +107,7 @@ def main():
         check(shows(w, NEWER), "the newer section is refused with its sentence")
         w.shot(os.path.join(shots, "3-newer-refused.png"))
         w.keys("Return")
-        check(message_gone(w), "the sentence goes with Enter")
+        check(w.wait_message(shown=False), "the sentence goes with Enter")
         check((w.title() or "").startswith("Mapped.psf9"), "the open section stays (%r)" % w.title())
         check(read_bytes(newer) == before[newer], "the newer section's bytes are unchanged")
 
@@ -118,12 +118,12 @@ def main():
         check(shows(w, OLDER), "the page says it came in the older form")
         w.shot(os.path.join(shots, "4-older-form.png"))
         w.keys("Return")
-        check(message_gone(w), "the message goes with Enter")
+        check(w.wait_message(shown=False), "the message goes with Enter")
         w.keys("ctrl+s")
         title = w.dialog_title(15)
         check(title is not None, "its first save asks for a name in the save dialog")
         if title:
-            settled_shot(w, os.path.join(shots, "5-older-save-dialog.png"))
+            w.settled_shot(os.path.join(shots, "5-older-save-dialog.png"))
             press_until_gone(lambda *a: w.x(*a).returncode, title, proc=w.proc)
         check(wait_until(lambda: os.path.exists(legacy_saved), 15) is not None,
               "the name offered is the same with the native extension, beside the plain file")

@@ -35,21 +35,6 @@ def file_state(path):
     return st.st_ino, st.st_mtime_ns, st.st_size
 
 
-def settled_shot(w, path, seconds=30):
-    """A picture of the screen once two pictures in a row are the same (the
-    page has drawn what it was given); the last one taken when it never settles."""
-    last = [None]
-
-    def same():
-        if not w.shot(path):
-            return False
-        with open(path, "rb") as f:
-            now = f.read()
-        settled, last[0] = now == last[0], now
-        return settled
-    return wait_until(same, seconds, 0.25) is not None
-
-
 def read_doc(w, path):
     out = subprocess.run([w.tool, "doc", "read", path], env=w.env, capture_output=True, text=True, timeout=120)
     if out.returncode != 0 or "\n" not in out.stdout:
@@ -97,7 +82,7 @@ def main():
         before = file_state(big)
         w.keys("ctrl+s")
         saved = wait_until(lambda: file_state(big) != before, 120, 0.5)
-        settled_shot(w, os.path.join(shots, "2-large-saved.png"))
+        w.settled_shot(os.path.join(shots, "2-large-saved.png"))
         if check(saved is not None, "Ctrl+S saves the large section from the window"):
             kind, back = read_doc(w, big)
             doc = json.loads(back) if back else {}
@@ -114,7 +99,7 @@ def main():
         w.keys("ctrl+o")
         check(w.choose_file(plain), "the plain file is chosen in the open dialog")
         opened = w.wait_title("~Plain.json", 120)
-        settled_shot(w, os.path.join(shots, "3-plain-opened.png"))
+        w.settled_shot(os.path.join(shots, "3-plain-opened.png"))
         check(opened, "the window shows the plain file of the whole bound (%r)" % w.title())
         check(w.proc.poll() is None, "the window is still open")
     finally:

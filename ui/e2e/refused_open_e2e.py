@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import page_test_window  # noqa: E402
 from e2e_checks import check, press_until_gone, read_text, wait_until  # noqa: E402
 from teacher_view import (LEARNERS, lock_pid, read_bytes, read_doc, recent_files, section, shows,  # noqa: E402
-                          message_gone, titled, write_native)
+                          titled, write_native)
 
 NEWER = ("This section was saved by a newer version of Parvela SF9, which this version cannot read. "
          "Update the application on this computer to open it. The file was not changed.")
@@ -74,7 +74,7 @@ def main():
         check(shows(w, NEWER), "the page refuses the newer section with its sentence")
         w.shot(os.path.join(shots, "1-newer-refused.png"))
         w.keys("Return")
-        check(message_gone(w), "the sentence goes with Enter")
+        check(w.wait_message(shown=False), "the sentence goes with Enter")
         check(wait_until(lambda: not os.path.exists(newer + ".lock"), 15) is not None,
               "the refused section has no lock (%r)" % lock_pid(newer))
         check(lock_pid(klass) == w.proc.pid, "class.psf9.lock still names A (%r)" % lock_pid(klass))
@@ -110,7 +110,7 @@ def main():
             return w.finish()
         check(shows(w, NEWER), "the page refuses the start section with its sentence")
         w.keys("Return")
-        check(message_gone(w), "the sentence goes with Enter")
+        check(w.wait_message(shown=False), "the sentence goes with Enter")
         check(wait_until(lambda: not os.path.exists(newer + ".lock"), 15) is not None,
               "the refused start section has no lock (%r)" % lock_pid(newer))
         check(recent_files(w) == recent_before and newer not in recent_before,

@@ -46,21 +46,6 @@ def shows(w, text, seconds=10):
     return wait_until(lambda: text in page_text(w), seconds, 0.5) is not None
 
 
-# A point of the page's light background beside where a message shows, in
-# every view at the tests' window size: dimmed while a message covers the page.
-# (The copied text cannot tell a message gone: with a field focused after it,
-# "select all" selects the field, and the clipboard keeps the message.)
-BESIDE_MESSAGES = (1000, 560)
-
-
-def message_gone(w, seconds=10):
-    """Waits until no message of the page covers it; true when none does."""
-    def light():
-        rgb = w.pixel(*BESIDE_MESSAGES)
-        return rgb is not None and sum(rgb) > 600
-    return wait_until(light, seconds, 0.3) is not None
-
-
 def titled(w, name, seconds=30):
     return wait_until(lambda: (w.title() or "").startswith(name), seconds, 0.3) is not None
 
@@ -115,17 +100,3 @@ def recent_files(w):
             return json.load(f).get("recent_files", [])
     except (OSError, ValueError, AttributeError):
         return []
-
-
-def settled_shot(w, path, seconds=5):
-    """A picture of the screen once two in a row are alike: a dialog that has
-    just shown may still be drawing."""
-    last = [None]
-
-    def same():
-        w.shot(path)
-        shot = read_bytes(path) if os.path.exists(path) else None
-        alike = shot is not None and shot == last[0]
-        last[0] = shot
-        return alike
-    return wait_until(same, seconds, 0.3) is not None

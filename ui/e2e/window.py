@@ -99,6 +99,12 @@ class Window:
         picture, or None."""
         return screen_settles(self.picture, before, seconds=seconds)
 
+    def settled_shot(self, path, seconds=30):
+        """A picture of the screen at `path` once it stands still (a dialog that
+        has just shown may still be drawing): whether it was taken."""
+        self.settle(seconds=seconds)
+        return self.shot(path)
+
     def press(self, *chords, title=APP, seconds=30):
         """Presses the key chords and waits until the window has shown their
         answer (see settle): the settled picture, or None where the keys
