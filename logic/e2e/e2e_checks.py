@@ -94,13 +94,19 @@ def lay_out_app(out, page, prefix):
         if name == "parvela-sf9" or name.endswith(".so"):
             shutil.copy2(os.path.join(out, name), app)
     shutil.copy(page, os.path.join(app, "ui2.production.html"))
-    # A caret that blinks keeps the screen from ever standing still, which is
-    # how a test sees that the window has answered a key.
-    gtk = os.path.join(root, ".config", "gtk-3.0")
-    os.makedirs(gtk)
+    steady_caret(os.path.join(root, ".config"))
+    return root, env, app
+
+
+def steady_caret(config_home):
+    """GTK's settings under `config_home` (the XDG config folder of a test's
+    own HOME) with a caret that does not blink: a blinking one keeps the
+    screen from ever standing still, which is how a test sees that the window
+    has answered a key."""
+    gtk = os.path.join(config_home, "gtk-3.0")
+    os.makedirs(gtk, exist_ok=True)
     with open(os.path.join(gtk, "settings.ini"), "w", encoding="utf-8") as f:
         f.write("[Settings]\ngtk-cursor-blink=false\n")
-    return root, env, app
 
 
 def read_text(path):

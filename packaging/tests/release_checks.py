@@ -24,12 +24,12 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "ui", "e2e"))
-from e2e_checks import Colours, check, failures, is_splash_blue, pdf_pages, wait_until  # noqa: E402
+from e2e_checks import (Colours, check, failures, is_splash_blue, pdf_pages, screen_picture,  # noqa: E402
+                        screen_settles, steady_caret, wait_until)
 from window import bare_fonts  # noqa: E402
 
 KEY_SETTINGS = ("SF9_DOCUMENT_KEY", "SF9_DOCUMENT_KEY_FILE", "SF9_PAGE_KEY", "SF9_PAGE_KEY_FILE")
@@ -395,6 +395,7 @@ def print_card(r, args):
     os.makedirs(os.path.dirname(config), exist_ok=True)
     with open(config, "w", encoding="utf-8") as f:
         json.dump({"recent_files": [], "settings": {"welcomed": True, "paper": "letter"}}, f)
+    steady_caret(env["XDG_CONFIG_HOME"])
 
     def xwin(*arguments):
         return run([args.xwin] + [str(a) for a in arguments], env=env)
@@ -411,15 +412,22 @@ def print_card(r, args):
         opened = wait_until(lambda: any(t.startswith(os.path.basename(document)) for t in titles()), 120, 0.3)
         if check(opened, "the packaged application opens the section"):
             app = "~Parvela Automated SF9"
-            xwin("keys", app, "ctrl+p")
-            time.sleep(0.8)
+
+            def picture():
+                return screen_picture(args.xwin, env, os.path.join(root, "settle.png"))
+
+            def press(title, key):
+                """The key, then a wait until the screen has answered it and stands still."""
+                before = picture()
+                xwin("keys", title, key)
+                return screen_settles(picture, before)
+            check(press(app, "ctrl+p") is not None, "Print shows the page's question")
             xwin("keys", app, "Return")
             dialog = wait_until(lambda: "Print" in titles() or None, 60, 0.3)
             if check(dialog, "the print window opens (%r)" % titles()):
-                time.sleep(1.5)
+                check(screen_settles(picture) is not None, "the print window is drawn")
                 # The first printer of the list: on a machine without printers, Print to File.
-                xwin("keys", "Print", "Down")
-                time.sleep(1)
+                press("Print", "Down")
                 xwin("keys", "Print", "Return")
 
                 def whole():
