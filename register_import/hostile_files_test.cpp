@@ -291,11 +291,7 @@ TEST(HostileFiles, CellsChosenToShareOneBucket) {
     const double ordinary_seconds = cost(ordinary_zip);
     const double crafted_seconds = cost(crafted_zip);
     if (ordinary_seconds < 0 || crafted_seconds < 0) return std::string("cells lost");
-    // Twice, and a little for a busy machine's noise on a short time.
-    if (crafted_seconds > 2 * ordinary_seconds + 0.5)
-      return "chosen cells took " + std::to_string(crafted_seconds) + " s of CPU time, ordinary ones " +
-             std::to_string(ordinary_seconds) + " s";
-    return std::string();
+    return base::testing::costs_at_most_twice("chosen cells", crafted_seconds, ordinary_seconds);
   });
   EXPECT_TRUE(out.wanted) << out.detail;
 }

@@ -243,11 +243,7 @@ TEST(MemberIndex, KeysSharingTheStandardHashCostWhatOrdinaryKeysCost) {
     const double ordinary_seconds = cost(ordinary);
     const double crafted_seconds = cost(crafted);
     if (ordinary_seconds < 0 || crafted_seconds < 0) return std::string("a key was lost");
-    // Twice, and a little for a busy machine's noise on a short time.
-    if (crafted_seconds > 2 * ordinary_seconds + 0.5)
-      return "crafted keys took " + std::to_string(crafted_seconds) + " s of CPU time, ordinary ones " +
-             std::to_string(ordinary_seconds) + " s";
-    return std::string();
+    return testing::costs_at_most_twice("crafted keys", crafted_seconds, ordinary_seconds);
   });
   EXPECT_TRUE(out.wanted) << out.detail;
 }

@@ -28,4 +28,14 @@ struct Outcome {
 // a test's first call hold for the rest of its process.
 Outcome in_child(const std::function<std::string()>& body, const Caps& caps = {});
 
+// For a body that times input chosen to collide against ordinary input of the
+// same size: what is wrong when the chosen input took more than twice the CPU
+// time (and half a second more, for a busy machine's noise on a short time),
+// or an empty text.
+inline std::string costs_at_most_twice(const std::string& what, double chosen_seconds, double ordinary_seconds) {
+  if (chosen_seconds <= 2 * ordinary_seconds + 0.5) return std::string();
+  return what + " took " + std::to_string(chosen_seconds) + " s of CPU time, ordinary ones " +
+         std::to_string(ordinary_seconds) + " s";
+}
+
 }  // namespace sf9::base::testing
