@@ -123,7 +123,8 @@ class Api {
   std::unique_lock<std::recursive_mutex> lock_document() const;
 
   // A document read for the page and not yet accepted or refused by it. Its
-  // lock was taken for it (`lock_taken`) unless the window already held it.
+  // lock is its own (`lock_taken`), or else the window's: the same file as
+  // the window's document.
   struct PendingOpen {
     std::string path;
     bool lock_taken = false;
@@ -132,8 +133,8 @@ class Api {
   // holds lock_document() throughout, as for the window's document.
   std::optional<PendingOpen> pending_open() const;
   void set_pending_open(std::optional<PendingOpen> open);
-  // The waiting open counts as refused: the lock taken for it goes (and the
-  // window no longer names it, as for a start document). Nothing when none waits.
+  // The waiting open counts as refused: the lock taken for it goes. Nothing
+  // when none waits.
   void drop_pending_open();
 
   // The settings file's one lock (config::lock_settings), shared with the

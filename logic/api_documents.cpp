@@ -15,6 +15,11 @@
 // records the recent file, its refuse_document gives back only the lock this
 // open took. The section the page still shows stays locked throughout.
 //
+// Whatever order the calls come in, the window holds the lock of the
+// document it names and, beside it, at most the lock of the one open waiting
+// for the page. Two paths are one document when they name one file
+// (same_document_file): a lock is never moved from a file onto itself.
+//
 // A failure of the system (a full disk, a folder that may not be written)
 // reaches the page as a sentence for the teacher; its own words go to the log.
 #include <filesystem>
@@ -111,12 +116,13 @@ std::string ask_save_path(Api& api, const Json& suggested_name, const char* fall
   return path_with_extension(*window, chosen.front(), config::FILE_EXT);
 }
 
-// What the recent files say after a save or an accepted open. A settings file
-// that cannot take the change leaves the answer with what can still be read.
-void add_recent(Api& api, const std::string& path, Json& out) {
+// The settings after a call, with `newest` first put at the head of the
+// recent files (a save, an accepted open). A settings file that cannot take
+// the change leaves the answer with what can still be read.
+void add_settings(Api& api, Json& out, const std::string* newest = nullptr) {
   auto settings = api.lock_settings();
   try {
-    out["config"] = api.update_recent_files(path);
+    out["config"] = newest ? api.update_recent_files(*newest) : api.read_config();
   } catch (const std::exception&) {
     out["config"] = api.read_config();
   }
@@ -136,54 +142,50 @@ struct LockMove {
   bool taken_here() const { return lock.status == LockStatus::Ok && !same_document && !waiting_document; }
 };
 
-LockMove take_new_lock(const Api& api, const std::string& path) {
+// Whether a save or an open goes on when no lock file could be written: a
+// save does, so that the teacher's work is still written; an open does not.
+enum class WithoutLock { GoesOn, Refused };
+
+// Takes the lock of `path`, does `work`, then `settle`s the move. A lock
+// another window holds refuses the call before the work; a failed work gives
+// back only a lock that this call took.
+template <typename Work, typename Settle>
+std::optional<Json> under_new_lock(Api& api, const std::string& path, WithoutLock without, Work work, Settle settle) {
   LockMove move;
   move.old_path = api.current_locked_path();
   move.same_document = move.old_path && !move.old_path->empty() && same_document_file(*move.old_path, path);
   const auto waiting = api.pending_open();
   move.waiting_document = waiting && same_document_file(waiting->path, path);
   move.lock = doc_lock::acquire(path);
-  return move;
-}
-
-// After a successful write: the old lock goes, the new path is the window's.
-// An open of the same document still waiting for the page's verdict has
-// nothing left to give back: its lock is the window's now.
-void finish_move(Api& api, const LockMove& move, const std::string& path) {
-  if (move.old_path && !move.old_path->empty() && !move.same_document) doc_lock::release(*move.old_path);
-  api.set_current_locked_path(path);
-  if (const auto waiting = api.pending_open(); waiting && same_document_file(waiting->path, path))
-    api.set_pending_open(std::nullopt);
-}
-
-// Takes the lock of `path`, does `work`, and only then moves the window's
-// lock there. Answers the refusal when another window holds the document; a
-// lock that could not be written lets the save go on without one, so the
-// teacher's work is still written.
-template <typename Work>
-std::optional<Json> with_moved_lock(Api& api, const std::string& path, Work work) {
-  const LockMove move = take_new_lock(api, path);
   if (move.lock.status == LockStatus::Locked) return status_answer("locked", move.lock.message.value_or(""));
+  if (move.lock.status == LockStatus::Error && without == WithoutLock::Refused)
+    return status_answer("error", lock_failure_sentence(move.lock.error));
   try {
     work();
   } catch (...) {
     if (move.taken_here()) doc_lock::release(path);
     throw;
   }
-  finish_move(api, move, path);
+  settle(move);
   return std::nullopt;
 }
 
-// What the settings say while an open waits for the page: the recent files
-// change only once the page accepts the document.
-void add_settings(Api& api, Json& out) {
-  auto settings = api.lock_settings();
-  out["config"] = api.read_config();
-  try {
-    out["recent"] = api.list_recent();
-  } catch (const std::exception&) {
-    out["recent"] = Json::array();
+// After a successful write the window names the new path, and the old lock
+// goes, with two exceptions. An open of the old document still waiting for
+// the page keeps that lock as its own: the file is what it read. An open of
+// the written file waits no more: what it read is no longer what the file
+// holds, and its lock is the window's now.
+void move_window_to(Api& api, const LockMove& move, const std::string& path) {
+  auto waiting = api.pending_open();
+  if (move.waiting_document) waiting.reset();
+  if (move.old_path && !move.old_path->empty() && !move.same_document) {
+    if (waiting && !waiting->lock_taken && same_document_file(waiting->path, *move.old_path))
+      waiting->lock_taken = true;
+    else
+      doc_lock::release(*move.old_path);
   }
+  api.set_pending_open(waiting);
+  api.set_current_locked_path(path);
 }
 
 }  // namespace
@@ -193,10 +195,11 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
   try {
     path = text_argument(filepath, "the document's path");
     auto document = lock_document();
-    const auto refused = with_moved_lock(*this, path, [&] {
-      // Content that is not text fails here, as a failed write: after the lock step.
-      write_with_hooks(*this, path, text_argument(content, "the document"));
-    });
+    const auto refused = under_new_lock(
+        *this, path, WithoutLock::GoesOn,
+        // Content that is not text fails here, as a failed write: after the lock step.
+        [&] { write_with_hooks(*this, path, text_argument(content, "the document")); },
+        [&](const LockMove& move) { move_window_to(*this, move, path); });
     if (refused) return *refused;
   } catch (const std::exception& e) {
     return failure_answer("save_data_to_path", path, e);
@@ -204,7 +207,7 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
   Json out = Json::object();
   out["status"] = "success";
   out["filepath"] = path;
-  add_recent(*this, path, out);
+  add_settings(*this, out, &path);
   return out;
 }
 
@@ -230,19 +233,16 @@ Json Api::load_data_from_path(const Json& filepath) {
   std::string text;
   bool from_legacy = false;
   try {
-    const LockMove move = take_new_lock(*this, path);
-    if (move.lock.status == LockStatus::Locked) return status_answer("locked", move.lock.message.value_or(""));
-    if (move.lock.status == LockStatus::Error)
-      return status_answer("error", lock_failure_sentence(move.lock.error));
-    try {
-      auto [kind, body] = doc_store::read_any(path);
-      from_legacy = kind == doc_store::LEGACY;
-      text = std::move(body);
-    } catch (...) {
-      if (move.taken_here()) doc_lock::release(path);
-      throw;
-    }
-    set_pending_open(PendingOpen{path, move.taken_here()});
+    const auto refused = under_new_lock(
+        *this, path, WithoutLock::Refused,
+        [&] {
+          auto [kind, body] = doc_store::read_any(path);
+          from_legacy = kind == doc_store::LEGACY;
+          text = std::move(body);
+        },
+        // The page decides: only its accept moves the window here.
+        [&](const LockMove& move) { set_pending_open(PendingOpen{path, move.taken_here()}); });
+    if (refused) return *refused;
   } catch (const std::exception& e) {
     return failure_answer("load_data_from_path", path, e);
   }
@@ -269,11 +269,7 @@ void Api::set_pending_open(std::optional<PendingOpen> open) {
 void Api::drop_pending_open() {
   auto document = lock_document();
   const auto waiting = std::exchange(pending_open_, std::nullopt);
-  if (!waiting || !waiting->lock_taken) return;
-  doc_lock::release(waiting->path);
-  // A start document the window was made to name before the page had read it.
-  const auto open = current_locked_path();
-  if (open && !open->empty() && same_document_file(*open, waiting->path)) set_current_locked_path(std::nullopt);
+  if (waiting && waiting->lock_taken) doc_lock::release(waiting->path);
 }
 
 Json Api::accept_document(const Json& filepath) {
@@ -284,15 +280,16 @@ Json Api::accept_document(const Json& filepath) {
     const auto waiting = pending_open();
     if (!waiting || !same_document_file(waiting->path, path)) return status_answer("error", NOT_WAITING);
     accepted = waiting->path;
+    // A lock taken for this open means that the window's lock is another file's.
     const auto old = current_locked_path();
-    if (old && !old->empty() && !same_document_file(*old, accepted)) doc_lock::release(*old);
+    if (waiting->lock_taken && old && !old->empty() && !same_document_file(*old, accepted)) doc_lock::release(*old);
     set_current_locked_path(accepted);
     set_pending_open(std::nullopt);
   }
   Json out = Json::object();
   out["status"] = "success";
   out["filepath"] = accepted;
-  add_recent(*this, accepted, out);
+  add_settings(*this, out, &accepted);
   return out;
 }
 
@@ -327,17 +324,21 @@ Json Api::save_template_dialog(const Json& content, const Json& suggested_name) 
       return status_answer("error", OWN_DOCUMENT_AS_TEMPLATE);
     // Another window's open section must not be overwritten under it: asking
     // for its lock refuses with that window's sentence. A lock taken here only
-    // guards the write and is given back at once.
+    // guards the write and is given back at once; the lock of an open waiting
+    // for the page stays that open's.
+    const auto waiting = pending_open();
+    const bool waiting_document = waiting && same_document_file(waiting->path, path);
     const LockResult lock = doc_lock::acquire(path);
     if (lock.status == LockStatus::Locked) return status_answer("error", lock.message.value_or(""));
+    const bool taken_here = lock.status == LockStatus::Ok && !waiting_document;
     try {
       // Content that is not text fails as the write does, after both refusals.
       write_with_hooks(*this, path, text_argument(content, "the template"));
     } catch (...) {
-      if (lock.status == LockStatus::Ok) doc_lock::release(path);
+      if (taken_here) doc_lock::release(path);
       throw;
     }
-    if (lock.status == LockStatus::Ok) doc_lock::release(path);
+    if (taken_here) doc_lock::release(path);
 
     Json out = Json::object();
     out["status"] = "success";

@@ -1,6 +1,7 @@
 // The start state the page asks for once it has loaded.
 #include "doc_lock/doc_lock.h"
 #include "logic/api.h"
+#include "logic/doc_paths.h"
 #include "logic/init_state.h"
 #include "logic/operations.h"
 
@@ -27,11 +28,13 @@ Json Api::get_init_state() {
     // it now when the run entry could not write it.
     auto document = lock_document();
     drop_pending_open();
+    // The page may still refuse the text: until it accepts the document
+    // (accept_document) the window does not name it and it is not a recent
+    // file, and a refusal gives its lock back. The run entry named it to
+    // hold its lock until now: from here the waiting open holds it.
+    if (const auto open = current_locked_path(); open && !open->empty() && same_document_file(*open, *init_file_path_))
+      set_current_locked_path(std::nullopt);
     if (doc_lock::acquire(*init_file_path_).status == doc_lock::LockStatus::Ok) {
-      // The page may still refuse the text: until it accepts the document
-      // (accept_document) it is not a recent file, and a refusal gives its
-      // lock back and leaves the window naming no document.
-      set_current_locked_path(*init_file_path_);
       set_pending_open(PendingOpen{*init_file_path_, true});
       return with_settings_problem(
           init_state_document(std::move(config), list_recent(), *init_file_path_, *init_file_content_, init_from_legacy_),

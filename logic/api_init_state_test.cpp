@@ -85,7 +85,8 @@ TEST_F(DocsFixture, InitStateTable) {
     EXPECT_EQ(state["config"], settings());
     EXPECT_EQ(read_bytes(settings_file()), settings_before);
     EXPECT_EQ(state["recent"], Json::array());
-    EXPECT_EQ(api().current_locked_path(), file);
+    // The window names it once the page accepts it; the waiting open holds its lock.
+    EXPECT_EQ(api().current_locked_path(), std::nullopt);
     EXPECT_TRUE(locked_by_us(*c.name));
     EXPECT_EQ(api().pending_open()->path, file);
 

@@ -122,5 +122,26 @@ TEST_F(CommandLineTest, AFolderNamedLikeADocumentIsLoggedAndSkipped) {
   EXPECT_FALSE(locked(folder));
 }
 
+// A path given relative to the folder the application started in names the
+// document from any folder afterwards: the window, its lock and the recent
+// files keep it absolute.
+TEST_F(CommandLineTest, ARelativePathIsKeptAbsolute) {
+  fs::create_directories(root / "Sections");
+  doc_store::write_document(path("Sections/Bonifacio.psf9"), R"({"section": "Bonifacio"})");
+  const fs::path started_in = fs::current_path();
+  fs::current_path(root);
+  const std::string document = (fs::current_path() / "Sections" / "Bonifacio.psf9").string();
+  const std::string printed = open({"./Sections/Bonifacio.psf9"});
+  fs::current_path(started_in);
+
+  EXPECT_EQ(printed, "Opening file from arguments: " + document + "\n");
+  EXPECT_EQ(api->init_file_path(), document);
+  EXPECT_EQ(api->current_locked_path(), document);
+  EXPECT_TRUE(locked(document));
+  const Json state = api->get_init_state();
+  EXPECT_EQ(state["current_file_path"], document);
+  EXPECT_EQ(api->accept_document(document)["recent"][0]["path"], document);
+}
+
 }  // namespace
 }  // namespace sf9::logic

@@ -45,8 +45,10 @@ std::string normalized_absolute(const std::string& path) {
 }
 
 bool same_document_file(const std::string& a, const std::string& b) {
-  // A link names the file it points at: the lock follows that file.
-  const std::string na = normalized_absolute(base::resolved_path(a)), nb = normalized_absolute(base::resolved_path(b));
+  if (const auto same = base::same_file(a, b)) return *same;
+  // Not both there (a new name, a file gone meanwhile): where the system
+  // would look for each.
+  const std::string na = platform::link_free_form(a), nb = platform::link_free_form(b);
   if (platform::file_names_ignore_case()) return base::py_lower(na) == base::py_lower(nb);
   return na == nb;
 }

@@ -10,8 +10,10 @@ namespace sf9::logic {
 // files are named after.
 std::string normalized_absolute(const std::string& path);
 
-// Whether two paths name one document, and so one lock file: a symbolic link
-// in the last component followed, both made absolute and normalised, then compared with letter case ignored where the
+// Whether two paths name one document, and so one lock: asked of the file
+// itself where both are there (a folder link, ".." after a link, a USB stick
+// that ignores letter case); otherwise their paths with every link the
+// system would follow resolved, compared with letter case ignored where the
 // file system ignores it (Windows). Used to refuse a template over the open
 // document and to decide whether the window's lock moves: with the new lock
 // taken first, releasing an "other" path that is really the same file would

@@ -125,6 +125,27 @@ TEST_F(DocsFixture, OpenVerdictTable) {
          EXPECT_EQ(t.api().accept_document(t.path("B.psf9"))["status"], "success");
        },
        {"B.psf9"}, {"A.psf9"}, "B.psf9", {"B.psf9", "A.psf9"}},
+      {"the window's own section re-read, saved under a new name meanwhile, then accepted",
+       [](DocsFixture& t) {
+         read_for_page(t, "A.psf9");
+         EXPECT_EQ(t.api().save_data_to_path(DOC_A, t.path("N.psf9"), nullptr)["status"], "success");
+         EXPECT_EQ(t.api().accept_document(t.path("A.psf9"))["status"], "success");
+       },
+       {"A.psf9"}, {"N.psf9"}, "A.psf9", {"A.psf9", "N.psf9"}},
+      {"the window's own section re-read, saved under a new name meanwhile, then refused",
+       [](DocsFixture& t) {
+         read_for_page(t, "A.psf9");
+         EXPECT_EQ(t.api().save_data_to_path(DOC_A, t.path("N.psf9"), nullptr)["status"], "success");
+         EXPECT_EQ(t.api().refuse_document(t.path("A.psf9"))["ok"], true);
+       },
+       {"N.psf9"}, {"A.psf9"}, "N.psf9", {"N.psf9", "A.psf9"}},
+      {"another section read, the window's saved under a new name meanwhile, then accepted",
+       [](DocsFixture& t) {
+         read_for_page(t, "B.psf9");
+         EXPECT_EQ(t.api().save_data_to_path(DOC_A, t.path("N.psf9"), nullptr)["status"], "success");
+         EXPECT_EQ(t.api().accept_document(t.path("B.psf9"))["status"], "success");
+       },
+       {"B.psf9"}, {"A.psf9", "N.psf9"}, "B.psf9", {"B.psf9", "N.psf9", "A.psf9"}},
   };
   for (const VerdictCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,10 +164,55 @@ TEST_F(DocsFixture, OpenVerdictTable) {
 }
 
 // The document named on the command line, as the run entry leaves it: locked
-// by this process and named by the window, before the page has read it.
+// by this process and named by the window, before the page has read it. A
+// save before the page's verdict moves the window as any save does; the
+// verdict still fits unless the save wrote over the waiting file.
+struct StartCase {
+  const char* what;
+  std::function<void(DocsFixture&, const std::string& start)> steps;
+  std::vector<std::string> ours;
+  std::vector<std::string> no_lock;
+  std::optional<std::string> current;
+  std::vector<std::string> recent;
+};
+
 TEST_F(DocsFixture, StartDocumentWaitsForThePage) {
-  for (const bool accepted : {true, false}) {
-    SCOPED_TRACE(accepted ? "accepted" : "refused");
+  const auto save = [](DocsFixture& t, const char* name) {
+    EXPECT_EQ(t.api().save_data_to_path(DOC_A, t.path(name), nullptr)["status"], "success");
+  };
+  const StartCase cases[] = {
+      {"accepted",
+       [](DocsFixture& t, const std::string& start) {
+         const Json answer = t.api().accept_document(start);
+         EXPECT_EQ(answer["status"], "success");
+         EXPECT_EQ(answer["recent"][0]["path"], start);
+       },
+       {"S.psf9"}, {}, "S.psf9", {"S.psf9"}},
+      {"refused",
+       [](DocsFixture& t, const std::string& start) { EXPECT_EQ(t.api().refuse_document(start)["ok"], true); },
+       {}, {"S.psf9"}, std::nullopt, {}},
+      {"saved under a new name before the verdict, then accepted",
+       [save](DocsFixture& t, const std::string& start) {
+         save(t, "N.psf9");
+         EXPECT_EQ(t.api().accept_document(start)["status"], "success");
+       },
+       {"S.psf9"}, {"N.psf9"}, "S.psf9", {"S.psf9", "N.psf9"}},
+      {"saved under a new name before the verdict, then refused",
+       [save](DocsFixture& t, const std::string& start) {
+         save(t, "N.psf9");
+         EXPECT_EQ(t.api().refuse_document(start)["ok"], true);
+       },
+       {"N.psf9"}, {"S.psf9"}, "N.psf9", {"N.psf9"}},
+      {"saved over before the verdict: what was read is no longer the file",
+       [save](DocsFixture& t, const std::string& start) {
+         save(t, "S.psf9");
+         EXPECT_EQ(t.api().accept_document(start), (Json{{"status", "error"}, {"message", NOT_WAITING}}));
+         EXPECT_EQ(t.api().refuse_document(start)["ok"], false);
+       },
+       {"S.psf9"}, {}, "S.psf9", {"S.psf9"}},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.what);
     fresh();
     const std::string start = path("S.psf9");
     doc_store::write_document(start, DOC_A);
@@ -160,19 +226,13 @@ TEST_F(DocsFixture, StartDocumentWaitsForThePage) {
     EXPECT_EQ(state["config"].value("last_opened", Json()), Json());
     EXPECT_TRUE(locked_by_us("S.psf9"));
 
-    if (accepted) {
-      const Json answer = api().accept_document(start);
-      EXPECT_EQ(answer["status"], "success");
-      EXPECT_EQ(answer["recent"][0]["path"], start);
-      EXPECT_EQ(recent_paths(*this), Json::array({start}));
-      EXPECT_EQ(api().current_locked_path(), start);
-      EXPECT_TRUE(locked_by_us("S.psf9"));
-    } else {
-      EXPECT_EQ(api().refuse_document(start)["ok"], true);
-      EXPECT_EQ(recent_paths(*this), Json::array());
-      EXPECT_EQ(api().current_locked_path(), std::nullopt);
-      EXPECT_FALSE(fs::exists(lock_of("S.psf9")));
-    }
+    c.steps(*this, start);
+    for (const auto& name : c.ours) EXPECT_TRUE(locked_by_us(name)) << name;
+    for (const auto& name : c.no_lock) EXPECT_FALSE(fs::exists(lock_of(name))) << name;
+    EXPECT_EQ(api().current_locked_path(), c.current ? std::optional<std::string>(path(*c.current)) : std::nullopt);
+    Json recent = Json::array();
+    for (const auto& name : c.recent) recent.push_back(path(name));
+    EXPECT_EQ(recent_paths(*this), recent);
   }
 }
 

@@ -29,11 +29,26 @@ bool names_a_document(const std::string& path) {
   return false;
 }
 
+// `path` made absolute against the current folder, with "." dropped; ".."
+// stays, as after a link only the system knows where it leads.
+std::string absolute_path(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  if (ec) return path;
+  fs::path out;
+  for (const fs::path& part : absolute)
+    if (part != ".") out /= part;
+  return out.string();
+}
+
 }  // namespace
 
 void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<std::string>& args) {
   if (args.empty()) return;
-  const std::string& path = args.front();
+  // Kept absolute: the recent files and the window must name the document
+  // from whatever folder the application starts in next.
+  const std::string path = absolute_path(args.front());
   std::error_code ec;
   if (!fs::exists(fs::path(path), ec) || !names_a_document(path)) return;
   if (const auto refused = refused_special_file(path)) {

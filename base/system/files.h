@@ -47,4 +47,11 @@ SF9_EXPORT std::string resolved_path(const std::string& path);
 
 inline bool path_exists(const std::string& path) { return file_facts(path).has_value(); }
 
+// Whether two paths name one file, asked of the file itself (links followed):
+// the device and inode, or on Windows the volume and the file's id. Two texts
+// can name one file through a folder link, ".." after a link, a hard link or
+// a file system that ignores letter case. Nothing when either path names
+// nothing or cannot be examined.
+SF9_EXPORT std::optional<bool> same_file(const std::string& a, const std::string& b);
+
 }  // namespace sf9::base

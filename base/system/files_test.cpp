@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "base/system/files.h"
@@ -73,6 +74,34 @@ TEST(FileFacts, NothingForMissingOrImpossiblePaths) {
     EXPECT_FALSE(file_facts(path).has_value()) << path;
     EXPECT_FALSE(path_exists(path)) << path;
   }
+}
+
+TEST(SameFile, AskedOfTheFileNotOfItsPath) {
+  const testing::TempFolder dir("base-same-file");
+  fs::create_directory(dir / "sub");
+  std::ofstream(dir / "a.txt", std::ios::binary) << "a";
+  std::ofstream(dir / "b.txt", std::ios::binary) << "a";
+  const auto p = [&](const char* name) { return (dir / name).string(); };
+  const struct {
+    std::string a;
+    std::string b;
+    std::optional<bool> same;
+  } cases[] = {
+      {p("a.txt"), p("a.txt"), true},
+      {p("a.txt"), p("sub/../a.txt"), true},
+      {p("a.txt"), p("b.txt"), false},  // the same bytes are not the same file
+      {p("sub"), p("sub/."), true},
+      {p("a.txt"), p("missing.txt"), std::nullopt},
+      {p("missing.txt"), p("missing.txt"), std::nullopt},
+#ifdef _WIN32
+      {p("a.txt"), p("A.TXT"), true},  // one file on a file system that ignores letter case
+#endif
+  };
+  for (const auto& c : cases) EXPECT_EQ(same_file(c.a, c.b), c.same) << c.a << " / " << c.b;
+#ifndef _WIN32
+  fs::create_hard_link(dir / "a.txt", dir / "hard.txt");
+  EXPECT_EQ(same_file(p("a.txt"), p("hard.txt")), true);
+#endif
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "base/testing/test_env.h"
 
+#include "doc_lock/lock_path.h"
 #include "doc_lock/posix/lock_test_support.h"
 
 namespace sf9::doc_lock::testing {
@@ -373,6 +374,41 @@ TEST_F(AcquireTest, ALinkMeetsTheLockOfTheFileItNames) {
   EXPECT_FALSE(fs::exists(lock_of(link)));
   release(link);
   EXPECT_FALSE(fs::exists(lock_of(d)));
+}
+
+// ".." after a folder link climbs out of the folder the link names, as the
+// system does when it opens the path: the lock lies beside that file. Where
+// no link comes before "..", the path is normalised as text, as ever, so
+// every other form of a path keeps the lock file it always had.
+TEST_F(AcquireTest, DotDotAfterALinkMeetsTheLockOfTheFileItOpens) {
+  fs::create_directories(dir_ / "real" / "sub");
+  fs::create_directory_symlink(dir_ / "real" / "sub", dir_ / "deeplink");
+  const std::string d = (dir_ / "real" / "7-Rizal.psf9").string();
+  put(d, "document");
+  // Through a link, the path the link resolves to.
+  const std::string linked = (fs::canonical(dir_) / "real" / "7-Rizal.psf9").string();
+  const struct {
+    std::string path;
+    std::string normalised;
+  } cases[] = {
+      {doc("deeplink/../7-Rizal.psf9"), linked},
+      {doc("deeplink/./../7-Rizal.psf9"), linked},
+      {doc("deeplink/x/../../7-Rizal.psf9"), linked},
+      {doc("real/sub/../7-Rizal.psf9"), d},
+      {doc("real/missing/../7-Rizal.psf9"), d},
+      {doc("deeplink/7-Rizal.psf9"), doc("deeplink/7-Rizal.psf9")},
+      {doc("./real//7-Rizal.psf9"), d},
+  };
+  for (const auto& c : cases) EXPECT_EQ(normalise(c.path), c.normalised) << c.path;
+
+  {
+    LockHolderProcess holder(d);
+    ASSERT_EQ(holder.status(), "ok");
+    EXPECT_EQ(of(acquire(doc("deeplink/../7-Rizal.psf9"))).first, "locked");
+  }
+  EXPECT_EQ(of(acquire(doc("deeplink/../7-Rizal.psf9"))), kOk);
+  EXPECT_EQ(bytes_of(lock_of(d)), mine());
+  EXPECT_FALSE(fs::exists(doc("7-Rizal.psf9.lock")));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <cerrno>
 #include <string_view>
@@ -52,12 +55,47 @@ std::string normalise_lexically(std::string_view path) {
 
 namespace {
 
+// `filepath` made absolute, with "." and doubled separators dropped and ".."
+// resolved as the system resolves it when it opens the path: as text, except
+// right after a link, where ".." leaves the folder the link names. Only a
+// component that ".." follows is looked at on disk, so every path without
+// ".." after a link keeps the textual form it always had, and its lock file.
 std::string absolute_form(const std::string& filepath) {
-  if (!filepath.empty() && filepath[0] == '/') return normalise_lexically(filepath);
-  std::string cwd = current_folder();
-  if (filepath.empty()) return normalise_lexically(cwd);
-  if (cwd.back() != '/') cwd += '/';
-  return normalise_lexically(cwd + filepath);
+  std::string path = filepath;
+  if (path.empty() || path[0] != '/') {
+    std::string cwd = current_folder();
+    if (cwd.back() != '/') cwd += '/';
+    path = cwd + filepath;
+  }
+  // A NUL ends the text the system would see: nothing to look up.
+  if (path.find('\0') != std::string::npos) return normalise_lexically(path);
+  std::size_t initial = (path.substr(0, 2) == "//" && path.substr(0, 3) != "///") ? 2 : 1;
+  std::string out(initial, '/');
+  std::size_t start = initial;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string_view part = std::string_view(path).substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (out.size() <= initial) continue;  // ".." at the root stays there
+      struct stat st {};
+      if (::lstat(out.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = ::realpath(out.c_str(), nullptr)) {
+          out = real;
+          initial = 1;
+          std::free(real);
+        }
+      }
+      const std::size_t slash = out.rfind('/');
+      out.resize(slash < initial ? initial : slash);
+      continue;
+    }
+    if (out.back() != '/') out += '/';
+    out += part;
+  }
+  return out;
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 // A symbolic link to a document is that document: its lock, its refusal, and
 // the file a save through it writes.
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/testing/test_folder.h"
 #include "doc_store/doc_store.h"
+#include "logic/doc_paths.h"
 #include "logic/docs_fixture.h"
 
 namespace sf9::logic {
@@ -34,6 +41,117 @@ TEST_F(DocsFixture, SavingThroughALinkWritesItsTargetUnderOneLock) {
   // The window's one lock is the file's, and it is still held.
   EXPECT_TRUE(locked_by_us("real.psf9"));
   EXPECT_FALSE(fs::exists(lock_of("link.psf9")));
+}
+
+// Two spellings of one file: through a folder link ("dirlink" -> "real", as
+// when Documents is a link to another disk) and through ".." after a link
+// ("deeplink" -> "real/sub", so "deeplink/../A.psf9" is "real/A.psf9").
+class SpelledDocuments : public DocsFixture {
+ public:
+  void SetUp() override {
+    DocsFixture::SetUp();
+    prepare();
+  }
+  void prepare() {
+    fs::create_directories(doc("real/sub"));
+    fs::create_directory_symlink(doc("real"), doc("dirlink"));
+    fs::create_directory_symlink(doc("real/sub"), doc("deeplink"));
+    for (const char* name : {"real/A.psf9", "real/B.psf9"}) doc_store::write_document(path(name), DOCUMENT_TEXT);
+  }
+  void open(const std::string& name) {
+    ASSERT_EQ(api().load_data_from_path(path(name))["status"], "success") << name;
+    ASSERT_EQ(api().accept_document(path(name))["status"], "success") << name;
+  }
+};
+
+struct SpellingCase {
+  const char* what;
+  std::function<void(SpelledDocuments&)> steps;
+  std::vector<std::string> ours;     // lock files naming this process afterwards
+  std::vector<std::string> no_lock;  // documents without a lock file afterwards
+};
+
+TEST_F(SpelledDocuments, OneFileUnderTwoSpellingsKeepsOneLock) {
+  const SpellingCase cases[] = {
+      {"opened again through a folder link",
+       [](SpelledDocuments& t) { t.open("dirlink/A.psf9"); },
+       {"real/A.psf9"},
+       {}},
+      {"opened again through \"..\" after a link",
+       [](SpelledDocuments& t) { t.open("deeplink/../A.psf9"); },
+       {"real/A.psf9"},
+       {"A.psf9"}},
+      {"saved under its other spelling",
+       [](SpelledDocuments& t) {
+         EXPECT_EQ(t.api().save_data_to_path(DOCUMENT_TEXT, t.path("dirlink/A.psf9"), nullptr)["status"], "success");
+       },
+       {"real/A.psf9"},
+       {}},
+      {"another open refused under the other spelling of its file",
+       [](SpelledDocuments& t) {
+         ASSERT_EQ(t.api().load_data_from_path(t.path("real/B.psf9"))["status"], "success");
+         EXPECT_EQ(t.api().refuse_document(t.path("dirlink/B.psf9"))["ok"], true);
+       },
+       {"real/A.psf9"},
+       {"real/B.psf9"}},
+      {"another open accepted under the other spelling of its file",
+       [](SpelledDocuments& t) {
+         ASSERT_EQ(t.api().load_data_from_path(t.path("real/B.psf9"))["status"], "success");
+         EXPECT_EQ(t.api().accept_document(t.path("dirlink/B.psf9"))["status"], "success");
+       },
+       {"real/B.psf9"},
+       {"real/A.psf9"}},
+  };
+  for (const SpellingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    prepare();
+    open("real/A.psf9");
+    c.steps(*this);
+    for (const auto& name : c.ours) EXPECT_TRUE(locked_by_us(name)) << name;
+    for (const auto& name : c.no_lock) EXPECT_FALSE(fs::exists(lock_of(name))) << name;
+  }
+}
+
+// The window's own section, under any spelling, is never a template's place.
+TEST_F(SpelledDocuments, ATemplateIsRefusedOverTheOpenSectionUnderAnySpelling) {
+  open("real/A.psf9");
+  for (const char* spelling : {"dirlink/A.psf9", "deeplink/../A.psf9"}) {
+    window().push_dialog_answer({path(spelling)});
+    EXPECT_EQ(api().save_template_dialog(DOCUMENT_TEXT, "T")["status"], "error") << spelling;
+  }
+  EXPECT_EQ(doc_store::read_any(path("real/A.psf9")).second, DOCUMENT_TEXT);
+  EXPECT_TRUE(locked_by_us("real/A.psf9"));
+}
+
+// What the system opens decides: two names of one file are one document, two
+// files are two, whatever their texts share.
+TEST(SameDocumentFile, AsksOfTheFileItself) {
+  const base::testing::TempFolder folder("same-file");
+  const fs::path root = folder.path();
+  fs::create_directories(root / "real" / "sub");
+  fs::create_directory_symlink(root / "real", root / "dirlink");
+  fs::create_directory_symlink(root / "real" / "sub", root / "deeplink");
+  std::ofstream(root / "real" / "A.psf9") << "a";
+  std::ofstream(root / "A.psf9") << "other";
+  fs::create_hard_link(root / "real" / "A.psf9", root / "hard.psf9");
+  const auto p = [&](const char* name) { return (root / name).string(); };
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {
+      {"real/A.psf9", "dirlink/A.psf9", true},
+      {"real/A.psf9", "deeplink/../A.psf9", true},
+      {"A.psf9", "deeplink/../A.psf9", false},
+      {"real/A.psf9", "hard.psf9", true},
+      // Files not there yet: their paths with every link resolved.
+      {"real/new.psf9", "dirlink/new.psf9", true},
+      {"real/new.psf9", "deeplink/../new.psf9", true},
+      {"new.psf9", "deeplink/../new.psf9", false},
+      {"real/A.psf9", "real/new.psf9", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(same_document_file(p(c.a), p(c.b)), c.same) << c.a << " / " << c.b;
 }
 
 }  // namespace

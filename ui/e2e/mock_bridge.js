@@ -34,6 +34,8 @@
       calls.push([name, args]);
       // The names called, where a dump of the page shows them (no script runs there).
       document.documentElement.setAttribute("data-mock-calls", calls.map(function (c) { return c[0]; }).join(" "));
+      // A call that never answers, as when the application is gone.
+      if (M.rejects && M.rejects.indexOf(name) >= 0) return Promise.reject(new Error("no answer"));
       var value = JSON.parse(JSON.stringify(answer(name, args)));
       var delay = M.delays && M.delays[name];
       if (!delay) return Promise.resolve(value);

@@ -5,7 +5,8 @@ landing on the cell with its text selected, the learner keys on the whole
 screen, the learner kept between Grades and Cards, the import's review, an
 import that adds nobody leaving the section clean, the export's message
 naming the folder, and LRNs that repeat, are short or were cut marked on the
-Learners tab and named by learner, with names isolated for the text direction.
+Learners tab and named by learner, with names isolated for the text direction;
+and an open whose acceptance fails is given back.
 
 usage: page_guards.py --page <page.html>"""
 import argparse
@@ -24,12 +25,13 @@ BY_ID = "document.getElementById"
 COLLECT = "window.__R = window.__R || []; window.__R.push"
 
 
-def run(page, work, name, doc, steps, answers=None):
+def run(page, work, name, doc, steps, answers=None, rejects=()):
     """Opens `doc` in the page, runs the script steps (each may push results
-    with COLLECT) and answers the list of results, or None."""
+    with COLLECT) and answers the list of results, or None. The calls named in
+    `rejects` never answer."""
     mock = {"init": {"current_file_path": "/tmp/" + name + ".psf9", "current_file_content": json.dumps(doc),
                      "from_legacy": False, "config": {}, "recent": []},
-            "answers": answers or {},
+            "answers": answers or {}, "rejects": list(rejects),
             "steps": [{"wait": 300}] + [{"eval": s, "wait": 400} for s in steps]}
     return harness.run_steps(page, os.path.join(work, name + ".html"), mock)
 
@@ -197,6 +199,25 @@ def lrn_marked_and_named(page, work):
     check(marks_after == [], "with every LRN right, nothing is marked and printing goes on (%r)" % marks_after)
 
 
+def verdict_lost(page, work):
+    """An accept that fails or never answers: the page shows what it showed
+    before and gives the waiting open back, so its lock does not outlive it."""
+    rows = [("rejected", {}, ["accept_document"]),
+            ("refused", {"accept_document": {"status": "error", "message": "Not waiting."}}, [])]
+    for name, answers, rejects in rows:
+        r = run(page, work, "lost-" + name, section(learner(1, "Cruz, Ben")), [
+            COLLECT + "(window.__MOCK_CALLS__.map(c => c[0] + ' ' + c[1][0]), " + BY_ID + "('dlgTitle').textContent, "
+            "!!document.querySelector('#editor:not([hidden])'))",
+        ], answers=answers, rejects=rejects)
+        if not check(r is not None and len(r) == 3, "the %s verdict's steps ran (%r)" % (name, r)):
+            continue
+        calls, title, editing = r
+        path = "/tmp/lost-%s.psf9" % name
+        check("refuse_document " + path in calls, "a %s accept gives the open back (%r)" % (name, calls))
+        check(title == "Not opened" and not editing, "a %s accept leaves the section unshown (%r, %r)"
+              % (name, title, editing))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
@@ -208,6 +229,7 @@ def main():
     learner_keys(page, work)
     import_review(page, work)
     lrn_marked_and_named(page, work)
+    verdict_lost(page, work)
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

@@ -25,4 +25,29 @@ std::optional<FileFacts> file_facts(const std::string& path) {
   return facts;
 }
 
+namespace {
+
+// The volume and the file's id, or nothing. The handle asks for no access
+// at all, so a file another program has open, or a folder, still answers.
+std::optional<BY_HANDLE_FILE_INFORMATION> identity_of(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return std::nullopt;
+  const HANDLE file = ::CreateFileW(widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const BOOL ok = ::GetFileInformationByHandle(file, &info);
+  ::CloseHandle(file);
+  if (!ok) return std::nullopt;
+  return info;
+}
+
+}  // namespace
+
+std::optional<bool> same_file(const std::string& a, const std::string& b) {
+  const auto ia = identity_of(a), ib = identity_of(b);
+  if (!ia || !ib) return std::nullopt;
+  return ia->dwVolumeSerialNumber == ib->dwVolumeSerialNumber && ia->nFileIndexHigh == ib->nFileIndexHigh &&
+         ia->nFileIndexLow == ib->nFileIndexLow;
+}
+
 }  // namespace sf9::base

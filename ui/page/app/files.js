@@ -157,16 +157,21 @@ function show(content, path, fromLegacy) {
     return Promise.resolve(false);
   }
   if (typeof path !== "string") return Promise.resolve(display(doc, lost, null, fromLegacy));
+  // An accept that fails or never answers leaves the section unshown: the
+  // open is given back, so that its lock does not outlive it.
+  function notShown(sentence) {
+    bridge.call("refuse_document", path).catch(function () {});
+    dom.tell("Not opened", sentence);
+    return false;
+  }
   return bridge.call("accept_document", path).then(function (answer) {
     if (!answer || answer.status !== "success") {
-      dom.tell("Not opened", String(answer && answer.message || "The section could not be opened."));
-      return false;
+      return notShown(String(answer && answer.message || "The section could not be opened."));
     }
     takeRecent(answer);
     return display(doc, lost, path, fromLegacy);
   }, function (e) {
-    dom.tell("Not opened", e.message);
-    return false;
+    return notShown(e.message);
   });
 }
 
