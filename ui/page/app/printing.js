@@ -26,10 +26,6 @@ function printPxPerInch() {
   return layout ? layout.pxPerInch : undefined;
 }
 
-// Measuring is laid out at most this many times; the zooms of the last round
-// print.
-var MOST_TRIES = 8;
-
 // The rules under which the cards are measured: the print container as wide
 // as the engine's sheet and every page at the zoom it would print at.
 function measuringRules(name, sheet, zoom) {
@@ -76,29 +72,29 @@ function fit(name) {
   var box = dom.$("printAll");
   var fitStyle = dom.$("pvl-fit");
   var sheet = paper.printSheet(name, printPxPerInch());
+  // The zooms last laid out: they print too when the fit fails halfway.
   var zoom = paper.startZoom(sheet);
-  var tries = 0;
   document.body.classList.add("pvl-measuring");
   // The faces are asked for by laying out the first card alone: the cards of
   // a set share their faces, and a face that comes in after the whole set is
   // laid out would have it laid out twice.
   fitStyle.textContent = measuringRules(name, sheet, zoom) +
     "\nbody.pvl-measuring #printAll .sf9-doc ~ .sf9-doc { display: none; }";
-  function round() {
+  function layOut(at) {
+    zoom = at;
     fitStyle.textContent = measuringRules(name, sheet, zoom);
     return settled(box).then(function () {
       fills.fitFills(box);
-      var heights = measure(box, sheet);
-      var step = paper.nextZoom(sheet, name, zoom, heights);
-      zoom = step.zoom;
-      tries += 1;
-      return step.again && tries < MOST_TRIES ? round() : heights;
+      return measure(box, sheet);
     });
   }
-  return settled(box).then(round).then(function (heights) {
+  return settled(box).then(function () {
+    return paper.fitZoom(sheet, name, layOut);
+  }).then(function (fitted) {
+    zoom = fitted.zoom;
     document.body.classList.remove("pvl-measuring");
     fitStyle.textContent = paper.printRules(name, zoom);
-    return heights;
+    return fitted.heights;
   }, function (e) {
     document.body.classList.remove("pvl-measuring");
     fitStyle.textContent = paper.printRules(name, zoom);

@@ -102,6 +102,25 @@ function nextZoom(sheet, name, zoom, heights) {
   return {zoom: next, again: again};
 }
 
+// Measuring is laid out at most this many times; the zooms of the last round
+// print.
+var MOST_TRIES = 8;
+
+// The whole fit, from the zooms of the natural size: steps while nextZoom says
+// again, at most MOST_TRIES rounds. `measure(zoom)` lays the cards out at
+// `zoom` and answers their heights as nextZoom takes them, or a Promise of
+// them, since a layout is measured only once its faces are in. Answers a
+// Promise of the zooms that print and the heights last measured.
+function fitZoom(sheet, name, measure) {
+  function round(zoom, tries) {
+    return Promise.resolve(zoom).then(measure).then(function (heights) {
+      var step = nextZoom(sheet, name, zoom, heights);
+      return step.again && tries < MOST_TRIES ? round(step.zoom, tries + 1) : {zoom: step.zoom, heights: heights};
+    });
+  }
+  return round(startZoom(sheet), 1);
+}
+
 // The page's print rules: its paper with no margins, and each page kind's
 // zoom where it is not 1.
 function printRules(name, zoom) {
@@ -115,5 +134,5 @@ module.exports = {
   PAPERS: PAPERS, PAPER_ORDER: PAPER_ORDER, DEFAULT_PAPER: DEFAULT_PAPER, MM_PER_PX: MM_PER_PX,
   CSS_PX_PER_INCH: CSS_PX_PER_INCH, KINDS: KINDS, paperOf: paperOf, paperAttribute: paperAttribute,
   pageRule: pageRule, printSheet: printSheet, fitShare: fitShare, engineZoom: engineZoom, startZoom: startZoom,
-  nextZoom: nextZoom, printRules: printRules,
+  nextZoom: nextZoom, MOST_TRIES: MOST_TRIES, fitZoom: fitZoom, printRules: printRules,
 };

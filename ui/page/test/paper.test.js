@@ -47,24 +47,26 @@ function pageAt(mm, fixedPx) {
   return (z) => (mm - fixedPx * 25.4 / ENGINE_PX) / 25.4 * 96 * z + fixedPx;
 }
 
-// The fit as the page runs it: measure every page at the zooms, step, again.
-function fitted(name, pages) {
+// The fit as the page runs it, measuring every page at the zooms it is given.
+// The page's measure answers once a layout settles, so the fit is run again
+// with a measure that answers later, and must come out alike.
+async function fitted(name, pages) {
   const sheet = paper.printSheet(name, ENGINE_PX);
-  let zoom = paper.startZoom(sheet);
+  const heightsAt = (zoom) => ({one: pages.one.map((h) => h(zoom.one)), two: pages.two.map((h) => h(zoom.two))});
   let rounds = 0;
-  for (;;) {
-    const heights = {one: pages.one.map((h) => h(zoom.one)), two: pages.two.map((h) => h(zoom.two))};
-    const step = paper.nextZoom(sheet, name, zoom, heights);
-    zoom = step.zoom;
+  const {zoom, heights} = await paper.fitZoom(sheet, name, (at) => {
     rounds += 1;
-    if (!step.again || rounds === 8) return {zoom, heights, rounds, sheet};
-  }
+    return heightsAt(at);
+  });
+  const later = await paper.fitZoom(sheet, name, (at) => new Promise((done) => setImmediate(() => done(heightsAt(at)))));
+  assert.deepEqual(later, {zoom, heights}, "a measure that answers later fits alike");
+  return {zoom, heights, rounds, sheet};
 }
 
 const printedMm = (px) => px * 25.4 / ENGINE_PX;
 
-test("each page kind takes the zoom its tallest page needs, and prints within its sheet", () => {
-  const {zoom, sheet} = fitted("letter", {one: [pageAt(250, 0), pageAt(300, 0)], two: [pageAt(250, 0)]});
+test("each page kind takes the zoom its tallest page needs, and prints within its sheet", async () => {
+  const {zoom, sheet} = await fitted("letter", {one: [pageAt(250, 0), pageAt(300, 0)], two: [pageAt(250, 0)]});
   assert.equal(zoom.two, 0.9375, "a kind that fits prints at its natural size");
   assert.ok(zoom.one < 0.9375, "the tall page's kind shrinks: " + zoom.one);
   const tallest = printedMm(pageAt(300, 0)(zoom.one));
@@ -76,19 +78,35 @@ test("each page kind takes the zoom its tallest page needs, and prints within it
   assert.equal(sheet.px, ENGINE_PX);
 });
 
-test("a page that does not shrink in proportion is measured again until it fits", () => {
+test("a page that does not shrink in proportion is measured again until it fits", async () => {
   // Rows and rules in whole pixels: the first step alone leaves it too tall.
   const page = pageAt(330, 120);
-  const {zoom, rounds} = fitted("letter", {one: [page], two: []});
+  const {zoom, rounds} = await fitted("letter", {one: [page], two: []});
   assert.ok(rounds > 2, "laid out more than once: " + rounds);
   assert.ok(printedMm(page(zoom.one)) <= 279.4 - 3, "it fits at last: " + printedMm(page(zoom.one)));
 });
 
-test("no page shrinks below half its natural size", () => {
-  const {zoom} = fitted("a4", {one: [pageAt(2000, 0)], two: [pageAt(600, 0)]});
+test("no page shrinks below half its natural size", async () => {
+  const {zoom} = await fitted("a4", {one: [pageAt(2000, 0)], two: [pageAt(600, 0)]});
   assert.deepEqual(zoom, {one: 0.4687, two: 0.4687});
   const step = paper.nextZoom(paper.printSheet("a4", ENGINE_PX), "a4", zoom, {one: [99999], two: []});
   assert.equal(step.again, false, "at the floor, a page too tall is left there");
+});
+
+test("the fit is measured at most its number of tries, and the last step's zooms print", async () => {
+  const sheet = paper.printSheet("letter", ENGINE_PX);
+  // A hair taller than the sheet less the room at any zoom: every step shrinks
+  // it a little, never down to the floor.
+  const tall = (279.4 - 3) * 1.0005 / 25.4 * ENGINE_PX;
+  const measured = [];
+  const {zoom, heights} = await paper.fitZoom(sheet, "letter", (at) => {
+    measured.push(at);
+    return {one: [tall], two: []};
+  });
+  assert.equal(measured.length, paper.MOST_TRIES);
+  const last = paper.nextZoom(sheet, "letter", measured[measured.length - 1], heights);
+  assert.equal(last.again, true, "it would have shrunk again");
+  assert.deepEqual(zoom, last.zoom);
 });
 
 test("print rules name only the kinds that are zoomed", () => {
