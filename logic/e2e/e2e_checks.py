@@ -144,8 +144,7 @@ def exit_code(proc, seconds=30):
 
 def png_pixel(path, x, y):
     """The RGB pixel at (x, y) of a PNG file that sf9-xwin wrote."""
-    with open(path, "rb") as f:
-        return png_data_pixel(f.read(), x, y)
+    return png_data_pixel(read_bytes(path), x, y)
 
 
 def png_rows(data):

@@ -12,7 +12,6 @@ Enter exits with code 0 and releases every lock.
 
 usage: guard_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                     --fixtures <register_import/testdata> [--shots <folder>]"""
-import json
 import os
 import sys
 import time
@@ -21,7 +20,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import page_test_window  # noqa: E402
-from e2e_checks import check, exit_code, png_rows, press_until_gone, wait_until  # noqa: E402
+from e2e_checks import check, exit_code, png_rows, press_until_gone, read_bytes, wait_until  # noqa: E402
+from teacher_view import read_doc  # noqa: E402
 
 EXIT = "Exit Application"
 
@@ -40,8 +40,7 @@ def red_pixels(w, path):
     refused entry (#b42318, bold text), or None without a picture."""
     if not w.shot(path):
         return None
-    with open(path, "rb") as f:
-        _, rows = png_rows(f.read())
+    _, rows = png_rows(read_bytes(path))
     count = 0
     for row in rows:
         row = row[1:]
@@ -49,11 +48,6 @@ def red_pixels(w, path):
             if row[x] > 140 and row[x + 1] < 80 and row[x + 2] < 80:
                 count += 1
     return count
-
-
-def read_doc(w, path):
-    out = w.run_tool(["doc", "read", path])
-    return json.loads(out.split("\n", 1)[1])
 
 
 def main():
@@ -121,7 +115,7 @@ def main():
         check(wait_until(lambda: os.path.exists(section), 10) is not None, "the section is saved")
         saved = wait_until(lambda: (w.title() or "").startswith("Guarded.psf9"), 10)
         check(saved is not None, "the title names the saved file without the unsaved mark (%r)" % w.title())
-        doc = read_doc(w, section)
+        _, doc = read_doc(w, section)
         first = doc["learners"][0]["grades"].get("fil")
         check(first == [90, 80, 80], "the work typed before the close is there, and 90 replaced the 150 (%r)" % first)
         lrns = [l["lrn"] for l in doc["learners"][:3]]

@@ -1,25 +1,13 @@
 """The built page in a plain browser, with the stand-in bridge of
-mock_bridge.js put in front of the page's own scripts; and the waits the
-window tests share (wait_for, and screen_settles from e2e_checks), so that
-each waits on what it checks, never a fixed time."""
+mock_bridge.js put in front of the page's own scripts."""
 import html
 import json
 import os
 import re
 import shutil
 import subprocess
-import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
-from e2e_checks import screen_settles, wait_until  # noqa: E402,F401  the window tests' own waits
-
-
-def wait_for(condition, seconds=30, step=0.1):
-    """The first true answer of `condition`, asked every `step` seconds, or
-    None once `seconds` have passed. A loaded machine only makes it slower:
-    the time-out ends a run that never gets there."""
-    return wait_until(condition, seconds, step)
 
 
 def page_with_mock(page_html, mock):

@@ -20,14 +20,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import page_test_window  # noqa: E402
-from e2e_checks import check, press_until_gone, wait_until  # noqa: E402
-from teacher_view import (LEARNERS, read_bytes, read_doc, section, shows,  # noqa: E402
-                          titled, write_native)
+from e2e_checks import check, press_until_gone, read_bytes, wait_until  # noqa: E402
+from teacher_view import LEARNERS, NEWER, read_doc, section, shows, titled, write_native  # noqa: E402
 
 PARTS_NOT_READ = "Parts of this file could not be read and are left out: the learners."
 KEEP_QUESTION = "Keep the original file?"
-NEWER = ("This section was saved by a newer version of Parvela SF9, which this version cannot read. "
-         "Update the application on this computer to open it. The file was not changed.")
 OLDER = "This section was saved in an older form."
 
 

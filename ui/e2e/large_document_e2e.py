@@ -20,6 +20,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import page_test_window  # noqa: E402
 from e2e_checks import check, wait_until  # noqa: E402
+from teacher_view import read_doc  # noqa: E402
 
 
 def write_section(w, path, size, unit="A"):
@@ -33,14 +34,6 @@ def file_state(path):
     renamed into place, so it is another file, whatever the clock's grain."""
     st = os.stat(path)
     return st.st_ino, st.st_mtime_ns, st.st_size
-
-
-def read_doc(w, path):
-    out = subprocess.run([w.tool, "doc", "read", path], env=w.env, capture_output=True, text=True, timeout=120)
-    if out.returncode != 0 or "\n" not in out.stdout:
-        return None, None
-    kind, text = out.stdout.split("\n", 1)
-    return kind, text
 
 
 def main():
@@ -68,8 +61,9 @@ def main():
         os.remove(source)
         size = os.path.getsize(big)
         check(size <= bound, "the 47 MiB section's file is within the bound (%d of %d bytes)" % (size, bound))
-        kind, back = read_doc(w, big)
-        check(kind == "native" and back == text, "the file reopens through sf9-tool")
+        # As text, not parsed: the store must give back the very text it was given.
+        back = subprocess.run([w.tool, "doc", "read", big], env=w.env, capture_output=True, text=True, timeout=120)
+        check(back.stdout == "native\n" + text, "the file reopens through sf9-tool")
 
         if not check(w.open(big) is not None, "the window opens"):
             return w.finish()
@@ -84,8 +78,7 @@ def main():
         saved = wait_until(lambda: file_state(big) != before, 120, 0.5)
         w.settled_shot(os.path.join(shots, "2-large-saved.png"))
         if check(saved is not None, "Ctrl+S saves the large section from the window"):
-            kind, back = read_doc(w, big)
-            doc = json.loads(back) if back else {}
+            kind, doc = read_doc(w, big)
             logo = doc.get("section", {}).get("school", {}).get("logo_school", "")
             check(kind == "native" and logo == json.loads(text)["section"]["school"]["logo_school"],
                   "the saved section reopens through sf9-tool with its whole logo")

@@ -20,6 +20,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import page_test_window  # noqa: E402
 from e2e_checks import check, pdf_pages, wait_until  # noqa: E402
+from teacher_view import read_doc  # noqa: E402
 
 # Typed into the grid row by row: eleven areas with inputs (MAPEH is computed).
 FIRST = [[85, 86, 87]] * 11
@@ -52,11 +53,6 @@ def type_grades(w, typed):
         for value in row:
             chords += list(str(value)) + ["Tab"]
     w.press(*chords)
-
-
-def read_doc(w, path):
-    out = w.run_tool(["doc", "read", path])
-    return json.loads(out.split("\n", 1)[1])
 
 
 def main():
@@ -102,7 +98,7 @@ def main():
         title = wait_until(lambda: (w.title() or "").startswith("Grade 4 - Sampaguita.psf9"), 60)
         check(title is not None, "the title names the saved file without the unsaved mark (%r)" % w.title())
 
-        doc = read_doc(w, section)
+        _, doc = read_doc(w, section)
         register = json.load(open(os.path.join(args.fixtures, "sf1.xlsx.json"), encoding="utf-8"))
         check(len(doc["learners"]) == len(register["learners"]), "every learner of the register came in")
         sexes = "".join(l["sex"] for l in doc["learners"])

@@ -18,12 +18,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from window import page_test_window  # noqa: E402
-from e2e_checks import check, press_until_gone, read_text, wait_until  # noqa: E402
-from teacher_view import (LEARNERS, lock_pid, read_bytes, read_doc, recent_files, section, shows,  # noqa: E402
+from e2e_checks import check, press_until_gone, read_bytes, read_text, wait_until  # noqa: E402
+from teacher_view import (LEARNERS, NEWER, lock_pid, read_doc, recent_files, section, shows,  # noqa: E402
                           titled, write_native)
 
-NEWER = ("This section was saved by a newer version of Parvela SF9, which this version cannot read. "
-         "Update the application on this computer to open it. The file was not changed.")
 IN_USE = "File In Use"
 APP_TITLE = "Parvela Automated SF9"
 

@@ -10,6 +10,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "logic", "e2e"))
 from e2e_checks import wait_until  # noqa: E402
 
+# The page's refusal of a section of a newer version, as the teacher reads it:
+# written out here rather than taken from the page, so that a changed
+# sentence fails a window test.
+NEWER = ("This section was saved by a newer version of Parvela SF9, which this version cannot read. "
+         "Update the application on this computer to open it. The file was not changed.")
+
 # The page's text as the teacher could copy it: select all, copy, and read
 # the clipboard as another program of the same display, through the GTK 3
 # library the window itself runs on.
@@ -50,15 +56,12 @@ def titled(w, name, seconds=30):
     return wait_until(lambda: (w.title() or "").startswith(name), seconds, 0.3) is not None
 
 
-def read_bytes(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
 def read_doc(w, path):
-    """The kind and the document at `path`, or (None, {}) where the tool cannot read it."""
+    """The kind and the document at `path`, or (None, {}) where the tool cannot
+    read it. A section near the size bound takes a while to read on a loaded
+    machine."""
     try:
-        kind, text = w.run_tool(["doc", "read", path]).split("\n", 1)
+        kind, text = w.run_tool(["doc", "read", path], timeout=120).split("\n", 1)
         return kind.strip(), json.loads(text)
     except (subprocess.CalledProcessError, ValueError):
         return None, {}

@@ -46,9 +46,9 @@ class Window:
             elif os.path.exists(source):
                 shutil.copy(source, self.app)
 
-    def run_tool(self, arguments, stdin=None):
+    def run_tool(self, arguments, stdin=None, timeout=60):
         return subprocess.run([self.tool] + arguments, env=self.env, input=stdin, capture_output=True,
-                              text=True, check=True, timeout=60).stdout
+                              text=True, check=True, timeout=timeout).stdout
 
     def write_config(self, config):
         os.makedirs(os.path.dirname(self.config_path), exist_ok=True)
