@@ -4,9 +4,11 @@ it still shows, in the real window under Xvfb: window A opens class.psf9,
 then asks for a section of a newer version, which the page refuses; the lock
 of class.psf9 still names A, the refused file has no lock and has not joined
 the recent list, a second window asking for class.psf9 is told it is in use,
-and a grade typed in A is saved into class.psf9. The newer section named
-on the command line is refused the same way, leaving no lock and no recent
-entry.
+and a grade typed in A is saved into class.psf9. The same file opened again
+through a folder link is the same section under the same lock. A is started
+on a path relative to its folder, and the recent list keeps it absolute. The
+newer section named on the command line is refused the same way, leaving no
+lock and no recent entry.
 
 usage: refused_open_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                            [--shots <folder>]"""
@@ -58,14 +60,20 @@ def main():
     write_native(w, klass, section(learners, areas=[{"key": "math", "label": "Mathematics"}]))
     write_native(w, newer, section(LEARNERS, version=99))
     newer_before = read_bytes(newer)
+    # "Linked" names the folder "Sections", as when Documents is a link to another disk.
+    linked = os.path.join(w.root, "Linked")
+    os.symlink(folder, linked)
     w.write_config({"recent_files": [], "settings": {"welcomed": True, "paper": "a4"}})
     print("working in", w.root, flush=True)
     b = None
     try:
-        if not check(w.open(klass), "window A opens on class.psf9"):
+        # Started in its own folder, on a path relative to it.
+        if not check(w.open(os.path.relpath(klass, w.root)), "window A opens on class.psf9"):
             return w.finish()
         check(titled(w, "class.psf9"), "A shows class.psf9 (%r)" % w.title())
         check(lock_pid(klass) == w.proc.pid, "class.psf9.lock names A")
+        check(wait_until(lambda: recent_files(w)[:1] == [klass], 15) is not None,
+              "the recent list names class.psf9 by its absolute path (%r)" % recent_files(w))
 
         w.keys("ctrl+o")
         check(w.choose_file(newer), "newer.psf9 is chosen in A's open dialog")
@@ -79,6 +87,13 @@ def main():
         check(newer not in recent_files(w), "the recent list did not gain the refused section (%r)" % recent_files(w))
         check((w.title() or "").startswith("class.psf9"), "A still shows class.psf9 (%r)" % w.title())
         check(read_bytes(newer) == newer_before, "the refused section's bytes are unchanged")
+
+        # The same file again, through the folder link: one section, one lock.
+        w.keys("ctrl+o")
+        check(w.choose_file(os.path.join(linked, "class.psf9")), "Linked/class.psf9 is chosen in A's open dialog")
+        check(wait_until(lambda: recent_files(w)[:1] == [os.path.join(linked, "class.psf9")], 30) is not None,
+              "A has opened class.psf9 through the link (%r)" % recent_files(w))
+        check(lock_pid(klass) == w.proc.pid, "class.psf9.lock still names A (%r)" % lock_pid(klass))
 
         b = second_window(w, klass)
         seen = wait_until(lambda: what_b_did(w), 120, 0.2)
