@@ -39,6 +39,18 @@ struct VerdictCase {
   std::vector<std::string> recent;  // the recent files afterwards, newest first
 };
 
+// What a case leaves: the lock files naming this process, the documents
+// without a lock file, the window's document and the recent files, newest first.
+void expect_outcome(DocsFixture& t, const std::vector<std::string>& ours, const std::vector<std::string>& no_lock,
+                    const std::optional<std::string>& current, const std::vector<std::string>& recent) {
+  for (const auto& name : ours) EXPECT_TRUE(t.locked_by_us(name)) << name;
+  for (const auto& name : no_lock) EXPECT_FALSE(fs::exists(t.lock_of(name))) << name;
+  EXPECT_EQ(t.api().current_locked_path(), current ? std::optional<std::string>(t.path(*current)) : std::nullopt);
+  Json paths = Json::array();
+  for (const auto& name : recent) paths.push_back(t.path(name));
+  EXPECT_EQ(recent_paths(t), paths);
+}
+
 void read_for_page(DocsFixture& t, const char* name) { ASSERT_EQ(t.api().load_data_from_path(t.path(name))["status"], "success"); }
 
 TEST_F(DocsFixture, OpenVerdictTable) {
@@ -154,12 +166,7 @@ TEST_F(DocsFixture, OpenVerdictTable) {
     doc_store::write_document(path("B.psf9"), DOC_A);
     doc_store::write_document(path("C.psf9"), DOC_A);
     c.steps(*this);
-    for (const auto& name : c.ours) EXPECT_TRUE(locked_by_us(name)) << name;
-    for (const auto& name : c.no_lock) EXPECT_FALSE(fs::exists(lock_of(name))) << name;
-    EXPECT_EQ(api().current_locked_path(), c.current ? std::optional<std::string>(path(*c.current)) : std::nullopt);
-    Json recent = Json::array();
-    for (const auto& name : c.recent) recent.push_back(path(name));
-    EXPECT_EQ(recent_paths(*this), recent);
+    expect_outcome(*this, c.ours, c.no_lock, c.current, c.recent);
   }
 }
 
@@ -227,12 +234,7 @@ TEST_F(DocsFixture, StartDocumentWaitsForThePage) {
     EXPECT_TRUE(locked_by_us("S.psf9"));
 
     c.steps(*this, start);
-    for (const auto& name : c.ours) EXPECT_TRUE(locked_by_us(name)) << name;
-    for (const auto& name : c.no_lock) EXPECT_FALSE(fs::exists(lock_of(name))) << name;
-    EXPECT_EQ(api().current_locked_path(), c.current ? std::optional<std::string>(path(*c.current)) : std::nullopt);
-    Json recent = Json::array();
-    for (const auto& name : c.recent) recent.push_back(path(name));
-    EXPECT_EQ(recent_paths(*this), recent);
+    expect_outcome(*this, c.ours, c.no_lock, c.current, c.recent);
   }
 }
 
