@@ -18,20 +18,20 @@ struct CodePoint {
   std::size_t len;
 };
 
+// The code point at s[i] and its length. This is the one place that decides
+// what valid UTF-8 is: utf8.h's checks and decoders ask here too, so that no
+// text one reader takes is refused by another.
 inline CodePoint decode_at(std::string_view s, std::size_t i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   if (b0 < 0x80) return {b0, 1};
-  std::size_t len = 0;
-  char32_t cp = 0;
+  std::size_t len;
+  char32_t cp, least;
   if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-    cp = b0 & 0x1F;
+    len = 2, least = 0x80, cp = b0 & 0x1F;
   } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    cp = b0 & 0x0F;
+    len = 3, least = 0x800, cp = b0 & 0x0F;
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    cp = b0 & 0x07;
+    len = 4, least = 0x10000, cp = b0 & 0x07;
   } else {
     return {INVALID_CODE_POINT, 1};
   }
@@ -42,9 +42,7 @@ inline CodePoint decode_at(std::string_view s, std::size_t i) {
     cp = (cp << 6) | (b & 0x3F);
   }
   // Overlong forms, surrogates and values past U+10FFFF are not characters.
-  if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-      (cp >= 0xD800 && cp <= 0xDFFF))
-    return {INVALID_CODE_POINT, 1};
+  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {INVALID_CODE_POINT, 1};
   return {cp, len};
 }
 

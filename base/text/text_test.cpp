@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/text/pytext.h"
+#include "base/text/text_scan.h"
 #include "base/text/utf8.h"
 
 namespace sf9::base {
@@ -55,6 +56,51 @@ TEST(Utf8, RefusesMalformedSequences) {
   EXPECT_TRUE(is_valid_utf8("plain \xC3\xB1 \xF0\x9F\x98\x80"));
   for (const char* bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82", "\x80", "\xFF"})
     EXPECT_FALSE(is_valid_utf8(bad)) << bad;
+}
+
+// Each edge of strict UTF-8, read by the scanner and by utf8.h alike: a
+// character where one is, else one byte on its own.
+TEST(Utf8, DecidesEachEdgeTheSameWayEverywhere) {
+  constexpr char32_t BAD = scan::INVALID_CODE_POINT;
+  const struct {
+    std::string_view bytes;
+    char32_t cp;  // BAD when no character starts the bytes
+    std::size_t len;
+  } cases[] = {
+      {"\x7F", 0x7F, 1},
+      {"\xC1\xBF", BAD, 1},  // overlong two-byte form
+      {"\xC2\x80", 0x80, 2},
+      {"\xDF\xBF", 0x7FF, 2},
+      {"\xE0\x9F\xBF", BAD, 1},  // overlong three-byte form
+      {"\xE0\xA0\x80", 0x800, 3},
+      {"\xED\x9F\xBF", 0xD7FF, 3},
+      {"\xED\xA0\x80", BAD, 1},  // surrogates
+      {"\xED\xBF\xBF", BAD, 1},
+      {"\xEE\x80\x80", 0xE000, 3},
+      {"\xEF\xBF\xBF", 0xFFFF, 3},
+      {"\xF0\x8F\xBF\xBF", BAD, 1},  // overlong four-byte form
+      {"\xF0\x90\x80\x80", 0x10000, 4},
+      {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4},
+      {"\xF4\x90\x80\x80", BAD, 1},  // past U+10FFFF
+      {"\xF5\x80\x80\x80", BAD, 1},
+      {"\xC3(", BAD, 1},                              // no continuation byte
+      {"\xE2\xC0\x80", BAD, 1},                       // a lead byte where a continuation belongs
+      {"\xF0\x9F\x98", BAD, 1},                       // cut short
+      {std::string_view("\xE2\x82\xAC", 2), BAD, 1},  // cut by the end of the view, not of the bytes behind it
+      {"\x80", BAD, 1},
+      {"\xFF", BAD, 1},
+  };
+  for (const auto& c : cases) {
+    const bool valid = c.cp != BAD;
+    const scan::CodePoint read = scan::decode_at(c.bytes, 0);
+    EXPECT_EQ(read.cp, c.cp) << c.bytes;
+    EXPECT_EQ(read.len, c.len) << c.bytes;
+    EXPECT_EQ(utf8_sequence_length(c.bytes, 0), valid ? c.len : 0) << c.bytes;
+    EXPECT_EQ(is_valid_utf8(c.bytes), valid && c.len == c.bytes.size()) << c.bytes;
+    const std::u32string decoded = decode_utf8(c.bytes);
+    EXPECT_EQ(decoded.front(), valid ? c.cp : 0xFFFD) << c.bytes;
+    EXPECT_EQ(decoded.size(), c.bytes.size() - c.len + 1) << c.bytes;
+  }
 }
 
 // Characters, not bytes, an invalid byte counting as one; a cut never
