@@ -170,10 +170,10 @@ std::optional<Json> under_new_lock(Api& api, const std::string& path, WithoutLoc
   return std::nullopt;
 }
 
-// After a successful write the window names the new path, and the old lock
-// goes, with two exceptions. An open of the old document still waiting for
-// the page keeps that lock as its own: the file is what it read. An open of
-// the written file waits no more: what it read is no longer what the file
+// After a successful write the window names the new path and the old lock
+// goes, unless an open of the old document still waits for the page: the
+// lock is then that open's own, as the file is still what it read. An open
+// of the written file waits no more: what it read is no longer what the file
 // holds, and its lock is the window's now.
 void move_window_to(Api& api, const LockMove& move, const std::string& path) {
   auto waiting = api.pending_open();
