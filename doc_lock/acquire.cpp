@@ -110,7 +110,7 @@ std::optional<LockResult> judge(const std::string& bytes, const std::string& doc
 LockResult acquire(const std::string& filepath) {
   std::string document;
   try {
-    document = normalise(filepath);
+    document = document_key(filepath);
   } catch (const std::system_error& e) {
     return failed(base::py_repr(filepath), {e.code(), e.what()});
   } catch (const std::exception& e) {

@@ -26,6 +26,23 @@ struct LockResult {
   std::error_code error;
 };
 
+// The key of the document at `filepath` (relative or absolute, any form):
+// the file that the system opens through it. On POSIX the part of the path
+// that is there is resolved by the system itself (every link, and ".." after
+// one, followed as it follows them); a link in the last part is followed to
+// its end; what is not there yet keeps its names below the folder that is.
+// On Windows, the final path of the file, or of its folder, where they are
+// there; else the path made absolute and normalised as text. The key is the
+// base of the lock file's path (the key with ".lock" appended) and of the
+// held locks. A hard link's names are two keys, each with its own lock.
+// Throws std::system_error when the current folder cannot be known.
+SF9_EXPORT std::string document_key(const std::string& filepath);
+
+// Whether two keys name one document, that is, one lock file: the same
+// name in the same folder (letter case ignored on Windows), that folder
+// reached by either text.
+SF9_EXPORT bool same_document(const std::string& key_a, const std::string& key_b);
+
 // Takes the lock of the document at `filepath` (any form of the path). Never
 // throws for a lock problem: the status says what happened.
 SF9_EXPORT LockResult acquire(const std::string& filepath);

@@ -1,6 +1,6 @@
 #pragma once
 // _held: the process-wide record of the lock files this process wrote and
-// has not released, by normalised document path, in the order the entries
+// has not released, by document key, in the order the entries
 // were made. The bridge calls in from several threads; every look-up or
 // change is one step under one mutex, and nothing spans two of them.
 #include <optional>

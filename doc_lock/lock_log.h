@@ -1,6 +1,6 @@
 #pragma once
 // The module's logger, "doc_lock". Lines begin with the operation and the
-// normalised path in Python's quoted form.
+// document key in Python's quoted form.
 #include <functional>
 #include <string>
 

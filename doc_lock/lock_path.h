@@ -1,19 +1,17 @@
 #pragma once
-// Document paths as the locks know them.
+// Document paths as the locks know them. The key itself (document_key) and
+// the one-document question (same_document) are public: doc_lock.h.
 #include <string>
+#include <string_view>
 
 namespace sf9::doc_lock {
 
-// `filepath` made absolute against the current folder and normalised by the
-// platform's rules (one kind of separator, "." and ".." and doubled
-// separators resolved), then, where the system has them, a symbolic link in
-// the last component followed to the file it names; letter case is kept. Every form of one path gives one
-// text: the key of the held locks and the base of the lock file's path.
-// Throws std::system_error when the current folder cannot be known.
-std::string normalise(const std::string& filepath);
-
-// The lock file beside a document: the path with ".lock" appended. Callers
-// pass normalised paths; nothing is normalised or touched here.
+// The lock file beside a document: the key with ".lock" appended. Nothing is
+// resolved or touched here.
 std::string _lock_path(const std::string& filepath);
+
+// Whether two path texts are one by this system's letter-case rule: byte for
+// byte on POSIX, letter case ignored on Windows.
+bool same_name(std::string_view a, std::string_view b);
 
 }  // namespace sf9::doc_lock

@@ -18,7 +18,7 @@ using base::log::Level;
 void release(const std::string& filepath) {
   std::string document;
   try {
-    document = normalise(filepath);
+    document = document_key(filepath);
   } catch (const std::exception& e) {
     log_line(Level::Warning, "release(" + base::py_repr(filepath) + "): " + e.what());
     return;
@@ -48,7 +48,7 @@ void release_all() {
 
 std::optional<std::string> who_has(const std::string& filepath) {
   try {
-    const std::string lock_path = _lock_path(normalise(filepath));
+    const std::string lock_path = _lock_path(document_key(filepath));
     if (path_kind(lock_path) != PathKind::RegularFile) return std::nullopt;
     const LockOwner owner = read_lock(read_lock_file(lock_path));
     switch (holder_of(owner, lock_path)) {

@@ -4,6 +4,7 @@
 
 #include "base/system/log.h"
 #include "config/config.h"
+#include "doc_lock/doc_lock.h"
 
 namespace sf9::logic {
 
@@ -34,9 +35,17 @@ std::optional<std::string> Api::current_locked_path() const {
   return current_locked_path_;
 }
 
-void Api::set_current_locked_path(std::optional<std::string> path) {
+std::optional<std::string> Api::current_document_key() const {
+  std::lock_guard lock(document_mutex_);
+  return current_document_key_;
+}
+
+void Api::set_current_locked_path(std::optional<std::string> path, std::optional<std::string> key) {
+  if (path && !path->empty() && !key) key = doc_lock::document_key(*path);
+  if (!path || path->empty()) key.reset();
   std::lock_guard lock(document_mutex_);
   current_locked_path_ = std::move(path);
+  current_document_key_ = std::move(key);
 }
 
 std::unique_lock<std::recursive_mutex> Api::lock_document() const {

@@ -119,14 +119,22 @@ class Api {
   // it; none or "" when it holds none. Bridge calls run on several threads at
   // once: a read-decide-write sequence holds lock_document() throughout.
   std::optional<std::string> current_locked_path() const;
-  void set_current_locked_path(std::optional<std::string> path);
+  // The key of that lock (doc_lock::document_key), as it was when the lock
+  // was taken: the file the window holds, even after a link on its path has
+  // been pointed elsewhere. None when the window holds no document.
+  std::optional<std::string> current_document_key() const;
+  // Names the window's document; its key is `key`, or else the key that
+  // `path` has now.
+  void set_current_locked_path(std::optional<std::string> path, std::optional<std::string> key = std::nullopt);
   std::unique_lock<std::recursive_mutex> lock_document() const;
 
-  // A document read for the page and not yet accepted or refused by it. Its
-  // lock is its own (`lock_taken`), or else the window's: the same file as
-  // the window's document.
+  // A document read for the page and not yet accepted or refused by it: the
+  // path it was asked by and the key it was read and locked under. Its lock
+  // is its own (`lock_taken`), or else the window's: the same file as the
+  // window's document.
   struct PendingOpen {
     std::string path;
+    std::string key;
     bool lock_taken = false;
   };
   // The open waiting for the page's verdict. A read-decide-write sequence
@@ -162,6 +170,7 @@ class Api {
   bool init_from_legacy_ = false;
   mutable std::recursive_mutex document_mutex_;
   std::optional<std::string> current_locked_path_;
+  std::optional<std::string> current_document_key_;
   std::optional<PendingOpen> pending_open_;
   std::atomic<bool> page_dirty_{false};
 

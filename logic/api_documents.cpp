@@ -17,8 +17,12 @@
 //
 // Whatever order the calls come in, the window holds the lock of the
 // document it names and, beside it, at most the lock of the one open waiting
-// for the page. Two paths are one document when they name one file
-// (same_document_file): a lock is never moved from a file onto itself.
+// for the page. Each call asks for its path's key (doc_lock::document_key,
+// the file that the system opens) once; the window and the waiting open keep
+// the key they were locked under. Two keys are one document when they share
+// one lock file (doc_lock::same_document): a lock is never moved from a file
+// onto itself. A path that cannot name a document (a folder, a name that is
+// not text) is refused before any lock moves.
 //
 // A failure of the system (a full disk, a folder that may not be written)
 // reaches the page as a sentence for the teacher; its own words go to the log.
@@ -89,15 +93,11 @@ const std::string& text_argument(const Json& value, const char* what) {
 // belongs; "" when the window has none or the folder is gone. Only the
 // window's own record names it: never a path the page sent.
 std::string folder_of_window_document(const Api& api) {
-  const auto open = api.current_locked_path();
-  if (!open || open->empty()) return {};
-  try {
-    const std::string folder = std::filesystem::path(normalized_absolute(*open)).parent_path().string();
-    std::error_code ec;
-    return std::filesystem::is_directory(folder, ec) ? folder : std::string();
-  } catch (const std::exception&) {
-    return {};  // no current folder to make the path absolute against: the toolkit's own choice
-  }
+  const auto key = api.current_document_key();
+  if (!key) return {};
+  const std::string folder = std::filesystem::path(*key).parent_path().string();
+  std::error_code ec;
+  return std::filesystem::is_directory(folder, ec) ? folder : std::string();
 }
 
 // Whether the save dialog starts beside the window's document.
@@ -134,36 +134,51 @@ void add_settings(Api& api, Json& out, const std::string* newest = nullptr) {
 }
 
 struct LockMove {
-  std::optional<std::string> old_path;  // the window's document before the call
-  bool same_document = false;           // the new path is that document
-  bool waiting_document = false;        // the new path is the open waiting for the page
+  std::string key;                       // the path's key, asked once
+  std::optional<std::string> old_path;   // the window's document before the call
+  std::optional<std::string> old_key;    // and the key it holds
+  bool same_document = false;            // the new path is that document
+  bool waiting_document = false;         // the new path is the open waiting for the page
   LockResult lock;
   // The process held no lock of this document before this call took it.
   bool taken_here() const { return lock.status == LockStatus::Ok && !same_document && !waiting_document; }
 };
 
-// Whether a save or an open goes on when no lock file could be written: a
-// save does, so that the teacher's work is still written; an open does not.
+// Whether a call goes on when no lock file could be written: a save does, so
+// that the teacher's work is still written; an open does not.
 enum class WithoutLock { GoesOn, Refused };
 
-// Takes the lock of `path`, does `work`, then `settle`s the move. A lock
-// another window holds refuses the call before the work; a failed work gives
-// back only a lock that this call took.
+// How a call answers a lock that another window holds: a save or an open as
+// "locked", a template as the failure it is to that call.
+struct LockPolicy {
+  WithoutLock without;
+  const char* locked_status;
+};
+constexpr LockPolicy SAVE{WithoutLock::GoesOn, "locked"};
+constexpr LockPolicy OPEN{WithoutLock::Refused, "locked"};
+constexpr LockPolicy TEMPLATE{WithoutLock::GoesOn, "error"};
+
+// Takes the lock of `path`, does `work`, then `settle`s the move. A path that
+// cannot name a document, or a lock another window holds, refuses the call
+// before the work; a failed work gives back only a lock that this call took.
 template <typename Work, typename Settle>
-std::optional<Json> under_new_lock(Api& api, const std::string& path, WithoutLock without, Work work, Settle settle) {
+std::optional<Json> under_new_lock(Api& api, const std::string& path, LockPolicy policy, Work work, Settle settle) {
+  if (const auto refused = refused_document_path(path)) return status_answer("error", *refused);
   LockMove move;
+  move.key = doc_lock::document_key(path);
   move.old_path = api.current_locked_path();
-  move.same_document = move.old_path && !move.old_path->empty() && same_document_file(*move.old_path, path);
+  move.old_key = api.current_document_key();
+  move.same_document = move.old_key && doc_lock::same_document(*move.old_key, move.key);
   const auto waiting = api.pending_open();
-  move.waiting_document = waiting && same_document_file(waiting->path, path);
-  move.lock = doc_lock::acquire(path);
-  if (move.lock.status == LockStatus::Locked) return status_answer("locked", move.lock.message.value_or(""));
-  if (move.lock.status == LockStatus::Error && without == WithoutLock::Refused)
+  move.waiting_document = waiting && doc_lock::same_document(waiting->key, move.key);
+  move.lock = doc_lock::acquire(move.key);
+  if (move.lock.status == LockStatus::Locked) return status_answer(policy.locked_status, move.lock.message.value_or(""));
+  if (move.lock.status == LockStatus::Error && policy.without == WithoutLock::Refused)
     return status_answer("error", lock_failure_sentence(move.lock.error));
   try {
     work();
   } catch (...) {
-    if (move.taken_here()) doc_lock::release(path);
+    if (move.taken_here()) doc_lock::release(move.key);
     throw;
   }
   settle(move);
@@ -178,14 +193,14 @@ std::optional<Json> under_new_lock(Api& api, const std::string& path, WithoutLoc
 void move_window_to(Api& api, const LockMove& move, const std::string& path) {
   auto waiting = api.pending_open();
   if (move.waiting_document) waiting.reset();
-  if (move.old_path && !move.old_path->empty() && !move.same_document) {
-    if (waiting && !waiting->lock_taken && same_document_file(waiting->path, *move.old_path))
+  if (move.old_key && !move.same_document) {
+    if (waiting && !waiting->lock_taken && doc_lock::same_document(waiting->key, *move.old_key))
       waiting->lock_taken = true;
     else
-      doc_lock::release(*move.old_path);
+      doc_lock::release(*move.old_key);
   }
   api.set_pending_open(waiting);
-  api.set_current_locked_path(path);
+  api.set_current_locked_path(path, move.key);
 }
 
 }  // namespace
@@ -196,7 +211,7 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
     path = text_argument(filepath, "the document's path");
     auto document = lock_document();
     const auto refused = under_new_lock(
-        *this, path, WithoutLock::GoesOn,
+        *this, path, SAVE,
         // Content that is not text fails here, as a failed write: after the lock step.
         [&] { write_with_hooks(*this, path, text_argument(content, "the document")); },
         [&](const LockMove& move) { move_window_to(*this, move, path); });
@@ -216,6 +231,7 @@ Json Api::load_data_from_path(const Json& filepath) {
   // Held until this open waits for the page, so that no other open comes
   // between the one it replaces and its own.
   auto document = lock_document();
+  if (const auto refused = refused_document_path(path)) return status_answer("error", *refused);
   // The page gives its verdict on an open before it asks for the next: an
   // open still waiting was refused, and its lock must not outlive it.
   drop_pending_open();
@@ -234,14 +250,14 @@ Json Api::load_data_from_path(const Json& filepath) {
   bool from_legacy = false;
   try {
     const auto refused = under_new_lock(
-        *this, path, WithoutLock::Refused,
+        *this, path, OPEN,
         [&] {
           auto [kind, body] = doc_store::read_any(path);
           from_legacy = kind == doc_store::LEGACY;
           text = std::move(body);
         },
         // The page decides: only its accept moves the window here.
-        [&](const LockMove& move) { set_pending_open(PendingOpen{path, move.taken_here()}); });
+        [&](const LockMove& move) { set_pending_open(PendingOpen{path, move.key, move.taken_here()}); });
     if (refused) return *refused;
   } catch (const std::exception& e) {
     return failure_answer("load_data_from_path", path, e);
@@ -269,7 +285,7 @@ void Api::set_pending_open(std::optional<PendingOpen> open) {
 void Api::drop_pending_open() {
   auto document = lock_document();
   const auto waiting = std::exchange(pending_open_, std::nullopt);
-  if (waiting && waiting->lock_taken) doc_lock::release(waiting->path);
+  if (waiting && waiting->lock_taken) doc_lock::release(waiting->key);
 }
 
 Json Api::accept_document(const Json& filepath) {
@@ -278,12 +294,18 @@ Json Api::accept_document(const Json& filepath) {
   {
     auto document = lock_document();
     const auto waiting = pending_open();
-    if (!waiting || !same_document_file(waiting->path, path)) return status_answer("error", NOT_WAITING);
+    if (!waiting) return status_answer("error", NOT_WAITING);
+    if (!doc_lock::same_document(waiting->key, doc_lock::document_key(path))) {
+      // Its own path names another file now (a link pointed elsewhere): what
+      // the page read is not what that path opens, so the wait ends here.
+      if (path == waiting->path) drop_pending_open();
+      return status_answer("error", NOT_WAITING);
+    }
     accepted = waiting->path;
     // A lock taken for this open means that the window's lock is another file's.
-    const auto old = current_locked_path();
-    if (waiting->lock_taken && old && !old->empty() && !same_document_file(*old, accepted)) doc_lock::release(*old);
-    set_current_locked_path(accepted);
+    const auto old = current_document_key();
+    if (waiting->lock_taken && old && !doc_lock::same_document(*old, waiting->key)) doc_lock::release(*old);
+    set_current_locked_path(accepted, waiting->key);
     set_pending_open(std::nullopt);
   }
   Json out = Json::object();
@@ -297,7 +319,10 @@ Json Api::refuse_document(const Json& filepath) {
   const std::string& path = text_argument(filepath, "the document's path");
   auto document = lock_document();
   const auto waiting = pending_open();
-  const bool waited = waiting && same_document_file(waiting->path, path);
+  // By the path it was asked by, too: a link pointed elsewhere since still
+  // refuses what was read through it.
+  const bool waited =
+      waiting && (path == waiting->path || doc_lock::same_document(waiting->key, doc_lock::document_key(path)));
   if (waited) drop_pending_open();
   Json out = Json::object();
   out["ok"] = waited;
@@ -319,26 +344,22 @@ Json Api::save_template_dialog(const Json& content, const Json& suggested_name) 
     if (path.empty()) return nullptr;
 
     auto document = lock_document();
-    const auto open = current_locked_path();
-    if (open && !open->empty() && same_document_file(*open, path))
+    if (const auto refused = refused_document_path(path)) return status_answer("error", *refused);
+    const auto open = current_document_key();
+    if (open && doc_lock::same_document(*open, doc_lock::document_key(path)))
       return status_answer("error", OWN_DOCUMENT_AS_TEMPLATE);
     // Another window's open section must not be overwritten under it: asking
     // for its lock refuses with that window's sentence. A lock taken here only
     // guards the write and is given back at once; the lock of an open waiting
     // for the page stays that open's.
-    const auto waiting = pending_open();
-    const bool waiting_document = waiting && same_document_file(waiting->path, path);
-    const LockResult lock = doc_lock::acquire(path);
-    if (lock.status == LockStatus::Locked) return status_answer("error", lock.message.value_or(""));
-    const bool taken_here = lock.status == LockStatus::Ok && !waiting_document;
-    try {
-      // Content that is not text fails as the write does, after both refusals.
-      write_with_hooks(*this, path, text_argument(content, "the template"));
-    } catch (...) {
-      if (taken_here) doc_lock::release(path);
-      throw;
-    }
-    if (taken_here) doc_lock::release(path);
+    const auto refused = under_new_lock(
+        *this, path, TEMPLATE,
+        // Content that is not text fails as the write does, after both refusals.
+        [&] { write_with_hooks(*this, path, text_argument(content, "the template")); },
+        [&](const LockMove& move) {
+          if (move.taken_here()) doc_lock::release(move.key);
+        });
+    if (refused) return *refused;
 
     Json out = Json::object();
     out["status"] = "success";

@@ -1,7 +1,6 @@
 // The start state the page asks for once it has loaded.
 #include "doc_lock/doc_lock.h"
 #include "logic/api.h"
-#include "logic/doc_paths.h"
 #include "logic/init_state.h"
 #include "logic/operations.h"
 
@@ -23,23 +22,27 @@ Json Api::get_init_state() {
   const bool has_document = init_file_path_ && !init_file_path_->empty() && init_file_content_ &&
                             !init_file_content_->empty();
   if (has_document) {
-    // The run entry took this lock before the window existed; asking again
-    // answers at once while the lock file still names this process, and takes
-    // it now when the run entry could not write it.
-    auto document = lock_document();
-    drop_pending_open();
-    // The page may still refuse the text: until it accepts the document
+    // The run entry took this lock before the window existed and left the
+    // document waiting for the page; asking again answers at once while the
+    // lock file still names this process, and takes it now when the run entry
+    // could not write it. Until the page accepts the document
     // (accept_document) the window does not name it and it is not a recent
-    // file, and a refusal gives its lock back. The run entry named it to
-    // hold its lock until now: from here the waiting open holds it.
-    if (const auto open = current_locked_path(); open && !open->empty() && same_document_file(*open, *init_file_path_))
+    // file, and a refusal gives its lock back.
+    auto document = lock_document();
+    const std::string key = doc_lock::document_key(*init_file_path_);
+    const auto waiting = pending_open();
+    if (!waiting || !doc_lock::same_document(waiting->key, key)) drop_pending_open();
+    // Asked again after the page accepted it: the window's lock of it is the
+    // waiting open's once more.
+    if (const auto open = current_document_key(); open && doc_lock::same_document(*open, key))
       set_current_locked_path(std::nullopt);
-    if (doc_lock::acquire(*init_file_path_).status == doc_lock::LockStatus::Ok) {
-      set_pending_open(PendingOpen{*init_file_path_, true});
+    if (doc_lock::acquire(key).status == doc_lock::LockStatus::Ok) {
+      set_pending_open(PendingOpen{*init_file_path_, key, true});
       return with_settings_problem(
           init_state_document(std::move(config), list_recent(), *init_file_path_, *init_file_content_, init_from_legacy_),
           settings_problem_);
     }
+    drop_pending_open();
   }
   return with_settings_problem(init_state_home(std::move(config), list_recent()), settings_problem_);
 }

@@ -286,7 +286,7 @@ TEST_F(OutputTest, ReadSf1DialogReadsTheChosenFileOrAnswersCancelled) {
   ASSERT_EQ(window().dialogs().size(), 1u);
   EXPECT_EQ(window().dialogs()[0].kind, DialogKind::Open);
   EXPECT_EQ(window().dialogs()[0].filters,
-            (std::vector<std::string>{"DepEd School Form 1 or 2 (*.xls;*.xlsx)", "All files (*.*)"}));
+            (std::vector<std::string>{"DepEd School Form 1 or 2 (*.xls;*.xlsx;*.xlsm)", "All files (*.*)"}));
 
   const std::string file = (SOURCE / "register_import/testdata/sf2.xlsx").string();
   window().push_dialog_answer({file});

@@ -3,6 +3,7 @@
 // interleave their changes.
 #include <stdexcept>
 
+#include "doc_lock/doc_lock.h"
 #include "logic/api.h"
 #include "logic/operations.h"
 #include "logic/recent_files.h"
@@ -16,12 +17,30 @@ const std::string& path_argument(const Json& filepath, const char* operation) {
   return filepath.get_ref<const std::string&>();
 }
 
+// Whether a stored entry names the document at `filepath` (one lock file).
+// A stored path that cannot be resolved (no current folder) is another.
+SameDocument same_document_as(const std::string& filepath) {
+  std::string key;
+  try {
+    key = doc_lock::document_key(filepath);
+  } catch (const std::exception&) {
+    return same_text;
+  }
+  return [key](const std::string& stored, const std::string&) {
+    try {
+      return doc_lock::same_document(doc_lock::document_key(stored), key);
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
+}
+
 }  // namespace
 
 Json Api::update_recent_files(const Json& filepath) {
   const std::string& path = path_argument(filepath, "update_recent_files");
   auto settings = lock_settings();
-  Json config = with_recent_file(read_config(), path);
+  Json config = with_recent_file(read_config(), path, same_document_as(path));
   save_config_file(config);
   return config;
 }
@@ -29,7 +48,7 @@ Json Api::update_recent_files(const Json& filepath) {
 Json Api::remove_recent_file(const Json& filepath) {
   const std::string& path = path_argument(filepath, "remove_recent_file");
   auto settings = lock_settings();
-  Json config = without_recent_file(read_config(), path);
+  Json config = without_recent_file(read_config(), path, same_document_as(path));
   save_config_file(config);
   return config;
 }

@@ -29,7 +29,7 @@ Json not_read(const std::string& message) {
 Json Api::read_sf1_dialog() {
   FileDialogRequest request;
   request.kind = DialogKind::Open;
-  request.filters = _file_filters({"DepEd School Form 1 or 2 (*.xls;*.xlsx)", ALL_FILES_FILTER});
+  request.filters = _file_filters(register_filter_texts());
   const std::vector<std::string> chosen = app_window()->file_dialog(request);
   if (chosen.empty() || chosen.front().empty()) return not_ok("cancelled");
   return read_sf1(chosen.front());

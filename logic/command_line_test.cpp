@@ -57,7 +57,10 @@ TEST_F(CommandLineTest, ADocumentInAnyLetterCaseIsLockedAndRead) {
   EXPECT_EQ(api->init_file_path(), document);
   EXPECT_EQ(api->init_file_content(), R"({"section": "Rizal"})");
   EXPECT_FALSE(api->init_from_legacy());
-  EXPECT_EQ(api->current_locked_path(), document);
+  // It waits for the page's verdict, holding its lock; the window names it once the page accepts it.
+  EXPECT_EQ(api->current_locked_path(), std::nullopt);
+  ASSERT_TRUE(api->pending_open());
+  EXPECT_EQ(api->pending_open()->path, document);
   EXPECT_TRUE(locked(document));
   EXPECT_TRUE(toolkit.error_boxes().empty());
 }
@@ -136,7 +139,8 @@ TEST_F(CommandLineTest, ARelativePathIsKeptAbsolute) {
 
   EXPECT_EQ(printed, "Opening file from arguments: " + document + "\n");
   EXPECT_EQ(api->init_file_path(), document);
-  EXPECT_EQ(api->current_locked_path(), document);
+  ASSERT_TRUE(api->pending_open());
+  EXPECT_EQ(api->pending_open()->path, document);
   EXPECT_TRUE(locked(document));
   const Json state = api->get_init_state();
   EXPECT_EQ(state["current_file_path"], document);

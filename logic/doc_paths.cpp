@@ -1,56 +1,34 @@
 #include "logic/doc_paths.h"
 
-#include <filesystem>
-#include <vector>
+#include <system_error>
 
 #include "base/system/files.h"
-#include "base/text/pytext.h"
+#include "base/system/os_failure.h"
+#include "base/text/utf8.h"
+#include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"
-#include "logic/platform_paths.h"
 
 namespace sf9::logic {
 
-std::string normalized_absolute(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::string absolute = path;
-  if (!fs::path(path).is_absolute()) absolute = (fs::current_path() / path).string();
+namespace {
 
-  const char sep = fs::path::preferred_separator;
-  const std::string root = fs::path(absolute).root_name().string() + std::string(1, sep);
-  std::vector<std::string> parts;
-  std::string part;
-  auto flush = [&] {
-    if (part.empty() || part == ".") {
-    } else if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else {
-      parts.push_back(part);
-    }
-    part.clear();
-  };
-  for (std::size_t i = fs::path(absolute).root_name().string().size(); i < absolute.size(); ++i) {
-    const char c = absolute[i];
-    if (c == '/' || c == sep)
-      flush();
-    else
-      part += c;
-  }
-  flush();
-  std::string out = root;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += sep;
-    out += parts[i];
-  }
-  return out;
-}
+const char* const NAME_NOT_TEXT =
+    "The name of that file holds letters that cannot be read here (it may come from an older computer): rename the "
+    "file, then try again.";
+
+}  // namespace
 
 bool same_document_file(const std::string& a, const std::string& b) {
-  if (const auto same = base::same_file(a, b)) return *same;
-  // Not both there (a new name, a file gone meanwhile): where the system
-  // would look for each.
-  const std::string na = platform::link_free_form(a), nb = platform::link_free_form(b);
-  if (platform::file_names_ignore_case()) return base::py_lower(na) == base::py_lower(nb);
-  return na == nb;
+  return doc_lock::same_document(doc_lock::document_key(a), doc_lock::document_key(b));
+}
+
+std::optional<std::string> refused_document_path(const std::string& path) {
+  if (!base::is_valid_utf8(path)) return NAME_NOT_TEXT;
+  const bool ends_in_separator = !path.empty() && base::last_path_component(path).empty();
+  const auto facts = base::file_facts(path);
+  if (ends_in_separator || (facts && facts->folder))
+    return base::os_failure_sentence(std::make_error_code(std::errc::is_a_directory));
+  return std::nullopt;
 }
 
 std::optional<std::string> refused_special_file(const std::string& path) {

@@ -1,24 +1,21 @@
 #pragma once
-// Comparing document paths the way the window's lock moves between them.
+// Which paths can name a section document, and whether two name one.
 #include <optional>
 #include <string>
 
 namespace sf9::logic {
 
-// `path` made absolute against the current folder, with repeated separators,
-// "." and ".." resolved lexically (links are not followed): the form the lock
-// files are named after.
-std::string normalized_absolute(const std::string& path);
-
-// Whether two paths name one document, and so one lock: asked of the file
-// itself where both are there (a folder link, ".." after a link, a USB stick
-// that ignores letter case); otherwise their paths with every link the
-// system would follow resolved, compared with letter case ignored where the
-// file system ignores it (Windows). Used to refuse a template over the open
-// document and to decide whether the window's lock moves: with the new lock
-// taken first, releasing an "other" path that is really the same file would
-// delete the lock just taken.
+// Whether two paths name one document: their keys (doc_lock::document_key,
+// the file that the system opens) are one, so they share one lock file.
+// A hard link's two names are two documents, as they have two locks.
 bool same_document_file(const std::string& a, const std::string& b);
+
+// The sentence for a path that cannot name a section document, asked before
+// any lock is taken or released: one that ends in a separator or names a
+// folder, and one whose bytes are not text (a name written on an older
+// system), which the page could only carry back changed. Nothing for a path
+// that may name a document.
+std::optional<std::string> refused_document_path(const std::string& path);
 
 // The store's sentence when `path` names a pipe or a device, asked before any
 // lock is taken; nothing for a file, a folder or a missing path.

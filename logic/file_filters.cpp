@@ -89,4 +89,11 @@ std::vector<std::string> open_document_filter_texts() {
           std::string("Parvela AI SF9 Sections (*") + config::LEGACY_FILE_EXT + ";*.json)", ALL_FILES_FILTER};
 }
 
+std::vector<std::string> register_filter_texts() {
+  // LIS gives registers out as .xls, .xlsx or .xlsm and the reader takes all
+  // three; the dialogs match whole extensions, so a form left out here would
+  // hide its registers unless the teacher chose "All files".
+  return {"DepEd School Form 1 or 2 (*.xls;*.xlsx;*.xlsm)", ALL_FILES_FILTER};
+}
+
 }  // namespace sf9::logic

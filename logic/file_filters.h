@@ -41,6 +41,10 @@ std::vector<std::string> _file_filters(const std::vector<std::string>& file_type
 std::vector<std::string> save_document_filter_texts();
 std::vector<std::string> open_document_filter_texts();
 
+// The filter list of the register import's dialog: every workbook form the
+// reader takes, so that none of them hides behind "All files".
+std::vector<std::string> register_filter_texts();
+
 extern const char* const ALL_FILES_FILTER;  // "All files (*.*)"
 
 }  // namespace sf9::logic

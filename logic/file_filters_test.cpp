@@ -118,6 +118,30 @@ TEST_F(FileFiltersLog, KeepsAcceptedTextsInOrder) {
   EXPECT_EQ(log_text(), "");
 }
 
+// Each dialog's list reaches its dialog whole, with the patterns it was
+// written with. The toolkit's own grammar, which refuses a hyphen, takes
+// every list but the open dialog's.
+TEST_F(FileFiltersLog, EveryDialogsListIsKeptWhole) {
+  struct ListCase {
+    const char* dialog;
+    std::vector<std::string> texts;
+    const char* first_patterns;
+    bool needs_widening;
+  };
+  const ListCase cases[] = {
+      {"save", save_document_filter_texts(), "*.psf9", false},
+      {"open", open_document_filter_texts(), "*.psf9;*.parvela-sf9;*.json", true},
+      {"register", register_filter_texts(), "*.xls;*.xlsx;*.xlsm", false},
+  };
+  for (const ListCase& c : cases) {
+    EXPECT_EQ(_file_filters(c.texts), c.texts) << c.dialog;
+    EXPECT_EQ(parse_file_type()(c.texts.front()).patterns, c.first_patterns) << c.dialog;
+    if (c.needs_widening) continue;
+    for (const std::string& text : c.texts) EXPECT_NO_THROW(toolkit_parse_file_type(text)) << text;
+  }
+  EXPECT_EQ(log_text(), "");
+}
+
 TEST_F(FileFiltersLog, DropsRejectedTextsWithOneWarningEach) {
   const auto kept = _file_filters({"Excel (*.xls; *.xlsx)", "Cards (*.psf9)", "it's: bad"});
   EXPECT_EQ(kept, std::vector<std::string>{"Cards (*.psf9)"});
@@ -152,6 +176,8 @@ TEST(DocumentFilterLists, ExactTexts) {
   EXPECT_EQ(open_document_filter_texts(),
             (std::vector<std::string>{"Parvela SF9 Report Cards (*.psf9;*.parvela-sf9;*.json)",
                                       "Parvela AI SF9 Sections (*.parvela-sf9;*.json)", "All files (*.*)"}));
+  EXPECT_EQ(register_filter_texts(),
+            (std::vector<std::string>{"DepEd School Form 1 or 2 (*.xls;*.xlsx;*.xlsm)", "All files (*.*)"}));
 }
 
 }  // namespace

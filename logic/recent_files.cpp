@@ -26,13 +26,18 @@ Json stored_list(const Json& config, bool empty_values_as_list) {
                               ", not a list");
 }
 
-void remove_first(Json& list, const std::string& filepath) {
-  for (auto it = list.begin(); it != list.end(); ++it) {
-    if (it->is_string() && it->get_ref<const std::string&>() == filepath) {
-      list.erase(it);
-      return;
-    }
+// Every entry of `filepath`'s document taken out. Asking the file system is
+// bounded by the entries that can be listed; beyond them only the text counts.
+void remove_document(Json& list, const std::string& filepath, const SameDocument& same) {
+  Json kept = Json::array();
+  std::size_t index = 0;
+  for (auto& item : list) {
+    const bool named = item.is_string() && (item.get_ref<const std::string&>() == filepath ||
+                                            (index < MAX_RECENT_FILES && same(item.get_ref<const std::string&>(), filepath)));
+    if (!named) kept.push_back(std::move(item));
+    ++index;
   }
+  list = std::move(kept);
 }
 
 // The drive part of a Windows path: "C:", "\\server\share", or nothing.
@@ -86,10 +91,12 @@ Json RecentEntry::to_json() const {
   return out;
 }
 
-Json with_recent_file(Json config, const std::string& filepath) {
+bool same_text(const std::string& stored, const std::string& filepath) { return stored == filepath; }
+
+Json with_recent_file(Json config, const std::string& filepath, const SameDocument& same) {
   require_object(config);
   Json list = stored_list(config, false);
-  remove_first(list, filepath);
+  remove_document(list, filepath, same);
   list.insert(list.begin(), filepath);
   if (list.size() > MAX_RECENT_FILES) list.erase(list.begin() + MAX_RECENT_FILES, list.end());
   config["recent_files"] = std::move(list);
@@ -97,12 +104,13 @@ Json with_recent_file(Json config, const std::string& filepath) {
   return config;
 }
 
-Json without_recent_file(Json config, const std::string& filepath) {
+Json without_recent_file(Json config, const std::string& filepath, const SameDocument& same) {
   require_object(config);
   Json list = stored_list(config, true);
-  remove_first(list, filepath);
+  remove_document(list, filepath, same);
   const auto last = config.find("last_opened");
-  if (last != config.end() && last->is_string() && last->get_ref<const std::string&>() == filepath)
+  if (last != config.end() && last->is_string() &&
+      (last->get_ref<const std::string&>() == filepath || same(last->get_ref<const std::string&>(), filepath)))
     *last = nullptr;
   config["recent_files"] = std::move(list);
   return config;

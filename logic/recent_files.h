@@ -4,6 +4,7 @@
 // settings object as read and answers it changed; the bridge reads and writes
 // the file around them.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,16 +29,26 @@ struct RecentEntry {
   Json to_json() const;
 };
 
-// `filepath` moved to the front of recent_files (no duplicate, at most ten
-// kept) and made last_opened. Throws std::invalid_argument when the settings
-// value is not an object or its recent_files is present and not a list.
-Json with_recent_file(Json config, const std::string& filepath);
+// Whether a stored entry names the document at `filepath`: the list holds a
+// document once, under the spelling it was last opened or saved by.
+using SameDocument = std::function<bool(const std::string& stored, const std::string& filepath)>;
 
-// The first entry equal to `filepath` taken out (the list is not cut), and
-// last_opened cleared when it names `filepath`. Throws std::invalid_argument
-// when the value is not an object, or recent_files holds something other than
-// a list or an empty value.
-Json without_recent_file(Json config, const std::string& filepath);
+// Text equality, for a list kept without asking the file system.
+bool same_text(const std::string& stored, const std::string& filepath);
+
+// `filepath` moved to the front of recent_files (no other entry of its
+// document, at most ten kept) and made last_opened. Throws
+// std::invalid_argument when the settings value is not an object or its
+// recent_files is present and not a list.
+Json with_recent_file(Json config, const std::string& filepath, const SameDocument& same = same_text);
+
+// The entries of `filepath`'s document taken out (the list is not cut), and
+// last_opened cleared when it names that document. Only the listed entries
+// (the first ten) are asked about as documents; further ones go only when
+// their text is `filepath`. Throws std::invalid_argument when the value is
+// not an object, or recent_files holds something other than a list or an
+// empty value.
+Json without_recent_file(Json config, const std::string& filepath, const SameDocument& same = same_text);
 
 // The first ten stored paths with what the file system says of each. Throws
 // std::invalid_argument when the value is not an object, when recent_files is

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 
 #include "base/system/log.h"
 #include "base/text/pytext.h"
+#include "base/text/utf8.h"
 #include "config/config.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"
@@ -30,7 +32,9 @@ bool names_a_document(const std::string& path) {
 }
 
 // `path` made absolute against the current folder, with "." dropped; ".."
-// stays, as after a link only the system knows where it leads.
+// stays, as after a link only the system knows where it leads. The start
+// path is shown to the page and kept in the recent files as text, so it must
+// name the document from whatever folder the application starts in next.
 std::string absolute_path(const std::string& path) {
   if (path.empty()) return path;
   std::error_code ec;
@@ -46,37 +50,47 @@ std::string absolute_path(const std::string& path) {
 
 void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<std::string>& args) {
   if (args.empty()) return;
-  // Kept absolute: the recent files and the window must name the document
-  // from whatever folder the application starts in next.
   const std::string path = absolute_path(args.front());
   std::error_code ec;
   if (!fs::exists(fs::path(path), ec) || !names_a_document(path)) return;
+  // A name the page could only carry back changed is refused before its lock.
+  if (!base::is_valid_utf8(path)) {
+    toolkit.show_error_box("Cannot open this file", refused_document_path(path).value_or(""));
+    return;
+  }
   if (const auto refused = refused_special_file(path)) {
     toolkit.show_error_box("Cannot open this file", *refused);
     return;
   }
   try {
-    const doc_lock::LockResult lock = doc_lock::acquire(path);
+    // A folder named like a document fails as a read does, before its lock.
+    if (const auto refused = refused_document_path(path)) throw std::runtime_error(*refused);
+    const std::string key = doc_lock::document_key(path);
+    const doc_lock::LockResult lock = doc_lock::acquire(key);
     if (lock.status == doc_lock::LockStatus::Locked) {
       // The lock is another window's: nothing of ours to release.
       toolkit.show_error_box("File In Use", lock.message.value_or("") + "\n\nThe file will not be opened.");
       return;
     }
+    // The lock this entry took, if any: a lock file that could not be
+    // written (`Error`) is asked for again when the page asks for its start.
+    const bool taken = lock.status == doc_lock::LockStatus::Ok;
     std::pair<std::string, std::string> document;
     try {
       document = doc_store::read_any(path);
     } catch (const doc_store::DocumentError& e) {
-      doc_lock::release(path);
+      if (taken) doc_lock::release(key);
       toolkit.show_error_box("Cannot open this file", e.what());
       return;
     } catch (...) {
       // No window will hold this document: its lock must not outlive the
-      // failed read (a folder named like a document, a file that vanished).
-      doc_lock::release(path);
+      // failed read (a file that vanished).
+      if (taken) doc_lock::release(key);
       throw;
     }
     api.set_init_document(path, document.second, document.first == doc_store::LEGACY);
-    api.set_current_locked_path(path);
+    // It waits for the page's verdict, as an open from the page does.
+    if (taken) api.set_pending_open(Api::PendingOpen{path, key, true});
     std::cout << "Opening file from arguments: " << path << std::endl;
   } catch (const std::exception& e) {
     base::log::Logger("sf9").exception("opening " + base::py_repr(path) + " from the command line failed",

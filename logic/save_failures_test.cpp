@@ -81,17 +81,15 @@ TEST_F(DocsFixture, AFullDiskIsToldAsASentenceAndLogged) {
   EXPECT_FALSE(fs::exists(doc("T.psf9")));
 }
 
-// An open that the system refuses reads as a sentence too: a folder named
-// like a document.
+// An open that the system would refuse reads as a sentence too: a folder
+// named like a document is refused before any lock is made beside it.
 TEST_F(DocsFixture, AnOpenRefusedByTheSystemIsToldAsASentence) {
   log_to_file();
   fs::create_directories(doc("Folder.psf9"));
   const Json answer = api().load_data_from_path(path("Folder.psf9"));
   EXPECT_EQ(answer["status"], "error");
   EXPECT_EQ(answer["message"], "That name belongs to a folder, not a file. Choose a file.") << answer;
-  EXPECT_NE(log_text().find("ERROR sf9: load_data_from_path(" + base::py_repr(path("Folder.psf9")) + ") failed: "),
-            std::string::npos)
-      << log_text();
+  EXPECT_FALSE(fs::exists(lock_of("Folder.psf9")));
 
   // A lock the system would not let be written: the lock's own words
   // ("[Errno ...] ...") are in the log, the teacher reads a sentence.

@@ -377,29 +377,29 @@ TEST_F(AcquireTest, ALinkMeetsTheLockOfTheFileItNames) {
 }
 
 // ".." after a folder link climbs out of the folder the link names, as the
-// system does when it opens the path: the lock lies beside that file. Where
-// no link comes before "..", the path is normalised as text, as ever, so
-// every other form of a path keeps the lock file it always had.
+// system does when it opens the path: the lock lies beside that file.
 TEST_F(AcquireTest, DotDotAfterALinkMeetsTheLockOfTheFileItOpens) {
   fs::create_directories(dir_ / "real" / "sub");
   fs::create_directory_symlink(dir_ / "real" / "sub", dir_ / "deeplink");
   const std::string d = (dir_ / "real" / "7-Rizal.psf9").string();
   put(d, "document");
-  // Through a link, the path the link resolves to.
-  const std::string linked = (fs::canonical(dir_) / "real" / "7-Rizal.psf9").string();
+  // The key is the file the system opens, by its path without links.
+  const fs::path real = fs::canonical(dir_) / "real";
+  const std::string key = (real / "7-Rizal.psf9").string();
   const struct {
     std::string path;
-    std::string normalised;
+    std::string key;
   } cases[] = {
-      {doc("deeplink/../7-Rizal.psf9"), linked},
-      {doc("deeplink/./../7-Rizal.psf9"), linked},
-      {doc("deeplink/x/../../7-Rizal.psf9"), linked},
-      {doc("real/sub/../7-Rizal.psf9"), d},
-      {doc("real/missing/../7-Rizal.psf9"), d},
-      {doc("deeplink/7-Rizal.psf9"), doc("deeplink/7-Rizal.psf9")},
-      {doc("./real//7-Rizal.psf9"), d},
+      {doc("deeplink/../7-Rizal.psf9"), key},
+      {doc("deeplink/./../7-Rizal.psf9"), key},
+      {doc("deeplink/x/../../7-Rizal.psf9"), key},
+      {doc("real/sub/../7-Rizal.psf9"), key},
+      {doc("real/missing/../7-Rizal.psf9"), key},
+      {doc("./real//7-Rizal.psf9"), key},
+      // Not there yet: the folder the system reaches, and the name.
+      {doc("deeplink/7-Rizal.psf9"), (real / "sub" / "7-Rizal.psf9").string()},
   };
-  for (const auto& c : cases) EXPECT_EQ(normalise(c.path), c.normalised) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(document_key(c.path), c.key) << c.path;
 
   {
     LockHolderProcess holder(d);

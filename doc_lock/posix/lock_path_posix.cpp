@@ -1,14 +1,13 @@
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include <cerrno>
+#include <filesystem>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "base/system/files.h"
+#include "doc_lock/doc_lock.h"
 #include "doc_lock/lock_path.h"
 
 namespace sf9::doc_lock {
@@ -23,9 +22,10 @@ std::string current_folder() {
   }
 }
 
-// POSIX normalisation without touching the disk: a path that begins with
-// exactly two slashes keeps them (POSIX leaves their meaning to the system);
-// ".." at the root stays at the root; a trailing slash goes.
+// POSIX normalisation without touching the disk, for a path the system
+// cannot be asked about: a path that begins with exactly two slashes keeps
+// them (POSIX leaves their meaning to the system); ".." at the root stays at
+// the root; a trailing slash goes.
 std::string normalise_lexically(std::string_view path) {
   std::size_t initial = 0;
   if (!path.empty() && path[0] == '/') initial = (path.substr(0, 2) == "//" && path.substr(0, 3) != "///") ? 2 : 1;
@@ -53,57 +53,27 @@ std::string normalise_lexically(std::string_view path) {
 
 }  // namespace
 
-namespace {
-
-// `filepath` made absolute, with "." and doubled separators dropped and ".."
-// resolved as the system resolves it when it opens the path: as text, except
-// right after a link, where ".." leaves the folder the link names. Only a
-// component that ".." follows is looked at on disk, so every path without
-// ".." after a link keeps the textual form it always had, and its lock file.
-std::string absolute_form(const std::string& filepath) {
+std::string document_key(const std::string& filepath) {
   std::string path = filepath;
   if (path.empty() || path[0] != '/') {
     std::string cwd = current_folder();
     if (cwd.back() != '/') cwd += '/';
     path = cwd + filepath;
   }
-  // A NUL ends the text the system would see: nothing to look up.
+  // A NUL ends the text the system would see: nothing to ask it about.
   if (path.find('\0') != std::string::npos) return normalise_lexically(path);
-  std::size_t initial = (path.substr(0, 2) == "//" && path.substr(0, 3) != "///") ? 2 : 1;
-  std::string out(initial, '/');
-  std::size_t start = initial;
-  while (start <= path.size()) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string_view part = std::string_view(path).substr(start, end - start);
-    start = end + 1;
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (out.size() <= initial) continue;  // ".." at the root stays there
-      struct stat st {};
-      if (::lstat(out.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = ::realpath(out.c_str(), nullptr)) {
-          out = real;
-          initial = 1;
-          std::free(real);
-        }
-      }
-      const std::size_t slash = out.rfind('/');
-      out.resize(slash < initial ? initial : slash);
-      continue;
-    }
-    if (out.back() != '/') out += '/';
-    out += part;
-  }
-  return out;
+  // The system resolves what is there: every link, and ".." after one,
+  // followed as it follows them when it opens the path. A link in the last
+  // part is followed to its end first, so a link to a file not made yet
+  // names where the write would make it; what is not there yet keeps its
+  // names, below the folder that is.
+  std::error_code ec;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(base::resolved_path(path), ec);
+  // A folder on the way that may not be looked into: the text is all there is.
+  if (ec) return normalise_lexically(path);
+  return normalise_lexically(resolved.native());
 }
 
-}  // namespace
-
-std::string normalise(const std::string& filepath) {
-  // A link to a document names that document: its lock lies beside the file
-  // itself, so the link and the file meet one lock.
-  return normalise_lexically(base::resolved_path(absolute_form(filepath)));
-}
+bool same_name(std::string_view a, std::string_view b) { return a == b; }
 
 }  // namespace sf9::doc_lock

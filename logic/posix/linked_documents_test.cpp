@@ -124,8 +124,8 @@ TEST_F(SpelledDocuments, ATemplateIsRefusedOverTheOpenSectionUnderAnySpelling) {
   EXPECT_TRUE(locked_by_us("real/A.psf9"));
 }
 
-// What the system opens decides: two names of one file are one document, two
-// files are two, whatever their texts share.
+// What the system opens decides: two spellings of one file are one document,
+// two files are two, whatever their texts share.
 TEST(SameDocumentFile, AsksOfTheFileItself) {
   const base::testing::TempFolder folder("same-file");
   const fs::path root = folder.path();
@@ -144,7 +144,8 @@ TEST(SameDocumentFile, AsksOfTheFileItself) {
       {"real/A.psf9", "dirlink/A.psf9", true},
       {"real/A.psf9", "deeplink/../A.psf9", true},
       {"A.psf9", "deeplink/../A.psf9", false},
-      {"real/A.psf9", "hard.psf9", true},
+      // A hard link's names are two documents, each with its own lock.
+      {"real/A.psf9", "hard.psf9", false},
       // Files not there yet: their paths with every link resolved.
       {"real/new.psf9", "dirlink/new.psf9", true},
       {"real/new.psf9", "deeplink/../new.psf9", true},

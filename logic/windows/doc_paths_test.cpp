@@ -4,28 +4,31 @@
 
 #include <filesystem>
 
+#include "doc_lock/doc_lock.h"
+
 namespace sf9::logic {
 namespace {
 
-TEST(DocumentPaths, NormalisedAbsoluteWindowsForms) {
-  std::string cwd = std::filesystem::current_path().string();
-  const std::string drive = cwd.substr(0, 2);  // "Z:" under Wine
+// Where nothing is there, the key is the path made absolute as Windows
+// itself does it: ".." as text, both separators, letter case kept.
+TEST(DocumentPaths, KeysOfPathsThatAreNotThere) {
+  const std::string cwd = doc_lock::document_key(".");
+  const std::string drive = std::filesystem::current_path().string().substr(0, 2);  // "Z:" under Wine
   const struct {
     std::string path;
     std::string expected;
   } cases[] = {
-      {"C:\\a\\b\\c.psf9", "C:\\a\\b\\c.psf9"},
-      {"C:/a/b/c.psf9", "C:\\a\\b\\c.psf9"},  // both separators
-      {"C:\\a\\\\b\\.\\c.psf9", "C:\\a\\b\\c.psf9"},
-      {"C:\\a\\x\\..\\b/c.psf9", "C:\\a\\b\\c.psf9"},
-      {"C:\\..\\a.psf9", "C:\\a.psf9"},
-      {"C:\\a\\b\\", "C:\\a\\b"},
-      {"c:\\A\\b.psf9", "c:\\A\\b.psf9"},  // letter case is kept
-      {"\\a\\b.psf9", drive + "\\a\\b.psf9"},  // the current drive's root
-      {"c.psf9", cwd + "\\c.psf9"},
-      {".\\d\\..\\c.psf9", cwd + "\\c.psf9"},
+      {"C:\\sf9-none\\b\\c.psf9", "C:\\sf9-none\\b\\c.psf9"},
+      {"C:/sf9-none/b/c.psf9", "C:\\sf9-none\\b\\c.psf9"},  // both separators
+      {"C:\\sf9-none\\\\b\\.\\c.psf9", "C:\\sf9-none\\b\\c.psf9"},
+      {"C:\\sf9-none\\x\\..\\b/c.psf9", "C:\\sf9-none\\b\\c.psf9"},
+      {"c:\\SF9-none\\b.psf9", "c:\\SF9-none\\b.psf9"},  // letter case is kept
+      {"\\sf9-none\\b.psf9", drive + "\\sf9-none\\b.psf9"},  // the current drive's root
+      // The folder is there: its final path, and the name.
+      {"sf9-new.psf9", cwd + "\\sf9-new.psf9"},
+      {".\\d\\..\\sf9-new.psf9", cwd + "\\sf9-new.psf9"},
   };
-  for (const auto& c : cases) EXPECT_EQ(normalized_absolute(c.path), c.expected) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(doc_lock::document_key(c.path), c.expected) << c.path;
 }
 
 TEST(DocumentPaths, SameDocumentFileIgnoresCaseAndSeparators) {

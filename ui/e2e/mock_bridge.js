@@ -34,8 +34,11 @@
       calls.push([name, args]);
       // The names called, where a dump of the page shows them (no script runs there).
       document.documentElement.setAttribute("data-mock-calls", calls.map(function (c) { return c[0]; }).join(" "));
-      // A call that never answers, as when the application is gone.
-      if (M.rejects && M.rejects.indexOf(name) >= 0) return Promise.reject(new Error("no answer"));
+      // A call that fails at once, as the bridge rejects one the application
+      // could not carry out; and one that never settles: the bridge has no
+      // time-out, so a call the application never answers stays pending.
+      if (M.rejects && M.rejects.indexOf(name) >= 0) return Promise.reject(new Error("the operation failed"));
+      if (M.unanswered && M.unanswered.indexOf(name) >= 0) return new Promise(function () {});
       var value = JSON.parse(JSON.stringify(answer(name, args)));
       var delay = M.delays && M.delays[name];
       if (!delay) return Promise.resolve(value);

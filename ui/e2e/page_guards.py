@@ -6,7 +6,8 @@ screen, the learner kept between Grades and Cards, the import's review, an
 import that adds nobody leaving the section clean, the export's message
 naming the folder, and LRNs that repeat, are short or were cut marked on the
 Learners tab and named by learner, with names isolated for the text direction;
-and an open whose acceptance fails is given back.
+an open whose acceptance fails is given back, and one whose acceptance never
+comes leaves the page as it was, ready for another open.
 
 usage: page_guards.py --page <page.html>"""
 import argparse
@@ -26,11 +27,13 @@ COLLECT = "window.__R = window.__R || []; window.__R.push"
 
 
 def run(page, work, name, doc, steps, answers=None, rejects=()):
-    """Opens `doc` in the page, runs the script steps (each may push results
-    with COLLECT) and answers the list of results, or None. The calls named in
-    `rejects` never answer."""
-    mock = {"init": {"current_file_path": "/tmp/" + name + ".psf9", "current_file_content": json.dumps(doc),
-                     "from_legacy": False, "config": {}, "recent": []},
+    """Opens `doc` in the page (None: the page starts at home), runs the script
+    steps (each may push results with COLLECT) and answers the list of
+    results, or None. The calls named in `rejects` fail at once; a step may
+    name calls in window.__MOCK__.unanswered, which then never settle."""
+    init = {"current_file_path": "/tmp/" + name + ".psf9", "current_file_content": json.dumps(doc),
+            "from_legacy": False} if doc is not None else {"open_home": True}
+    mock = {"init": dict(init, config={}, recent=[]),
             "answers": answers or {}, "rejects": list(rejects),
             "steps": [{"wait": 300}] + [{"eval": s, "wait": 400} for s in steps]}
     return harness.run_steps(page, os.path.join(work, name + ".html"), mock)
@@ -200,8 +203,9 @@ def lrn_marked_and_named(page, work):
 
 
 def verdict_lost(page, work):
-    """An accept that fails or never answers: the page shows what it showed
-    before and gives the waiting open back, so its lock does not outlive it."""
+    """An accept that fails (the call rejects, or answers an error): the page
+    shows what it showed before and gives the waiting open back, so its lock
+    does not outlive it."""
     rows = [("rejected", {}, ["accept_document"]),
             ("refused", {"accept_document": {"status": "error", "message": "Not waiting."}}, [])]
     for name, answers, rejects in rows:
@@ -218,6 +222,42 @@ def verdict_lost(page, work):
               % (name, title, editing))
 
 
+def verdict_never_comes(page, work):
+    """An accept that never answers (the bridge has no time-out): the section
+    is not shown and the page keeps what it showed, home or the section open
+    before, without a word; it has nothing to give back, as the application
+    drops an open still waiting at its next one. Another open then goes
+    through."""
+    other = "/tmp/never-other.psf9"
+    opened = {"status": "success", "filepath": other, "content": json.dumps(section(learner(1, "Lim, Dan"))),
+              "from_legacy": False, "config": {}, "recent": []}
+    ctrl_o = "document.dispatchEvent(new KeyboardEvent('keydown', {key: 'o', ctrlKey: true, bubbles: true}))"
+    seen = ("var t = window.__MOCK_CALLS__.filter(c => c[0] === 'set_window_title'); " + COLLECT +
+            "({calls: window.__MOCK_CALLS__.map(c => c[0]), home: !" + BY_ID + "('home').hidden, editor: !" +
+            BY_ID + "('editor').hidden, told: !" + BY_ID + "('modal').hidden, title: t.length ? t[t.length - 1][1][0] : null})")
+    rows = [("home", None, {"home": True, "editor": False, "told": False, "title": None}),
+            ("editing", section(learner(1, "Cruz, Ben")),
+             {"home": False, "editor": True, "told": False, "title": "never-editing.psf9"})]
+    for name, doc, before in rows:
+        r = run(page, work, "never-" + name, doc, [
+            "window.__MOCK__.unanswered = ['accept_document']; " + ctrl_o,
+            seen,
+            "window.__MOCK__.unanswered = []; " + ctrl_o,
+            seen,
+        ], answers={"open_file_dialog": opened})
+        if not check(r is not None and len(r) == 2, "the unanswered verdict's steps from %s ran (%r)" % (name, r)):
+            continue
+        waiting, after = r
+        check(waiting["calls"].count("accept_document") == (1 if doc is None else 2),
+              "from %s, the open asks for its acceptance (%r)" % (name, waiting["calls"]))
+        check("refuse_document" not in waiting["calls"], "from %s, an accept still waiting is not given back by the page (%r)"
+              % (name, waiting["calls"]))
+        shown = dict((k, waiting[k]) for k in before)
+        check(shown == before, "from %s, the page shows what it showed, without a word (%r)" % (name, shown))
+        check(after["editor"] and not after["home"] and not after["told"] and after["title"] == "never-other.psf9",
+              "from %s, the next open is shown (%r)" % (name, after))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
@@ -230,6 +270,7 @@ def main():
     import_review(page, work)
     lrn_marked_and_named(page, work)
     verdict_lost(page, work)
+    verdict_never_comes(page, work)
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

@@ -12,9 +12,11 @@ std::string_view last_path_component(std::string_view path) { return last_path_c
 std::string resolved_path(const std::string& path) {
   if (path.find('\0') != std::string::npos) return path;
   std::string current = path;
-  for (int hops = 0; hops < 40; ++hops) {  // the system's own bound on links in a path
+  for (int hops = 0;; ++hops) {
     struct stat st {};
     if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+    // The system follows 40 links in a path and refuses the 41st.
+    if (hops == 40) return path;
     std::vector<char> buf(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
     const ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size());
     if (n < 0 || static_cast<std::size_t>(n) >= buf.size()) return path;  // changed while we looked
@@ -27,7 +29,6 @@ std::string resolved_path(const std::string& path) {
       current = slash == std::string::npos ? target : current.substr(0, slash + 1) + target;
     }
   }
-  return path;
 }
 
 std::optional<FileFacts> file_facts(const std::string& path) {

@@ -157,8 +157,12 @@ function show(content, path, fromLegacy) {
     return Promise.resolve(false);
   }
   if (typeof path !== "string") return Promise.resolve(display(doc, lost, null, fromLegacy));
-  // An accept that fails or never answers leaves the section unshown: the
-  // open is given back, so that its lock does not outlive it.
+  // An accept that fails (the call rejects, or answers an error) leaves the
+  // section unshown and gives the open back, so that its lock does not
+  // outlive it. One that never answers leaves the section unshown too, and
+  // the page as it was: the bridge has no time-out, so nothing here can tell
+  // it from a slow one. The application gives that lock back itself, at the
+  // next open (which drops an open still waiting) or at exit.
   function notShown(sentence) {
     bridge.call("refuse_document", path).catch(function () {});
     dom.tell("Not opened", sentence);
