@@ -294,7 +294,7 @@ Json Api::accept_document(const Json& filepath) {
   {
     auto document = lock_document();
     const auto waiting = pending_open();
-    if (!waiting) return status_answer("error", NOT_WAITING);
+    if (!waiting || refused_document_path(path)) return status_answer("error", NOT_WAITING);
     if (!doc_lock::same_document(waiting->key, doc_lock::document_key(path))) {
       // Its own path names another file now (a link pointed elsewhere): what
       // the page read is not what that path opens, so the wait ends here.
@@ -321,8 +321,8 @@ Json Api::refuse_document(const Json& filepath) {
   const auto waiting = pending_open();
   // By the path it was asked by, too: a link pointed elsewhere since still
   // refuses what was read through it.
-  const bool waited =
-      waiting && (path == waiting->path || doc_lock::same_document(waiting->key, doc_lock::document_key(path)));
+  const bool waited = waiting && !refused_document_path(path) &&
+                      (path == waiting->path || doc_lock::same_document(waiting->key, doc_lock::document_key(path)));
   if (waited) drop_pending_open();
   Json out = Json::object();
   out["ok"] = waited;

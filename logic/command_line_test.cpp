@@ -111,6 +111,20 @@ TEST_F(CommandLineTest, ARefusedDocumentGivesItsLockBack) {
   EXPECT_EQ(toolkit.error_boxes()[0], std::make_pair(std::string("Cannot open this file"), sentence));
 }
 
+// A name the page could only carry back changed (Latin-1, from an old
+// archive) is refused before its lock, with a sentence that says what to do.
+TEST_F(CommandLineTest, ANameThatIsNotTextIsRefusedBeforeItsLock) {
+  const std::string document = path("Ni\xf1o.psf9");
+  doc_store::write_document(document, R"({"section": "Rizal"})");
+  EXPECT_EQ(open({document}), "");
+  expect_no_document();
+  EXPECT_FALSE(api->pending_open());
+  EXPECT_FALSE(locked(document));
+  ASSERT_EQ(toolkit.error_boxes().size(), 1u);
+  EXPECT_EQ(toolkit.error_boxes()[0].first, "Cannot open this file");
+  EXPECT_NE(toolkit.error_boxes()[0].second.find("rename the file"), std::string::npos) << toolkit.error_boxes()[0].second;
+}
+
 TEST_F(CommandLineTest, AFolderNamedLikeADocumentIsLoggedAndSkipped) {
   const std::string folder = path("x.json");
   fs::create_directory(folder);

@@ -2,8 +2,9 @@
 // file, the window holds the lock of the section it names and, beside it, at
 // most the lock of the one open waiting for the page: nothing else, and never
 // another window's. Seeded random sequences of the document operations over
-// a few files, each reachable through several spellings, check that after
-// every call against a model of what each call should leave.
+// a few files, each reachable through several spellings, one of them a link
+// pointed elsewhere between calls, check that after every call against a
+// model of what each call should leave.
 #include <unistd.h>
 
 #include <filesystem>
@@ -27,13 +28,21 @@ namespace fs = std::filesystem;
 const char* const DOC_TEXT = R"({"parvela_sf9": 1, "section": {}})";
 
 // Each spelling and the file the system opens through it ("dirlink" is
-// "real"; "deeplink" is "real/sub", so "deeplink/.." is "real").
-const std::map<std::string, std::string> SPELLINGS = {
+// "real"; "deeplink" is "real/sub", so "deeplink/.." is "real";
+// "real/sub/Cur.psf9" is a link to "../A.psf9"). "real/H.psf9" is a hard
+// link of A: a document of its own, with its own lock.
+const std::map<std::string, std::string> FIXED_SPELLINGS = {
     {"real/A.psf9", "real/A.psf9"},         {"dirlink/A.psf9", "real/A.psf9"}, {"deeplink/../A.psf9", "real/A.psf9"},
-    {"real/./B.psf9", "real/B.psf9"},       {"dirlink/B.psf9", "real/B.psf9"}, {"real/sub/C.psf9", "real/sub/C.psf9"},
+    {"deeplink/Cur.psf9", "real/A.psf9"},   {"real/H.psf9", "real/H.psf9"},    {"real/./B.psf9", "real/B.psf9"},
+    {"dirlink/B.psf9", "real/B.psf9"},      {"real/sub/C.psf9", "real/sub/C.psf9"},
     {"deeplink/C.psf9", "real/sub/C.psf9"}, {"real/N.psf9", "real/N.psf9"},    {"dirlink/N.psf9", "real/N.psf9"},
     {"real/O.psf9", "real/O.psf9"},
 };
+// A link that is pointed elsewhere between calls, and a path that names no
+// file (a trailing separator): refused by every call that takes a path.
+const std::string MOVING_LINK = "L.psf9";
+const std::string NO_FILE = "real/A.psf9/";
+const std::vector<std::string> LINK_TARGETS = {"real/A.psf9", "real/B.psf9", "real/sub/C.psf9", "real/N.psf9"};
 // Another window has this one open throughout.
 const std::string HELD_ELSEWHERE = "real/O.psf9";
 
@@ -45,16 +54,23 @@ class LockSequences : public DocsFixture {
     fs::create_directory_symlink(doc("real/sub"), doc("deeplink"));
     for (const char* name : {"real/A.psf9", "real/B.psf9", "real/sub/C.psf9", "real/O.psf9"})
       doc_store::write_document(path(name), DOC_TEXT);
+    fs::create_hard_link(doc("real/A.psf9"), doc("real/H.psf9"));
+    fs::create_symlink("../A.psf9", doc("real/sub/Cur.psf9"));
+    point_link_at("real/A.psf9");
     lock_by_other(HELD_ELSEWHERE);
   }
 
-  // The file a path the Api recorded names, through the table.
-  std::optional<std::string> file_of(const std::optional<std::string>& recorded) const {
-    if (!recorded || recorded->empty()) return std::nullopt;
-    for (const auto& [spelling, file] : SPELLINGS)
-      if (path(spelling) == *recorded) return file;
-    ADD_FAILURE() << "a path no call gave: " << *recorded;
-    return std::nullopt;
+  void point_link_at(const std::string& file) {
+    fs::remove(doc(MOVING_LINK));
+    fs::create_symlink(doc(file), doc(MOVING_LINK));
+    link_target_ = file;
+  }
+
+  // The file a spelling names now; "" for the one that names no file.
+  std::string file_now(const std::string& spelling) const {
+    if (spelling == MOVING_LINK) return link_target_;
+    if (spelling == NO_FILE) return "";
+    return FIXED_SPELLINGS.at(spelling);
   }
 
   // Every lock file under docs/ (links not followed) and whether it names us.
@@ -67,49 +83,76 @@ class LockSequences : public DocsFixture {
     }
     return out;
   }
+
+  std::string link_target_;
+};
+
+// A document as the model knows it: the spelling the page names it by and
+// the file it was read or written as.
+struct Named {
+  std::string spelling;
+  std::string file;
 };
 
 struct Model {
-  std::optional<std::string> current;  // the file the window names
-  std::optional<std::string> waiting;  // the file of the open waiting for the page
+  std::optional<Named> current;  // the window's document
+  std::optional<Named> waiting;  // the open waiting for the page
 };
 
-TEST_F(LockSequences, TheWindowHoldsWhatItNamesAndWhatWaitsAndNothingElse) {
-  std::vector<std::string> spellings;
-  for (const auto& [spelling, file] : SPELLINGS) spellings.push_back(spelling);
+std::optional<std::string> named(const std::optional<std::string>& recorded) {
+  if (!recorded || recorded->empty()) return std::nullopt;
+  return recorded;
+}
 
-  for (const unsigned seed : {1u, 2u, 3u}) {
+TEST_F(LockSequences, TheWindowHoldsWhatItNamesAndWhatWaitsAndNothingElse) {
+  std::vector<std::string> spellings = {MOVING_LINK, NO_FILE};
+  for (const auto& [spelling, file] : FIXED_SPELLINGS) spellings.push_back(spelling);
+
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     fresh();
     prepare();
     std::mt19937 random(seed);
-    const auto pick = [&] { return spellings[random() % spellings.size()]; };
+    const auto pick = [&](const auto& among) { return among[random() % among.size()]; };
     Model model;
     std::set<std::string> blocked;  // files whose next write fails
     std::ostringstream calls;       // the sequence so far, for a failure's message
 
-    for (int step = 0; step < 1500; ++step) {
-      const std::string spelling = pick();
-      const std::string file = SPELLINGS.at(spelling);
+    for (int step = 0; step < 250; ++step) {
+      const std::string spelling = pick(spellings);
+      const std::string file = file_now(spelling);
       const std::string p = path(spelling);
-      switch (random() % 8) {
+      switch (random() % 9) {
         case 0:
         case 1: {
           calls << "load " << spelling << "\n";
+          const char* expected = file.empty()                 ? "error"
+                                 : file == HELD_ELSEWHERE     ? "locked"
+                                 : !fs::exists(doc(file))     ? "not_found"
+                                                              : "success";
+          const Json answer = api().load_data_from_path(p);
+          EXPECT_EQ(answer["status"], expected) << calls.str();
+          // A path that names no file is refused before any lock moves.
+          if (file.empty()) break;
           model.waiting.reset();  // a new open replaces the one still waiting
-          if (api().load_data_from_path(p)["status"] == "success") model.waiting = file;
+          if (answer["status"] == "success") model.waiting = Named{spelling, file};
           break;
         }
         case 2: {
           calls << "accept " << spelling << "\n";
-          const bool waits = model.waiting == file;
+          const bool waits = model.waiting && !file.empty() && model.waiting->file == file;
           EXPECT_EQ(api().accept_document(p)["status"], waits ? "success" : "error") << calls.str();
-          if (waits) model = {file, std::nullopt};
+          if (waits) {
+            model = {model.waiting, std::nullopt};
+          } else if (model.waiting && model.waiting->spelling == spelling) {
+            model.waiting.reset();  // its own path names another file now: the wait ends
+          }
           break;
         }
         case 3: {
           calls << "refuse " << spelling << "\n";
-          const bool waits = model.waiting == file;
+          const bool waits = model.waiting && !file.empty() &&
+                             (model.waiting->file == file || model.waiting->spelling == spelling);
           EXPECT_EQ(api().refuse_document(p)["ok"], waits) << calls.str();
           if (waits) model.waiting.reset();
           break;
@@ -121,12 +164,15 @@ TEST_F(LockSequences, TheWindowHoldsWhatItNamesAndWhatWaitsAndNothingElse) {
           if (as) window().push_dialog_answer({p});
           const Json answer =
               as ? api().save_file_as_dialog(DOC_TEXT, "x") : api().save_data_to_path(DOC_TEXT, p, nullptr);
-          const char* expected = file == HELD_ELSEWHERE ? "locked" : blocked.count(file) ? "error" : "success";
+          const char* expected = file.empty()               ? "error"
+                                 : file == HELD_ELSEWHERE   ? "locked"
+                                 : blocked.count(file)      ? "error"
+                                                            : "success";
           EXPECT_EQ(answer["status"], expected) << calls.str();
           if (answer["status"] != "success") break;
-          model.current = file;
+          model.current = Named{spelling, file};
           // What was read for the page is no longer what the file holds.
-          if (model.waiting == file) model.waiting.reset();
+          if (model.waiting && model.waiting->file == file) model.waiting.reset();
           break;
         }
         case 6: {
@@ -135,12 +181,19 @@ TEST_F(LockSequences, TheWindowHoldsWhatItNamesAndWhatWaitsAndNothingElse) {
           api().save_template_dialog(DOC_TEXT, "t");
           break;
         }
+        case 7: {
+          const std::string target = pick(LINK_TARGETS);
+          calls << "point " << MOVING_LINK << " at " << target << "\n";
+          point_link_at(target);
+          break;
+        }
         default: {
           // A folder where the write's temporary file goes makes it fail.
+          if (file.empty() || file == HELD_ELSEWHERE) break;
           calls << "block or unblock " << file << "\n";
           if (blocked.erase(file)) {
             fs::remove(doc(file + ".part"));
-          } else if (file != HELD_ELSEWHERE) {
+          } else {
             fs::create_directory(doc(file + ".part"));
             blocked.insert(file);
           }
@@ -148,13 +201,16 @@ TEST_F(LockSequences, TheWindowHoldsWhatItNamesAndWhatWaitsAndNothingElse) {
         }
       }
 
-      ASSERT_EQ(file_of(api().current_locked_path()), model.current) << calls.str();
+      ASSERT_EQ(named(api().current_locked_path()),
+                model.current ? std::optional<std::string>(path(model.current->spelling)) : std::nullopt)
+          << calls.str();
       const auto waiting = api().pending_open();
-      ASSERT_EQ(file_of(waiting ? std::optional<std::string>(waiting->path) : std::nullopt), model.waiting)
+      ASSERT_EQ(waiting ? std::optional<std::string>(waiting->path) : std::nullopt,
+                model.waiting ? std::optional<std::string>(path(model.waiting->spelling)) : std::nullopt)
           << calls.str();
       std::map<std::string, bool> expected = {{HELD_ELSEWHERE, false}};
-      if (model.current) expected[*model.current] = true;
-      if (model.waiting) expected[*model.waiting] = true;
+      if (model.current) expected[model.current->file] = true;
+      if (model.waiting) expected[model.waiting->file] = true;
       ASSERT_EQ(lock_files(), expected) << calls.str();
     }
   }
