@@ -21,12 +21,16 @@ std::string _lock_path(const std::string& filepath) { return filepath + ".lock";
 
 bool same_document(const std::string& a, const std::string& b) {
   const std::string_view name_a = base::last_path_component(a), name_b = base::last_path_component(b);
-  if (!same_name(name_a, name_b)) return false;
-  const std::string_view folder_a = folder_of(a, name_a), folder_b = folder_of(b, name_b);
-  if (same_name(folder_a, folder_b)) return true;
-  // One folder reached by two texts that no link explains (a bind mount, a
-  // disk mounted twice): the lock files are still one file.
-  return base::same_file(std::string(folder_a), std::string(folder_b)).value_or(false);
+  if (same_name(name_a, name_b)) {
+    const std::string_view folder_a = folder_of(a, name_a), folder_b = folder_of(b, name_b);
+    if (same_name(folder_a, folder_b)) return true;
+    // One folder reached by two texts that no link explains (a bind mount, a
+    // disk mounted twice): the lock files are still one file.
+    if (base::same_file(std::string(folder_a), std::string(folder_b)).value_or(false)) return true;
+  }
+  // A disk that ignores letter case (a USB stick) makes two names one lock
+  // file; a hard link's names keep two.
+  return base::same_file(_lock_path(a), _lock_path(b)).value_or(false);
 }
 
 }  // namespace sf9::doc_lock

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/testing/test_env.h"
+#include "doc_lock/doc_lock.h"
 #include "logic/docs_fixture.h"
 
 namespace sf9::logic {
@@ -55,7 +56,8 @@ TEST_F(DocsFixture, InitStateTable) {
       if (!file.empty()) write_bytes(file, c.content.value_or(""));
       if (c.lock == Lock::Ours) {
         write_bytes(lock_of(*c.name), testing::lock_bytes(::getpid()));
-        api().set_current_locked_path(file);
+        // As the run entry leaves it: waiting for the page, holding its lock.
+        api().set_pending_open(Api::PendingOpen{file, doc_lock::document_key(file), true});
       }
       if (c.lock == Lock::Other) lock_by_other(*c.name);
       if (c.lock == Lock::Unwritable) fs::create_directories(lock_of(*c.name));

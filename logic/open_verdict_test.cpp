@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"
 #include "logic/docs_fixture.h"
 
@@ -225,7 +226,8 @@ TEST_F(DocsFixture, StartDocumentWaitsForThePage) {
     doc_store::write_document(start, DOC_A);
     api().set_init_document(start, DOC_A, false);
     testing::write_bytes(lock_of("S.psf9"), testing::lock_bytes(::getpid()));
-    api().set_current_locked_path(start);
+    // As the run entry leaves it: waiting for the page, holding its lock.
+    api().set_pending_open(Api::PendingOpen{start, doc_lock::document_key(start), true});
 
     const Json state = api().get_init_state();
     EXPECT_EQ(state["current_file_path"], start);

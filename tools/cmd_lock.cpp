@@ -14,7 +14,18 @@ namespace {
 // lock who <path>: prints who holds the document: "PID <n>" for a process of
 // this computer, "PID <n> on <computer>" for another computer's lock, or
 // "none"; exit code 1 for none.
+// lock key <path> [<other path>]: prints the document's key (its lock file is
+// the key and ".lock"); with a second path, then "same" or "other": whether
+// the two are one document, with exit code 1 for other.
 int lock(const Args& args) {
+  if ((args.size() == 2 || args.size() == 3) && args[0] == "key") {
+    const std::string key = doc_lock::document_key(args[1]);
+    std::cout << key << "\n";
+    if (args.size() == 2) return 0;
+    const bool same = doc_lock::same_document(key, doc_lock::document_key(args[2]));
+    std::cout << (same ? "same" : "other") << "\n";
+    return same ? 0 : 1;
+  }
   if (args.size() == 2 && args[0] == "who") {
     const auto owner = doc_lock::who_has(args[1]);
     std::cout << owner.value_or("none") << "\n";
@@ -32,7 +43,10 @@ int lock(const Args& args) {
   return 0;
 }
 
-const Command lock_cmd("lock", "hold <path>  (holds the lock until standard input closes) | who <path>  (the holder and its computer)", lock);
+const Command lock_cmd("lock",
+                       "hold <path>  (holds the lock until standard input closes) | who <path>  (the holder and its "
+                       "computer) | key <path> [<other path>]  (the document's key; whether two paths are one document)",
+                       lock);
 
 }  // namespace
 }  // namespace sf9::tool
