@@ -111,6 +111,7 @@ TEST_F(CommandLineTest, ARefusedDocumentGivesItsLockBack) {
   EXPECT_EQ(toolkit.error_boxes()[0], std::make_pair(std::string("Cannot open this file"), sentence));
 }
 
+#ifndef _WIN32  // Windows names are UTF-16: every name there is text
 // A name the page could only carry back changed (Latin-1, from an old
 // archive) is refused before its lock, with a sentence that says what to do.
 TEST_F(CommandLineTest, ANameThatIsNotTextIsRefusedBeforeItsLock) {
@@ -124,6 +125,7 @@ TEST_F(CommandLineTest, ANameThatIsNotTextIsRefusedBeforeItsLock) {
   EXPECT_EQ(toolkit.error_boxes()[0].first, "Cannot open this file");
   EXPECT_NE(toolkit.error_boxes()[0].second.find("rename the file"), std::string::npos) << toolkit.error_boxes()[0].second;
 }
+#endif
 
 TEST_F(CommandLineTest, AFolderNamedLikeADocumentIsLoggedAndSkipped) {
   const std::string folder = path("x.json");
