@@ -8,7 +8,10 @@ and a grade typed in A is saved into class.psf9. The same file opened again
 through a folder link is the same section under the same lock. A is started
 on a path relative to its folder, and the recent list keeps it absolute. The
 newer section named on the command line is refused the same way, leaving no
-lock and no recent entry.
+lock and no recent entry. A shortcut to class.psf9 whose target climbs with
+".." out of a linked folder is class.psf9 too: window B started on it is told
+it is in use. A section whose name is not text (Latin-1, from an old archive)
+named at start is refused with a sentence, before any lock.
 
 usage: refused_open_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                            [--shots <folder>]"""
@@ -25,6 +28,7 @@ from teacher_view import (LEARNERS, NEWER, lock_pid, read_doc, recent_files, sec
                           titled, write_native)
 
 IN_USE = "File In Use"
+CANNOT_OPEN = "Cannot open this file"
 APP_TITLE = "Parvela Automated SF9"
 
 
@@ -36,12 +40,31 @@ def second_window(w, document):
 
 
 def what_b_did(w):
-    """"in use" once B shows the File In Use box, "opened" once B has opened the section."""
+    """"in use" once B shows the File In Use box, "refused" once it shows the
+    Cannot open this file box, "opened" once B has opened the section."""
     if w.x("wait", IN_USE, 200).returncode == 0:
         return "in use"
+    if w.x("wait", CANNOT_OPEN, 200).returncode == 0:
+        return "refused"
     if "Opening file from arguments" in (read_text(os.path.join(w.root, "b-output.txt")) or ""):
         return "opened"
     return None
+
+
+def b_answers(w, document, box, shot):
+    """Starts window B on `document` beside A and answers what it did: the
+    box it showed (answered with Enter, pictured at `shot`), or "opened"."""
+    open(os.path.join(w.root, "b-output.txt"), "w").close()
+    b = second_window(w, document)
+    try:
+        seen = wait_until(lambda: what_b_did(w), 120, 0.2)
+        if seen in ("in use", "refused"):
+            w.settled_shot(shot)
+            press_until_gone(lambda *a: w.x(*a).returncode, box, proc=b)
+        return seen
+    finally:
+        b.kill()
+        b.wait()
 
 
 def math_grade(w, path):
@@ -103,6 +126,25 @@ def main():
         b.kill()
         b.wait()
         b = None
+
+        # "Home/Documents" is a link to "../Disk/Inner/Documents", and the
+        # shortcut there to "../../../Sections/class.psf9": the file the system
+        # opens is class.psf9, whose lock A holds.
+        os.makedirs(os.path.join(w.root, "Disk", "Inner", "Documents"))
+        os.makedirs(os.path.join(w.root, "Home"))
+        os.symlink("../Disk/Inner/Documents", os.path.join(w.root, "Home", "Documents"))
+        os.symlink("../../../Sections/class.psf9", os.path.join(w.root, "Disk", "Inner", "Documents", "Current.psf9"))
+        seen = b_answers(w, os.path.join(w.root, "Home", "Documents", "Current.psf9"), IN_USE,
+                         os.path.join(shots, "2-shortcut-in-use.png"))
+        check(seen == "in use", "window B started on the shortcut is told class.psf9 is in use (%r)" % seen)
+        check(lock_pid(klass) == w.proc.pid, "class.psf9.lock still names A (%r)" % lock_pid(klass))
+
+        # A name in Latin-1: the page could only carry it back changed.
+        latin1 = os.fsdecode(os.path.join(os.fsencode(folder), b"Ni\xf1o.psf9"))
+        write_native(w, latin1, section(LEARNERS))
+        seen = b_answers(w, latin1, CANNOT_OPEN, os.path.join(shots, "3-name-not-text.png"))
+        check(seen == "refused", "window B started on a name that is not text says it cannot open it (%r)" % seen)
+        check(not os.path.exists(latin1 + ".lock"), "that file has no lock")
         check(wait_until(lambda: sum(APP_TITLE in t for t in w.titles()) == 1, 30) is not None,
               "only A's window is left")
         check(lock_pid(klass) == w.proc.pid, "class.psf9.lock names A after B has gone")
@@ -111,7 +153,7 @@ def main():
         w.keys("alt+4", "8", "8", "Tab", "ctrl+s")
         check(wait_until(lambda: math_grade(w, klass) == 88, 30) is not None,
               "A's Mathematics grade is saved into class.psf9 (%r)" % math_grade(w, klass))
-        w.shot(os.path.join(shots, "2-saved.png"))
+        w.shot(os.path.join(shots, "4-saved.png"))
 
         code = w.close()
         check(code == 0, "A closes after its question (exit code %r)" % code)
@@ -129,7 +171,7 @@ def main():
         check(recent_files(w) == recent_before and newer not in recent_before,
               "the recent list did not gain it (%r)" % recent_files(w))
         check(not (w.title() or "").startswith("newer.psf9"), "the window does not name it (%r)" % w.title())
-        w.shot(os.path.join(shots, "3-start-refused.png"))
+        w.shot(os.path.join(shots, "5-start-refused.png"))
         code = w.close()
         check(code == 0, "the window closes (exit code %r)" % code)
     finally:
