@@ -21,6 +21,12 @@ namespace sf9::doc_lock::testing {
 namespace fs = std::filesystem;
 using base::log::Level;
 
+// Whether two paths are one document, asked as every caller asks it: by
+// their keys.
+inline bool same_document_file(const std::string& a, const std::string& b) {
+  return same_document(document_key(a), document_key(b));
+}
+
 inline const std::string kDash = "\xe2\x80\x94";  // the em dash of the log lines
 
 struct Line {

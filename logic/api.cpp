@@ -4,7 +4,6 @@
 
 #include "base/system/log.h"
 #include "config/config.h"
-#include "doc_lock/doc_lock.h"
 
 namespace sf9::logic {
 
@@ -41,8 +40,6 @@ std::optional<std::string> Api::current_document_key() const {
 }
 
 void Api::set_current_locked_path(std::optional<std::string> path, std::optional<std::string> key) {
-  if (path && !path->empty() && !key) key = doc_lock::document_key(*path);
-  if (!path || path->empty()) key.reset();
   std::lock_guard lock(document_mutex_);
   current_locked_path_ = std::move(path);
   current_document_key_ = std::move(key);

@@ -123,9 +123,8 @@ class Api {
   // was taken: the file the window holds, even after a link on its path has
   // been pointed elsewhere. None when the window holds no document.
   std::optional<std::string> current_document_key() const;
-  // Names the window's document; its key is `key`, or else the key that
-  // `path` has now.
-  void set_current_locked_path(std::optional<std::string> path, std::optional<std::string> key = std::nullopt);
+  // Names the window's document and the key of the lock it holds.
+  void set_current_locked_path(std::optional<std::string> path, std::optional<std::string> key);
   std::unique_lock<std::recursive_mutex> lock_document() const;
 
   // A document read for the page and not yet accepted or refused by it: the

@@ -134,11 +134,10 @@ void add_settings(Api& api, Json& out, const std::string* newest = nullptr) {
 }
 
 struct LockMove {
-  std::string key;                       // the path's key, asked once
-  std::optional<std::string> old_path;   // the window's document before the call
-  std::optional<std::string> old_key;    // and the key it holds
-  bool same_document = false;            // the new path is that document
-  bool waiting_document = false;         // the new path is the open waiting for the page
+  std::string key;                      // the path's key, asked once
+  std::optional<std::string> old_key;   // the key of the window's document before the call
+  bool same_document = false;           // the new path is that document
+  bool waiting_document = false;        // the new path is the open waiting for the page
   LockResult lock;
   // The process held no lock of this document before this call took it.
   bool taken_here() const { return lock.status == LockStatus::Ok && !same_document && !waiting_document; }
@@ -166,7 +165,6 @@ std::optional<Json> under_new_lock(Api& api, const std::string& path, LockPolicy
   if (const auto refused = refused_document_path(path)) return status_answer("error", *refused);
   LockMove move;
   move.key = doc_lock::document_key(path);
-  move.old_path = api.current_locked_path();
   move.old_key = api.current_document_key();
   move.same_document = move.old_key && doc_lock::same_document(*move.old_key, move.key);
   const auto waiting = api.pending_open();

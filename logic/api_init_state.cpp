@@ -35,7 +35,7 @@ Json Api::get_init_state() {
     // Asked again after the page accepted it: the window's lock of it is the
     // waiting open's once more.
     if (const auto open = current_document_key(); open && doc_lock::same_document(*open, key))
-      set_current_locked_path(std::nullopt);
+      set_current_locked_path(std::nullopt, std::nullopt);
     if (doc_lock::acquire(key).status == doc_lock::LockStatus::Ok) {
       set_pending_open(PendingOpen{*init_file_path_, key, true});
       return with_settings_problem(

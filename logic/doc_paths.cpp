@@ -5,7 +5,6 @@
 #include "base/system/files.h"
 #include "base/system/os_failure.h"
 #include "base/text/utf8.h"
-#include "doc_lock/doc_lock.h"
 #include "doc_store/doc_store.h"
 
 namespace sf9::logic {
@@ -17,10 +16,6 @@ const char* const NAME_NOT_TEXT =
     "file, then try again.";
 
 }  // namespace
-
-bool same_document_file(const std::string& a, const std::string& b) {
-  return doc_lock::same_document(doc_lock::document_key(a), doc_lock::document_key(b));
-}
 
 std::optional<std::string> refused_document_path(const std::string& path) {
   if (!base::is_valid_utf8(path)) return NAME_NOT_TEXT;

@@ -1,14 +1,9 @@
 #pragma once
-// Which paths can name a section document, and whether two name one.
+// Which paths can name a section document.
 #include <optional>
 #include <string>
 
 namespace sf9::logic {
-
-// Whether two paths name one document: their keys (doc_lock::document_key,
-// the file that the system opens) are one, so they share one lock file.
-// A hard link's two names are two documents, as they have two locks.
-bool same_document_file(const std::string& a, const std::string& b);
 
 // The sentence for a path that cannot name a section document, asked before
 // any lock is taken or released: one that ends in a separator or names a

@@ -1,13 +1,10 @@
 // A symbolic link to a document is that document: its lock, its refusal, and
 // the file a save through it writes.
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "base/testing/test_folder.h"
 #include "doc_store/doc_store.h"
-#include "logic/doc_paths.h"
 #include "logic/docs_fixture.h"
 
 namespace sf9::logic {
@@ -122,37 +119,6 @@ TEST_F(SpelledDocuments, ATemplateIsRefusedOverTheOpenSectionUnderAnySpelling) {
   }
   EXPECT_EQ(doc_store::read_any(path("real/A.psf9")).second, DOCUMENT_TEXT);
   EXPECT_TRUE(locked_by_us("real/A.psf9"));
-}
-
-// What the system opens decides: two spellings of one file are one document,
-// two files are two, whatever their texts share.
-TEST(SameDocumentFile, AsksOfTheFileItself) {
-  const base::testing::TempFolder folder("same-file");
-  const fs::path root = folder.path();
-  fs::create_directories(root / "real" / "sub");
-  fs::create_directory_symlink(root / "real", root / "dirlink");
-  fs::create_directory_symlink(root / "real" / "sub", root / "deeplink");
-  std::ofstream(root / "real" / "A.psf9") << "a";
-  std::ofstream(root / "A.psf9") << "other";
-  fs::create_hard_link(root / "real" / "A.psf9", root / "hard.psf9");
-  const auto p = [&](const char* name) { return (root / name).string(); };
-  const struct {
-    const char* a;
-    const char* b;
-    bool same;
-  } cases[] = {
-      {"real/A.psf9", "dirlink/A.psf9", true},
-      {"real/A.psf9", "deeplink/../A.psf9", true},
-      {"A.psf9", "deeplink/../A.psf9", false},
-      // A hard link's names are two documents, each with its own lock.
-      {"real/A.psf9", "hard.psf9", false},
-      // Files not there yet: their paths with every link resolved.
-      {"real/new.psf9", "dirlink/new.psf9", true},
-      {"real/new.psf9", "deeplink/../new.psf9", true},
-      {"new.psf9", "deeplink/../new.psf9", false},
-      {"real/A.psf9", "real/new.psf9", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(same_document_file(p(c.a), p(c.b)), c.same) << c.a << " / " << c.b;
 }
 
 }  // namespace

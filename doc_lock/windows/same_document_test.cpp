@@ -1,18 +1,16 @@
-#include "logic/doc_paths.h"
-
-#include <gtest/gtest.h>
-
+// Keys and the one-document question on Windows: drive letters, both
+// separators, letter case.
 #include <filesystem>
 
-#include "doc_lock/doc_lock.h"
+#include "doc_lock/lock_test_support.h"
 
-namespace sf9::logic {
+namespace sf9::doc_lock::testing {
 namespace {
 
 // Where nothing is there, the key is the path made absolute as Windows
 // itself does it: ".." as text, both separators, letter case kept.
 TEST(DocumentPaths, KeysOfPathsThatAreNotThere) {
-  const std::string cwd = doc_lock::document_key(".");
+  const std::string cwd = document_key(".");
   const std::string drive = std::filesystem::current_path().string().substr(0, 2);  // "Z:" under Wine
   const struct {
     std::string path;
@@ -28,7 +26,7 @@ TEST(DocumentPaths, KeysOfPathsThatAreNotThere) {
       {"sf9-new.psf9", cwd + "\\sf9-new.psf9"},
       {".\\d\\..\\sf9-new.psf9", cwd + "\\sf9-new.psf9"},
   };
-  for (const auto& c : cases) EXPECT_EQ(doc_lock::document_key(c.path), c.expected) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(document_key(c.path), c.expected) << c.path;
 }
 
 TEST(DocumentPaths, SameDocumentFileIgnoresCaseAndSeparators) {
@@ -41,4 +39,4 @@ TEST(DocumentPaths, SameDocumentFileIgnoresCaseAndSeparators) {
 }
 
 }  // namespace
-}  // namespace sf9::logic
+}  // namespace sf9::doc_lock::testing
