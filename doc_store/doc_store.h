@@ -53,8 +53,8 @@ SF9_EXPORT bool is_encrypted(const std::string& bytes);
 // and std::system_error for the platform's errors (missing file, a folder, ...).
 SF9_EXPORT std::pair<std::string, std::string> read_any(const std::string& path);
 SF9_EXPORT std::string read_document(const std::string& path);
-// Writes the native file through "<path>.part", synced, then renamed into
-// place. A text whose file would pass MAX_DOCUMENT_BYTES is refused with
+// Writes the native file through a temporary file of the writer's own
+// beside it, synced, then renamed into place. A text whose file would pass MAX_DOCUMENT_BYTES is refused with
 // DocumentTooLarge and nothing is written.
 SF9_EXPORT void write_document(const std::string& path, const std::string& text);
 

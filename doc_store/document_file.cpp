@@ -1,5 +1,5 @@
-// Documents on disk: read whole and decoded; written through "<path>.part",
-// synced and renamed over the target, so the target is always either the old
+// Documents on disk: read whole and decoded; written through a temporary
+// file of the writer's own, synced and renamed over the target, so the target is always either the old
 // document or the whole new one.
 #include "doc_store/document_file.h"
 
@@ -67,9 +67,6 @@ void write_document_with(const std::string& path, const std::string& text, base:
   if (file_bytes > MAX_DOCUMENT_BYTES) throw DocumentTooLarge(too_large_sentence(file_bytes));
   // Encoded first: a text that cannot be encoded leaves the disk untouched.
   const std::string bytes = encrypt_document(text);
-  // The ".part" file is opened with O_NOFOLLOW: a planted link cannot send the
-  // write elsewhere.
-  options.temp_suffix = ".part";
   base::write_file_atomically(checked(path), bytes, options);
 }
 

@@ -8,8 +8,7 @@
 
 namespace sf9::doc_store {
 
-// write_document() with a hook before each step of the replace; the
-// temporary suffix is always ".part", whatever `options` says.
+// write_document() with a hook before each step of the replace.
 SF9_EXPORT void write_document_with(const std::string& path, const std::string& text,
                                     base::AtomicWriteOptions options);
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "base/system/atomic_file.h"
 #include "base/testing/test_env.h"
@@ -28,6 +29,14 @@ class DocumentFileTest : public ::testing::Test {
     std::ofstream(file, std::ios::binary) << bytes;
   }
   static std::string bytes_of(const std::string& file) { return base::read_file(file); }
+  // The hidden files in the folder: where a write's temporary file would be
+  // if it were left behind.
+  std::vector<std::string> hidden_files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename().string().rfind('.', 0) == 0) names.push_back(entry.path().filename().string());
+    return names;
+  }
 
   const base::testing::TempFolder folder_{"doc-store"};
   const fs::path& dir_ = folder_.path();
@@ -39,7 +48,7 @@ TEST_F(DocumentFileTest, WriteThenReadGivesTheNativeText) {
     write_document(doc, text);
     EXPECT_EQ(read_any(doc), std::make_pair(std::string("native"), text));
     EXPECT_EQ(read_document(doc), text);
-    EXPECT_FALSE(fs::exists(doc + ".part"));
+    EXPECT_TRUE(hidden_files().empty());
   }
   EXPECT_EQ(fs::file_size(doc), 110u);  // the empty text, written last
 }
@@ -100,12 +109,16 @@ TEST_F(DocumentFileTest, PlatformErrorsPassUnchanged) {
   EXPECT_FALSE(fs::exists(path("no-such-folder")));
 }
 
-TEST_F(DocumentFileTest, LeftoverPartFileIsReplacedAndMovedIntoPlace) {
+// A file beside the document named like a temporary one ("doc.psf9.part")
+// may be another program's write in progress: it is neither in the way nor
+// touched.
+TEST_F(DocumentFileTest, AnotherWritersPartFileIsLeftAlone) {
   const std::string doc = path("doc.psf9");
   put(doc + ".part", "half a document from a failed save");
   write_document(doc, "{\"n\": 2}");
   EXPECT_EQ(read_document(doc), "{\"n\": 2}");
-  EXPECT_FALSE(fs::exists(doc + ".part"));
+  EXPECT_EQ(bytes_of(doc + ".part"), "half a document from a failed save");
+  EXPECT_TRUE(hidden_files().empty());
 }
 
 TEST_F(DocumentFileTest, AFailureBeforeTheRenameKeepsTheOldDocument) {
@@ -120,6 +133,7 @@ TEST_F(DocumentFileTest, AFailureBeforeTheRenameKeepsTheOldDocument) {
     };
     EXPECT_THROW(write_document_with(doc, "new", options), std::system_error) << static_cast<int>(failing);
     EXPECT_EQ(bytes_of(doc), old_bytes) << static_cast<int>(failing);
+    EXPECT_TRUE(hidden_files().empty()) << static_cast<int>(failing);
   }
   EXPECT_EQ(read_document(doc), "old");
 }
@@ -159,19 +173,19 @@ TEST_F(DocumentFileTest, ASaveThatCouldNotBeReopenedWritesNothing) {
       EXPECT_NE(sentence.find("logo"), std::string::npos) << sentence;
     }
     EXPECT_TRUE(bytes_of(doc) == kept) << size;
-    EXPECT_FALSE(fs::exists(doc + ".part")) << size;
+    EXPECT_TRUE(hidden_files().empty()) << size;
   }
   const std::string fresh = path("new.psf9");
   EXPECT_THROW(write_document(fresh, large_section(std::size_t{49} << 20)), DocumentError);
   EXPECT_FALSE(fs::exists(fresh));
-  EXPECT_FALSE(fs::exists(fresh + ".part"));
+  EXPECT_TRUE(hidden_files().empty());
 }
 
 TEST_F(DocumentFileTest, TextThatCannotBeEncodedTouchesNothing) {
   const std::string doc = path("doc.psf9");
   EXPECT_THROW(write_document(doc, "bad \xff"), std::invalid_argument);
   EXPECT_FALSE(fs::exists(doc));
-  EXPECT_FALSE(fs::exists(doc + ".part"));
+  EXPECT_TRUE(hidden_files().empty());
 }
 
 TEST_F(DocumentFileTest, PathWithANulByteNamesNoShorterPath) {
@@ -182,22 +196,21 @@ TEST_F(DocumentFileTest, PathWithANulByteNamesNoShorterPath) {
   EXPECT_THROW(read_document(cut), std::invalid_argument);
   EXPECT_THROW(write_document(cut, "new"), std::invalid_argument);
   EXPECT_EQ(read_document(doc), "kept");
-  EXPECT_FALSE(fs::exists(doc + ".part"));
+  EXPECT_TRUE(hidden_files().empty());
 }
 
-// A ".part" name planted as a link must not redirect the write.
-TEST_F(DocumentFileTest, PartFileIsNeverFollowedThroughALink) {
+// A link planted beside the document under a name a writer might use does
+// not redirect the write, and is left as it is.
+TEST_F(DocumentFileTest, ALinkPlantedBesideIsNeverFollowed) {
   const std::string doc = path("doc.psf9");
   const std::string victim = path("victim.txt");
   put(victim, "keep me");
   write_document(doc, "old");
   if (!base::testing::make_symlink(victim, doc + ".part")) GTEST_SKIP() << "this system makes no symbolic links";
-  EXPECT_THROW(write_document(doc, "new"), std::system_error);
-  EXPECT_EQ(bytes_of(victim), "keep me");
-  EXPECT_EQ(read_document(doc), "old");
-  write_document(doc, "new");  // the failed save cleared the link
+  write_document(doc, "new");
   EXPECT_EQ(read_document(doc), "new");
   EXPECT_EQ(bytes_of(victim), "keep me");
+  EXPECT_TRUE(fs::is_symlink(doc + ".part"));
 }
 
 // The application core catches DocumentError by type in its own library.

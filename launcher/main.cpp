@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "base/system/program_io.h"
 #include "launcher/core_loader.h"
 
 int main(int argc, char** argv) {
+  sf9::base::ignore_file_size_signal();
   std::string error;
   const sf9::launcher::CoreEntry core = sf9::launcher::open_core(error);
   if (!core.load) {

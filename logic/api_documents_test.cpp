@@ -80,10 +80,17 @@ TEST_F(DocsFixture, LockMovesTable) {
        "error", [](DocsFixture&) { return std::string(); }, true,
        {"A.psf9"}, {"N.psf9"}, {}, "A.psf9", true},
       {"failed write releases the new lock and keeps the old",
-       [](DocsFixture& t) { fs::create_directories(t.doc("C.psf9.part")); },
+       [](DocsFixture& t) { t.document_writes_fail = true; },
        [](DocsFixture& t) { return t.api().save_data_to_path(DOC_NEW, t.path("C.psf9"), nullptr); },
        "error", [](DocsFixture&) { return std::string(); }, true,
        {"A.psf9"}, {"C.psf9"}, {}, "A.psf9", true},
+      {"a folder where another writer's temporary file could be does not stop a save",
+       [](DocsFixture& t) {
+         for (const char* in_the_way : {"C.psf9.part", "C.psf9.tmp"})
+           fs::create_directories(t.doc(in_the_way));
+       },
+       [](DocsFixture& t) { return t.api().save_data_to_path(DOC_NEW, t.path("C.psf9"), nullptr); },
+       "success", nullptr, false, {"C.psf9"}, {"A.psf9"}, {}, "C.psf9", false},
       {"failed read of a new path releases its lock and keeps the old",
        [](DocsFixture& t) { write_bytes(t.doc("D.psf9"), "not a document at all"); },
        [](DocsFixture& t) { return t.api().load_data_from_path(t.path("D.psf9")); },
@@ -110,9 +117,7 @@ TEST_F(DocsFixture, LockMovesTable) {
       {"open succeeds while the settings file cannot be written",
        [](DocsFixture& t) {
                   doc_store::write_document(t.path("G.psf9"), DOC_NEW);
-         // The settings file is replaced through a temporary file beside it;
-         // a folder in that place makes every write fail, even for root.
-         fs::create_directories(t.settings_file().string() + ".tmp");
+         t.settings_writes_fail = true;
        },
        open_and_accept("G.psf9"), "success", nullptr, false, {"G.psf9"}, {"A.psf9"}, {}, "G.psf9", true},
       {"open succeeds while the settings file holds a list",
@@ -201,7 +206,6 @@ TEST_F(DocsFixture, LockMovesTable) {
       EXPECT_EQ(read_bytes(lock_of(name)), testing::lock_bytes(base::testing::live_other_pid())) << name;
     EXPECT_EQ(api().current_locked_path(), path(c.current));
     if (c.recent_has_a_only) {
-      fs::remove_all(settings_file().string() + ".tmp");
       EXPECT_EQ(Json::parse(read_bytes(settings_file()))["recent_files"], Json::array({path("A.psf9")}));
     }
   }

@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "base/system/log.h"
 #include "base/testing/test_env.h"
@@ -58,8 +59,22 @@ class DocsFixture : public ::testing::Test {
     WindowOptions options;
     options.title = "test";
     toolkit_->create_window(options);
-    api_ = std::make_unique<Api>(*toolkit_, resources_);
+    document_writes_fail = false;
+    settings_writes_fail = false;
+    ProcessHooks hooks = ProcessHooks::real();
+    hooks.document_write_step = [this](base::WriteStep) {
+      if (document_writes_fail) throw full_disk();
+    };
+    hooks.settings_write_step = [this](base::WriteStep) {
+      if (settings_writes_fail) throw full_disk();
+    };
+    api_ = std::make_unique<Api>(*toolkit_, resources_, hooks);
   }
+
+  // While set, every write of a document (saves and templates), or of the
+  // settings file, fails as on a full disk.
+  bool document_writes_fail = false;
+  bool settings_writes_fail = false;
 
   Api& api() { return *api_; }
   FakeWindow& window() { return *toolkit_->first_window(); }
@@ -83,6 +98,10 @@ class DocsFixture : public ::testing::Test {
     if (!fs::exists(lock_of(name))) return false;
     const Json lock = Json::parse(read_bytes(lock_of(name)), nullptr, false);
     return lock.is_object() && lock.value("pid", 0L) == static_cast<long>(::getpid());
+  }
+
+  static std::system_error full_disk() {
+    return std::system_error(std::make_error_code(std::errc::no_space_on_device), "write");
   }
 
   std::optional<base::testing::TempHome> home_;

@@ -132,9 +132,9 @@ TEST_F(DocsFixture, OpenVerdictTable) {
       {"a failed save over the waiting document leaves it locked for the page",
        [](DocsFixture& t) {
          read_for_page(t, "B.psf9");
-         fs::create_directories(t.doc("B.psf9.part"));
+         t.document_writes_fail = true;
          EXPECT_EQ(t.api().save_data_to_path(DOC_A, t.path("B.psf9"), nullptr)["status"], "error");
-         fs::remove(t.doc("B.psf9.part"));
+         t.document_writes_fail = false;
          EXPECT_EQ(t.api().accept_document(t.path("B.psf9"))["status"], "success");
        },
        {"B.psf9"}, {"A.psf9"}, "B.psf9", {"B.psf9", "A.psf9"}},

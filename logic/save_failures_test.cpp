@@ -37,7 +37,8 @@ TEST_F(DocsFixture, ASectionTooLargeToOpenAgainIsNotSaved) {
     EXPECT_NE(message.find("logo"), std::string::npos) << message;
     EXPECT_EQ(read_bytes(doc("A.psf9")), kept) << name;
     EXPECT_FALSE(fs::exists(doc("B.psf9"))) << name;
-    EXPECT_FALSE(fs::exists(doc(std::string(name) + ".part"))) << name;
+    for (const auto& entry : fs::directory_iterator(doc("")))  // no temporary file is left
+      EXPECT_NE(entry.path().filename().string().rfind('.', 0), 0u) << name << ": " << entry.path();
   }
   // The window keeps its document and its lock; the refused name has none.
   EXPECT_EQ(api().current_locked_path(), path("A.psf9"));

@@ -186,36 +186,34 @@ TEST_F(SettingsTest, SaveConfigFileWritesAMapAndRefusesAnythingElse) {
 
 TEST_F(SettingsTest, AFailedWriteIsPrintedAndAnsweredAsNotKept) {
   // A full disk fails the write of the temporary file, its sync or the
-  // rename; a folder in the temporary file's place fails its creation.
+  // rename; the failure at its creation is an injected one too.
   const struct {
     const char* name;
-    std::optional<base::WriteStep> fail_at;
-    bool folder_in_the_way;
+    base::WriteStep fail_at;
   } cases[] = {
-      {"full disk at write", base::WriteStep::Write, false},
-      {"full disk at sync", base::WriteStep::Sync, false},
-      {"failed rename", base::WriteStep::Rename, false},
-      {"folder in the way", std::nullopt, true},
+      {"failed creation", base::WriteStep::Open},
+      {"full disk at write", base::WriteStep::Write},
+      {"full disk at sync", base::WriteStep::Sync},
+      {"failed rename", base::WriteStep::Rename},
   };
   for (const auto& c : cases) {
     ProcessHooks hooks = ProcessHooks::real();
     hooks.settings_write_step = [&](base::WriteStep step) {
-      if (c.fail_at && step == *c.fail_at) throw std::system_error(ENOSPC, std::generic_category(), "write");
+      if (step == c.fail_at) throw std::system_error(ENOSPC, std::generic_category(), "write");
     };
     Api with_failing_disk(toolkit, resources, hooks);
     write_config(R"({"settings": {"paper": "folio"}})");
-    std::error_code ec;
-    fs::remove(config::config_path() + ".tmp", ec);
-    if (c.folder_in_the_way) fs::create_directory(config::config_path() + ".tmp");
     Json answer;
     const std::string printed = stdout_of([&] { answer = with_failing_disk.set_setting("paper", "a4"); });
     // The answer keeps its shape and carries what the file still holds.
     EXPECT_EQ(answer.dump(), R"({"ok":false,"settings":{"paper":"folio"}})") << c.name;
     EXPECT_EQ(printed.rfind("Error saving config: ", 0), 0u) << c.name << ": " << printed;
     EXPECT_EQ(config_text(), R"({"settings": {"paper": "folio"}})") << c.name;
-    if (c.folder_in_the_way) fs::remove(config::config_path() + ".tmp");
   }
-  // With the disk back, the same call is kept.
+  // With the disk back, the same call is kept; folders at the names another
+  // writer's temporary file could have are not in its way.
+  fs::create_directory(config::config_path() + ".tmp");
+  fs::create_directory(config::config_path() + ".part");
   EXPECT_EQ(api().set_setting("paper", "a4").dump(), R"({"ok":true,"settings":{"paper":"a4"}})");
 }
 

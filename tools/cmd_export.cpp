@@ -21,7 +21,7 @@ int export_workbook(const Args& args) {
   try {
     const std::string bytes = grade_workbook::build("grades", payload.value());
     const std::string name = grade_workbook::export_name("grades", payload.value());
-    base::write_file_atomically(args[1], bytes, {.temp_suffix = ".part"});
+    base::write_file_atomically(args[1], bytes);
     std::cout << name << ".xlsx\n";
     return 0;
   } catch (const std::exception& e) {

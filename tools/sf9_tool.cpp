@@ -56,6 +56,7 @@ int usage_error(const std::string& name) {
 int main(int argc, char** argv) {
   using namespace sf9::tool;
   sf9::base::use_binary_standard_streams();
+  sf9::base::ignore_file_size_signal();
   const std::vector<std::string> args = sf9::base::utf8_arguments(argc, argv);
   if (args.size() < 2) return print_usage();
   const auto it = registry().find(args[1]);

@@ -5,11 +5,13 @@
 #include <iostream>
 
 #include "base/system/atomic_file.h"
+#include "base/system/program_io.h"
 #include "base/crypto/fernet.h"
 #include "base/text/utf8.h"
 #include "keys/page_key.h"
 
 int main(int argc, char** argv) {
+  sf9::base::ignore_file_size_signal();
   if (argc != 3) {
     std::cerr << "usage: sf9-seal-page <page.html> <ui2.enc>\n";
     return 2;

@@ -16,8 +16,6 @@ namespace sf9::base {
 enum class WriteStep { Open, Write, Flush, Sync, Close, Rename, SyncFolder };
 
 struct AtomicWriteOptions {
-  // Name of the temporary file beside the target: target + suffix.
-  std::string temp_suffix = ".tmp";
   // Called before each step; a test throws from it to simulate a failure there.
   std::function<void(WriteStep)> before_step;
 };
@@ -27,7 +25,9 @@ struct AtomicWriteOptions {
 // renamed over the target, and the folder is synced so the rename survives a
 // power cut. On any failure the temporary file is removed, the old target is
 // left as it was, and std::system_error (or the injected error) is thrown.
-// The temporary file is never followed through a symbolic link. A target that
+// The temporary file is the writer's own (temp_name.h), made only where
+// nothing is, so two writers of one file never share it, and nothing that
+// stands beside the target is followed, emptied or in the way. A target that
 // is a symbolic link is written through: the file it names is replaced and
 // the link stays a link. The replacement keeps the permissions of the file it
 // replaces (an owner-only document stays owner-only).

@@ -15,4 +15,9 @@ SF9_EXPORT void use_binary_standard_streams();
 // page, which cannot name every file).
 SF9_EXPORT std::vector<std::string> utf8_arguments(int argc, char** argv);
 
+// A write past the process's file-size limit (`ulimit -f`) fails with EFBIG,
+// which a save answers with a sentence, instead of ending the process with
+// SIGXFSZ and losing the teacher's unsaved work. Windows has no such signal.
+SF9_EXPORT void ignore_file_size_signal();
+
 }  // namespace sf9::base

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,13 +24,21 @@ struct TempDir : testing::TempFolder {
   explicit TempDir(const std::string& name) : TempFolder("base-" + name) {}
 };
 
+// What the folder holds, hidden names included, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(AtomicWrite, ReplacesWholeFileAndLeavesNoTemporary) {
   const TempDir dir("atomic");
   const fs::path target = dir / "doc.psf9";
   std::ofstream(target) << "old";
-  write_file_atomically(target, "new content", {.temp_suffix = ".part"});
+  write_file_atomically(target, "new content");
   EXPECT_EQ(read_file(target), "new content");
-  EXPECT_FALSE(fs::exists(dir / "doc.psf9.part"));
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"doc.psf9"});
 }
 
 TEST(AtomicWrite, FailureAtAnyStepKeepsOldFile) {
@@ -42,16 +52,116 @@ TEST(AtomicWrite, FailureAtAnyStepKeepsOldFile) {
     };
     EXPECT_THROW(write_file_atomically(target, "new", options), std::runtime_error);
     EXPECT_EQ(read_file(target), "old");
-    EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"settings.json"});
   }
 }
 
-TEST(AtomicWrite, TemporaryFileIsNotFollowedThroughALink) {
-  const TempDir dir("atomic-link");
+// The temporary file is the writer's own: whatever stands beside the target
+// under a name another writer might use (a file left by a failed save, a
+// folder, a link planted to send the write elsewhere) is neither in the way
+// nor touched, and a target with the longest name a folder takes still gets
+// a temporary name that fits.
+TEST(AtomicWrite, WhatStandsBesideTheTargetIsNotInTheWay) {
+  const struct {
+    const char* name;
+    std::string target;
+    void (*plant)(const fs::path& folder, const std::string& target);
+  } cases[] = {
+      {"a file left by a failed save", "doc.psf9",
+       [](const fs::path& d, const std::string& t) { std::ofstream(d / (t + ".part")) << "half"; }},
+      {"folders at the suffixed names", "doc.psf9",
+       [](const fs::path& d, const std::string& t) {
+         for (const char* suffix : {".part", ".tmp", ".new"}) fs::create_directory(d / (t + suffix));
+       }},
+      {"links to another file at the suffixed names", "doc.psf9",
+       [](const fs::path& d, const std::string& t) {
+         for (const char* suffix : {".part", ".tmp"})
+           if (!testing::make_symlink(d / "victim", d / (t + suffix))) fs::create_directory(d / (t + suffix));
+       }},
+      {"the longest name a folder takes", std::string(250, 'n') + ".psf9", nullptr},
+  };
+  for (const auto& c : cases) {
+    const TempDir dir("atomic-beside");
+    std::ofstream(dir / "victim") << "keep";
+    std::ofstream(dir / c.target) << "old";
+    if (c.plant) c.plant(dir, c.target);
+    const std::vector<std::string> before = names_in(dir);
+    EXPECT_NO_THROW(write_file_atomically(dir / c.target, "new")) << c.name;
+    EXPECT_EQ(read_file(dir / c.target), "new") << c.name;
+    EXPECT_EQ(read_file(dir / "victim"), "keep") << c.name;
+    EXPECT_EQ(names_in(dir), before) << c.name;
+  }
+}
+
+// The writer's temporary name, seen while it is written: in the target's
+// folder, short whatever the target's name, and never the name of another
+// write. A name that is taken when the writer comes to it (here the next
+// ones it would pick) is passed over and left as it is.
+TEST(AtomicWrite, TheTemporaryNameIsShortAndTakenNamesArePassedOver) {
+  const TempDir dir("atomic-own-name");
+  const std::string target = std::string(250, 'n') + ".psf9";
+  std::vector<std::string> seen;
+  const AtomicWriteOptions watch{.before_step = [&](WriteStep s) {
+    if (s != WriteStep::Write) return;
+    for (const std::string& name : names_in(dir))
+      if (name != target) seen.push_back(name);
+  }};
+  write_file_atomically(dir / target, "first", watch);
+  write_file_atomically(dir / target, "second", watch);
+  ASSERT_EQ(seen.size(), 2u);
+  const std::regex own(R"(\.sf9-(\d+)-(\d+)\.tmp)");
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(seen[1], parts, own)) << seen[1];
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_LE(seen[1].size(), 40u) << seen[1];
+
+  const unsigned long long next = std::stoull(parts[2]) + 1;
+  const auto name = [&](unsigned long long n) { return ".sf9-" + parts[1].str() + "-" + std::to_string(n) + ".tmp"; };
   std::ofstream(dir / "victim") << "keep";
-  if (!testing::make_symlink(dir / "victim", dir / "doc.tmp")) GTEST_SKIP() << "this system makes no symbolic links";
-  EXPECT_THROW(write_file_atomically(dir / "doc", "x"), std::system_error);
+  std::ofstream(dir / name(next)) << "another writer's";
+  fs::create_directory(dir / name(next + 1));
+  if (!testing::make_symlink(dir / "victim", dir / name(next + 2))) fs::create_directory(dir / name(next + 2));
+  const std::vector<std::string> before = names_in(dir);
+  write_file_atomically(dir / target, "third");
+  EXPECT_EQ(read_file(dir / target), "third");
+  EXPECT_EQ(read_file(dir / name(next)), "another writer's");
   EXPECT_EQ(read_file(dir / "victim"), "keep");
+  EXPECT_EQ(names_in(dir), before);
+}
+
+// Two windows changing one file at once: every write is done, and a reader
+// only ever finds one writer's whole text.
+TEST(AtomicWrite, WritersAtOnceNeverFailNorMeetHalfAFile) {
+  const TempDir dir("atomic-writers");
+  const fs::path target = dir / "config.json";
+  const auto text = [](int writer, int round) {
+    return std::string(4096, static_cast<char>('a' + writer)) + std::to_string(round);
+  };
+  write_file_atomically(target, text(0, 0));
+  constexpr int WRITERS = 4, ROUNDS = 150;
+  std::atomic<int> failed{0}, damaged{0}, running{WRITERS};
+  std::vector<std::thread> threads;
+  for (int w = 0; w < WRITERS; ++w)
+    threads.emplace_back([&, w] {
+      for (int r = 0; r < ROUNDS; ++r) try {
+          write_file_atomically(target, text(w, r));
+        } catch (const std::exception&) {
+          ++failed;
+        }
+      --running;
+    });
+  threads.emplace_back([&] {
+    const std::regex whole("(a{4096}|b{4096}|c{4096}|d{4096})\\d+");
+    while (running > 0) try {
+        if (!std::regex_match(read_file(target), whole)) ++damaged;
+      } catch (const std::exception&) {
+        // Windows may refuse a read while the file is being replaced.
+      }
+  });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(damaged, 0);
+  EXPECT_EQ(names_in(dir), std::vector<std::string>{"config.json"});
 }
 
 TEST(AtomicWrite, TheFolderIsSyncedAfterTheRename) {
@@ -72,12 +182,11 @@ TEST(AtomicWrite, WritingThroughALinkReplacesItsTarget) {
     GTEST_SKIP() << "this system makes no symbolic links";
   if (!testing::make_symlink("link.psf9", dir / "chain.psf9")) GTEST_SKIP() << "this system makes no symbolic links";
   for (const char* written : {"link.psf9", "chain.psf9"}) {
-    write_file_atomically(dir / written, written, {.temp_suffix = ".part"});
+    write_file_atomically(dir / written, written);
     EXPECT_TRUE(fs::is_symlink(dir / "link.psf9")) << written;
     EXPECT_TRUE(fs::is_symlink(dir / "chain.psf9")) << written;
     EXPECT_EQ(read_file(dir / "real" / "doc.psf9"), written);
-    EXPECT_FALSE(fs::exists(dir / "real" / "doc.psf9.part")) << written;
-    EXPECT_FALSE(fs::exists(dir / (std::string(written) + ".part"))) << written;
+    EXPECT_EQ(names_in(dir / "real"), std::vector<std::string>{"doc.psf9"}) << written;
   }
   // A link whose target does not exist yet: the target is made, the link stays.
   if (!testing::make_symlink(dir / "real" / "new.psf9", dir / "dangling.psf9")) GTEST_SKIP();

@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
+#include "base/system/temp_name.h"
 #include "base/text/pytext.h"
 #include "doc_lock/owner_pid.h"
 
@@ -32,6 +32,9 @@ LockFileFailure failure(int err, const std::string& path) {
 bool has_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
 
 constexpr int kNulError = EINVAL;
+
+// Names taken by others before the private file of a new lock is made.
+constexpr int kTempNameTries = 100;
 
 bool write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -207,11 +210,15 @@ CreateResult create_lock_file(const std::string& path, std::string_view bytes) {
   // The content goes into a private file first, which is then linked to the
   // lock path: link() fails when the path exists, and the lock appears with
   // its whole content, so no reader ever takes a half-written lock for an
-  // unreadable one and replaces it.
-  static std::atomic<unsigned> serial{0};
-  const std::string temp =
-      path + "." + std::to_string(::getpid()) + "-" + std::to_string(serial.fetch_add(1)) + ".new";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  // unreadable one and replaces it. The private file's name is short: the
+  // lock's own may already be as long as a folder takes.
+  std::string temp;
+  int fd = -1;
+  for (int tried = 0; fd < 0 && tried < kTempNameTries; ++tried) {
+    temp = base::own_temp_path_beside(path);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return create_in_place(path, bytes);  // the direct form reports the error under the lock's name
   readable_by_all(fd);
   const bool written = write_all(fd, bytes);

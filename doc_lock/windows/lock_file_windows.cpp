@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 
+#include "base/system/temp_name.h"
 #include "base/text/pytext.h"
 #include "doc_lock/owner_pid.h"
 #include "base/system/windows/wide_text.h"
@@ -33,6 +33,9 @@ LockFileFailure failure(DWORD err, const std::string& path) {
 }
 
 bool has_nul(const std::string& path) { return path.find('\0') != std::string::npos; }
+
+// Names taken by others before the file aside of a new lock is made.
+constexpr int kTempNameTries = 100;
 
 HANDLE open_for_reading(const std::string& path) {
   // FILE_FLAG_OPEN_REPARSE_POINT: a link is opened as itself, never followed.
@@ -201,18 +204,19 @@ void _silent_remove(const std::string& path) {
 CreateResult create_lock_file(const std::string& path, std::string_view bytes) {
   if (has_nul(path)) return {CreateResult::Failed, failure(ERROR_INVALID_NAME, path)};
   // Written aside, then moved without replacing: the move fails when the
-  // lock exists, and the lock appears with its whole content.
-  static std::atomic<unsigned> serial{0};
-  const std::string temp = path + "." + std::to_string(::GetCurrentProcessId()) + "-" +
-                           std::to_string(serial.fetch_add(1)) + ".new";
-  const std::wstring wtemp = widen(temp);
-  const HANDLE file = ::CreateFileW(wtemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                    nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD err = ::GetLastError();
-    if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS) return taken_or_failed(path);
-    return {CreateResult::Failed, failure(err, path)};
+  // lock exists, and the lock appears with its whole content. The file aside
+  // has a short name of its own: the lock's may already be as long as a
+  // folder takes.
+  std::wstring wtemp;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  DWORD err = ERROR_SUCCESS;
+  for (int tried = 0; file == INVALID_HANDLE_VALUE && tried < kTempNameTries; ++tried) {
+    wtemp = widen(base::own_temp_path_beside(path));
+    file = ::CreateFileW(wtemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    err = ::GetLastError();
+    if (file == INVALID_HANDLE_VALUE && err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) break;
   }
+  if (file == INVALID_HANDLE_VALUE) return {CreateResult::Failed, failure(err, path)};
   const bool written = write_all(file, bytes);
   const DWORD write_err = ::GetLastError();
   ::CloseHandle(file);
@@ -221,7 +225,7 @@ CreateResult create_lock_file(const std::string& path, std::string_view bytes) {
     return {CreateResult::Failed, failure(write_err, path)};
   }
   if (::MoveFileExW(wtemp.c_str(), widen(path).c_str(), 0)) return {CreateResult::Created, {}};
-  const DWORD err = ::GetLastError();
+  err = ::GetLastError();
   ::DeleteFileW(wtemp.c_str());
   if (err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS) return taken_or_failed(path);
   return {CreateResult::Failed, failure(err, path)};

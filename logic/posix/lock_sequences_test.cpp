@@ -115,13 +115,14 @@ TEST_F(LockSequences, TheWindowHoldsWhatItNamesAndWhatWaitsAndNothingElse) {
     std::mt19937 random(seed);
     const auto pick = [&](const auto& among) { return among[random() % among.size()]; };
     Model model;
-    std::set<std::string> blocked;  // files whose next write fails
+    std::set<std::string> blocked;  // files whose writes fail
     std::ostringstream calls;       // the sequence so far, for a failure's message
 
     for (int step = 0; step < 250; ++step) {
       const std::string spelling = pick(spellings);
       const std::string file = file_now(spelling);
       const std::string p = path(spelling);
+      document_writes_fail = blocked.count(file) > 0;
       switch (random() % 9) {
         case 0:
         case 1: {
@@ -188,15 +189,9 @@ TEST_F(LockSequences, TheWindowHoldsWhatItNamesAndWhatWaitsAndNothingElse) {
           break;
         }
         default: {
-          // A folder where the write's temporary file goes makes it fail.
           if (file.empty() || file == HELD_ELSEWHERE) break;
           calls << "block or unblock " << file << "\n";
-          if (blocked.erase(file)) {
-            fs::remove(doc(file + ".part"));
-          } else {
-            fs::create_directory(doc(file + ".part"));
-            blocked.insert(file);
-          }
+          if (!blocked.erase(file)) blocked.insert(file);
           break;
         }
       }

@@ -21,18 +21,27 @@ namespace {
 
 TempFile::~TempFile() {
   if (handle_ >= 0) ::close(static_cast<int>(handle_));
-  if (!keep_) ::unlink(path_.c_str());
+  if (ours_) ::unlink(path_.c_str());
 }
 
-void TempFile::create(const std::filesystem::path& replaced) {
-  handle_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (handle_ < 0) throw_errno(errno, "cannot create '" + path_.string() + "'");
+std::uint64_t this_process_id() { return static_cast<std::uint64_t>(::getpid()); }
+
+bool TempFile::create_new(const std::filesystem::path& replaced) {
+  // O_EXCL: a file, a folder or a link already at the name is someone
+  // else's, never opened, emptied or followed.
+  handle_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (handle_ < 0) {
+    if (errno == EEXIST) return false;
+    throw_errno(errno, "cannot create '" + path_.string() + "'");
+  }
+  ours_ = true;
   // The rename gives the target the temporary file's permissions: copy the
   // replaced file's, so a save never widens who may read the document.
   struct stat st {};
   if (::stat(replaced.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
       ::fchmod(static_cast<int>(handle_), st.st_mode & 07777) != 0)
     throw_errno(errno, "cannot set the permissions of '" + path_.string() + "'");
+  return true;
 }
 
 void TempFile::write(std::string_view bytes) {
@@ -61,7 +70,7 @@ void TempFile::close() {
 
 void TempFile::replace(const std::filesystem::path& target) {
   if (::rename(path_.c_str(), target.c_str()) != 0) throw_errno(errno, "cannot replace '" + target.string() + "'");
-  keep_ = true;
+  ours_ = false;
 }
 
 void TempFile::sync_folder_of(const std::filesystem::path& file) {

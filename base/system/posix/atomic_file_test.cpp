@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
 #include <fstream>
 
 #include "base/system/atomic_file.h"
+#include "base/system/program_io.h"
 #include "base/testing/test_folder.h"
 
 namespace sf9::base {
@@ -27,7 +31,7 @@ TEST(AtomicWritePosix, ReplacementKeepsTheReplacedFilesMode) {
   for (const mode_t mode : {0600, 0640, 0444, 0664}) {
     std::ofstream(target) << "old";
     ASSERT_EQ(::chmod(target.c_str(), mode), 0);
-    write_file_atomically(target, "new", {.temp_suffix = ".part"});
+    write_file_atomically(target, "new");
     EXPECT_EQ(mode_of(target), mode) << std::oct << mode;
     EXPECT_EQ(read_file(target), "new");
     fs::remove(target);
@@ -78,6 +82,37 @@ TEST(AtomicWritePosix, ALinkToADeviceIsNotFollowed) {
   EXPECT_FALSE(fs::is_symlink(link));
   EXPECT_EQ(read_file(link), "x");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Under a file-size limit (`ulimit -f`) a program that has ignored the
+// signal, as every program of this project does where it starts, sees the
+// write fail with EFBIG: the old file stays whole and no temporary file is
+// left. The limit is set in a child process, which answers in its exit code.
+TEST(AtomicWritePosix, AWritePastTheFileSizeLimitFailsAndKeepsTheOldFile) {
+  const testing::TempFolder dir("base-atomic-size-limit");
+  const fs::path target = dir.path() / "doc.psf9";
+  std::ofstream(target) << "old";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ignore_file_size_signal();
+    const rlimit limit{4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    try {
+      write_file_atomically(target, std::string(8192, 'x'));
+    } catch (const std::system_error& e) {
+      ::_exit(e.code() == std::errc::file_too_large ? 0 : 3);
+    } catch (...) {
+      ::_exit(4);
+    }
+    ::_exit(5);  // written past the limit
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file(target), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

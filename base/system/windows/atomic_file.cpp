@@ -30,24 +30,29 @@ HANDLE handle_of(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle)
 
 TempFile::~TempFile() {
   if (handle_of(handle_) != INVALID_HANDLE_VALUE) ::CloseHandle(handle_of(handle_));
-  if (!keep_) ::DeleteFileW(path_.c_str());
+  if (ours_) ::DeleteFileW(path_.c_str());
 }
 
-void TempFile::create(const std::filesystem::path& /*replaced*/) {
+std::uint64_t this_process_id() { return ::GetCurrentProcessId(); }
+
+bool TempFile::create_new(const std::filesystem::path& /*replaced*/) {
   // The replacement gets the folder's inherited permissions, as the file it
   // replaces normally has; explicit permissions on one document are not copied.
-  // A planted link or junction is refused, as O_NOFOLLOW refuses it elsewhere,
-  // and never followed.
-  const DWORD attrs = ::GetFileAttributesW(path_.c_str());
-  if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    keep_ = true;  // not ours to delete
-    throw std::system_error(std::make_error_code(std::errc::too_many_symbolic_link_levels),
-                            "cannot create '" + path_.string() + "'");
-  }
-  const HANDLE file = ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  // CREATE_NEW: a file, a folder, a link or a junction already at the name
+  // is someone else's, never opened, emptied or followed.
+  const HANDLE file = ::CreateFileW(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw_last_error("cannot create '" + path_.string() + "'");
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD err = ::GetLastError();
+    // A folder at the name is answered "access denied".
+    if (err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS ||
+        ::GetFileAttributesW(path_.c_str()) != INVALID_FILE_ATTRIBUTES)
+      return false;
+    throw std::system_error(portable(err), "cannot create '" + path_.string() + "'");
+  }
   handle_ = reinterpret_cast<std::intptr_t>(file);
+  ours_ = true;
+  return true;
 }
 
 void TempFile::write(std::string_view bytes) {
@@ -75,7 +80,7 @@ void TempFile::close() {
 void TempFile::replace(const std::filesystem::path& target) {
   if (!::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     throw_last_error("cannot replace '" + target.string() + "'");
-  keep_ = true;
+  ours_ = false;
 }
 
 // MOVEFILE_WRITE_THROUGH already returns only once the rename is on disk.
