@@ -7,7 +7,8 @@ import that adds nobody leaving the section clean, the export's message
 naming the folder, and LRNs that repeat, are short or were cut marked on the
 Learners tab and named by learner, with names isolated for the text direction;
 an open whose acceptance fails is given back, and one whose acceptance never
-comes leaves the page as it was, ready for another open.
+comes leaves the page as it was, ready for another open; the updater's
+sentences end with one full stop.
 
 usage: page_guards.py --page <page.html>"""
 import argparse
@@ -258,6 +259,25 @@ def verdict_never_comes(page, work):
               "from %s, the next open is shown (%r)" % (name, after))
 
 
+def update_errors_end_once(page, work):
+    """The updater's sentences end with their own full stop: the page adds one
+    only to a text that has none."""
+    cases = [("The downloaded update did not match its checksum and was deleted.",
+              "The update did not work: The downloaded update did not match its checksum and was deleted."),
+             ("Is the network there?", "The update did not work: Is the network there?"),
+             ("no answer", "The update did not work: no answer."),
+             ("", "The update did not work: unknown failure.")]
+    steps = []
+    for error, _ in cases:
+        steps.append("window.ParvelaUpdater.onState({status: 'error', error: %s}); " % json.dumps(error) +
+                     COLLECT + "(" + BY_ID + "('updateText').textContent)")
+    r = run(page, work, "update-errors", None, steps, answers={"get_update_state": {"status": "idle"}})
+    if not check(r is not None and len(r) == len(cases), "the update steps ran (%r)" % r):
+        return
+    for (error, want), got in zip(cases, r):
+        check(got == want, "the updater's %r is shown as %r (%r)" % (error, want, got))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
@@ -271,6 +291,7 @@ def main():
     lrn_marked_and_named(page, work)
     verdict_lost(page, work)
     verdict_never_comes(page, work)
+    update_errors_end_once(page, work)
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

@@ -114,6 +114,7 @@ function learnerLabel(l, i) {
 }
 
 var LRN_DIGITS = 12;
+var LRN_OTHERS_NAMED = 3;
 var WHOLE_LRN = new RegExp("^\\d{" + LRN_DIGITS + "}$");
 
 // The LRN as the card prints it, without blanks around it.
@@ -151,9 +152,10 @@ function lrnProblems(doc) {
     else if (!WHOLE_LRN.test(lrn)) {
       reasons.push("not " + LRN_DIGITS + " digits" + (/^\d+$/.test(lrn) ? " (it has " + lrn.length + ")" : ""));
     }
-    var others = byLrn["=" + lrn].filter(function (j) { return j !== i; });
-    if (others.length) {
-      reasons.push("also the LRN of " + others.map(function (j) { return learnerLabel(learners[j], j); }).join(", "));
+    var others = text.fewOthers(byLrn["=" + lrn], i, LRN_OTHERS_NAMED);
+    if (others.shown.length) {
+      reasons.push("also the LRN of " + others.shown.map(function (j) { return learnerLabel(learners[j], j); }).join(", ") +
+                   (others.more ? " and " + text.grouped(others.more) + " more" : ""));
     }
     return reasons.map(function (why) { return {bind: "learner.lrn", where: "LRN", value: lrn, reason: why}; });
   });

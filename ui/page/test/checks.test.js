@@ -247,3 +247,19 @@ test("names and values in the check's sentences are isolated", () => {
   assert.equal(checks.learnerLabel({name: ""}, 4), "5. \u2068(no name)\u2069");
   assert.equal(checks.learnerLabel({name: "<span>DELA CRUZ, JUAN &lt;JR&gt;</span>"}, 0), "1. \u2068DELA CRUZ, JUAN <JR>\u2069");
 });
+
+// A whole register may share one LRN: each learner's sentence names a few of
+// the others and says how many more, so the check grows with the learners
+// and not with their square.
+test("an LRN shared by many names a few others, then how many more", () => {
+  const I = (s) => "\u2068" + s + "\u2069";
+  const doc = documents.newDocument("k10");
+  for (let i = 0; i < 10000; i++) doc.learners.push(documents.newLearner(doc, {name: "Learner " + (i + 1), lrn: "123456789012"}));
+  const reasons = checks.lrnProblems(doc).map((p) => p.map((x) => x.reason));
+  assert.equal(reasons.length, 10000);
+  assert.deepEqual(reasons[0], ["also the LRN of 2. " + I("Learner 2") + ", 3. " + I("Learner 3") + ", 4. " +
+                                I("Learner 4") + " and 9,996 more"]);
+  assert.deepEqual(reasons[2], ["also the LRN of 1. " + I("Learner 1") + ", 2. " + I("Learner 2") + ", 4. " +
+                                I("Learner 4") + " and 9,996 more"]);
+  assert.deepEqual(reasons[9999], reasons[4], "a learner past the first few names the first few");
+});
