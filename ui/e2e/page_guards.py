@@ -8,7 +8,8 @@ naming the folder, and LRNs that repeat, are short or were cut marked on the
 Learners tab and named by learner, with names isolated for the text direction;
 an open whose acceptance fails is given back, and one whose acceptance never
 comes leaves the page as it was, ready for another open; the updater's
-sentences end with one full stop.
+sentences end with one full stop; a text longer than a workbook cell holds is
+named before exporting.
 
 usage: page_guards.py --page <page.html>"""
 import argparse
@@ -259,6 +260,26 @@ def verdict_never_comes(page, work):
               "from %s, the next open is shown (%r)" % (name, after))
 
 
+def long_text_named_before_export(page, work):
+    """A text longer than a workbook cell holds is named before exporting,
+    and the export goes on only when the teacher says so."""
+    doc = section(learner(1, "Cruz, Ben"))
+    doc["section"]["school"] = {"name": "S" * 40000}
+    r = run(page, work, "long-text", doc, [
+        BY_ID + "('actExport').click()",
+        COLLECT + "(" + BY_ID + "('dlgBody').textContent, document.querySelector('#dlgActions .primary').textContent)",
+        "document.querySelectorAll('#dlgActions button')[1].click()",
+        COLLECT + "(window.__MOCK_CALLS__.filter(c => c[0] === 'export_output').length)",
+    ], answers={"export_output": {"ok": True, "path": "/tmp/grades.xlsx", "message": "Saved grades.xlsx"}})
+    if not check(r is not None and len(r) == 3, "the long-text steps ran (%r)" % r):
+        return
+    body, primary, exported = r
+    check("A workbook cell holds at most 32,767 characters, so only the first 32,767 of these are exported: "
+          "the school name (40,000 characters)." in body, "the school name is named (%r)" % body)
+    check(primary == "Cancel", "the question defaults to not exporting (%r)" % primary)
+    check(exported == 1, "the export goes on when asked (%r)" % exported)
+
+
 def update_errors_end_once(page, work):
     """The updater's sentences end with their own full stop: the page adds one
     only to a text that has none."""
@@ -291,6 +312,7 @@ def main():
     lrn_marked_and_named(page, work)
     verdict_lost(page, work)
     verdict_never_comes(page, work)
+    long_text_named_before_export(page, work)
     update_errors_end_once(page, work)
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0

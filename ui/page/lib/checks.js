@@ -174,6 +174,42 @@ function sectionProblems(doc) {
   return out;
 }
 
+// The most a workbook cell holds: 32,767 characters as spreadsheet programs
+// count them, which is how JavaScript counts a text's length.
+var MOST_CELL_CHARACTERS = 32767;
+
+function plainOf(v) {
+  return text.richToPlain(v).trim();
+}
+
+function storedText(v) {
+  return v === null || v === undefined ? "" : String(v);
+}
+
+// The texts the grade workbook cuts to what a cell holds, each by where the
+// teacher typed it, as the export writes them: [{where, length}].
+function workbookCuts(doc) {
+  var s = doc && doc.section ? doc.section : {};
+  var school = s.school || {}, c = s.class || {};
+  var out = [];
+  function check(where, value) {
+    if (value.length > MOST_CELL_CHARACTERS) out.push({where: where, length: value.length});
+  }
+  check("the school name", plainOf(school.name));
+  var grade = storedText(c.grade).trim(), year = storedText(c.school_year).trim(), adviser = plainOf(school.adviser);
+  var classLine = [grade ? "Grade " + grade : "", storedText(c.section).trim()].filter(Boolean).join(" ");
+  check("the grade, section, school year and adviser together", [classLine, year ? "School Year " + year : "",
+    adviser ? "Adviser: " + adviser : ""].filter(Boolean).join("  \u00b7  "));
+  (Array.isArray(s.areas) ? s.areas : []).forEach(function (a, i) { check("learning area " + (i + 1), plainOf(a && a.label)); });
+  (Array.isArray(s.months) ? s.months : []).forEach(function (m, i) { check("month " + (i + 1), storedText(m)); });
+  (doc && Array.isArray(doc.learners) ? doc.learners : []).forEach(function (l, i) {
+    check("the name of learner " + (i + 1), plainOf(l.name));
+    check("the LRN of learner " + (i + 1), storedText(l.lrn));
+    check("the sex of learner " + (i + 1), storedText(l.sex));
+  });
+  return out;
+}
+
 // A refused value as the teacher typed it, for a sentence.
 function shownValue(value) {
   if (value === null || value === undefined) return "";
@@ -196,4 +232,6 @@ module.exports = {
   sectionProblems: sectionProblems,
   learnerLabel: learnerLabel,
   shownValue: shownValue,
+  MOST_CELL_CHARACTERS: MOST_CELL_CHARACTERS,
+  workbookCuts: workbookCuts,
 };
