@@ -16,9 +16,13 @@ constexpr std::size_t MOST_AREAS = 100;   // the card forms start with 7 to 12
 
 // A count as a sentence writes it: 10000 as "10,000".
 inline std::string grouped_count(std::size_t n) {
-  std::string digits = std::to_string(n);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  const std::string digits = std::to_string(n);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
 }
 
 // The reason a payload holding `count` of `what` ("learners", "grading
