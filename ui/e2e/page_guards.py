@@ -9,7 +9,7 @@ Learners tab and named by learner, with names isolated for the text direction;
 an open whose acceptance fails is given back, and one whose acceptance never
 comes leaves the page as it was, ready for another open; the updater's
 sentences end with one full stop; a text longer than a workbook cell holds is
-named before exporting.
+named before exporting; a section at the bounds grows no further.
 
 usage: page_guards.py --page <page.html>"""
 import argparse
@@ -280,6 +280,28 @@ def long_text_named_before_export(page, work):
     check(exported == 1, "the export goes on when asked (%r)" % exported)
 
 
+def section_grows_no_further(page, work):
+    """A section at the bounds takes no more learners, learning areas or
+    grading periods: what the page saves always opens again."""
+    doc = section(*[learner(i, "Learner %d" % i) for i in range(1, 1001)])
+    doc["section"].update(form="shs", periods=["Q1", "Q2"], areas=[{"key": "a%d" % i, "label": "A"} for i in range(100)])
+    told = COLLECT + "(" + BY_ID + "('dlgBody').textContent); document.querySelector('#dlgActions .primary').click()"
+    r = run(page, work, "full", doc, [
+        BY_ID + "('tab-areas').click()",
+        BY_ID + "('addLearner').click()", told,
+        BY_ID + "('addArea').click()", told,
+        "var p = document.querySelector('#areaExtra input'); p.value = Array.from({length: 13}, (_, i) => 'P' + i).join(', '); "
+        "p.dispatchEvent(new Event('change'))", told,
+        COLLECT + "(document.querySelector('#areaExtra input').value, " + BY_ID + "('learnerTable').querySelectorAll('tbody tr').length)",
+    ])
+    if not check(r is not None and len(r) == 5, "the full-section steps ran (%r)" % (r if r is None else r[:5])):
+        return
+    check(r[0] == "This section already has 1,000 learners, as many as a section holds.", "no learner is added (%r)" % r[0])
+    check(r[1] == "This section already has 100 learning areas, as many as a section holds.", "no area is added (%r)" % r[1])
+    check(r[2] == "A section has at most 12 grading periods.", "13 periods are refused (%r)" % r[2])
+    check(r[3] == "Q1, Q2" and r[4] == 1000, "the periods and learners are as they were (%r, %r)" % (r[3], r[4]))
+
+
 def update_errors_end_once(page, work):
     """The updater's sentences end with their own full stop: the page adds one
     only to a text that has none."""
@@ -313,6 +335,7 @@ def main():
     verdict_lost(page, work)
     verdict_never_comes(page, work)
     long_text_named_before_export(page, work)
+    section_grows_no_further(page, work)
     update_errors_end_once(page, work)
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
