@@ -12,7 +12,7 @@ namespace sf9::base {
 
 constexpr std::size_t MOST_LEARNERS = 1000;
 constexpr std::size_t MOST_PERIODS = 12;  // the card forms have 3 or 4
-constexpr std::size_t MOST_AREAS = 100;   // the card forms start with 7 to 12
+constexpr std::size_t MOST_AREAS = 50;    // the card forms start with 7 to 12
 
 // A count as a sentence writes it: 10000 as "10,000".
 inline std::string grouped_count(std::size_t n) {

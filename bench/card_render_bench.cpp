@@ -117,7 +117,7 @@ void BM_HostilePeriods(benchmark::State& state) {
 }
 BENCHMARK(BM_HostilePeriods)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The most a section holds: 1,000 learners, each with 100 learning areas of
+// The most a section holds: 1,000 learners, each with 50 learning areas of
 // 12 grading periods. Printed within seconds.
 void BM_AtTheBounds(benchmark::State& state) {
   JsonValue s = section("shs");
@@ -130,7 +130,7 @@ void BM_AtTheBounds(benchmark::State& state) {
     JsonValue::Array rows;
     JsonValue::Array terms;
     for (int t = 0; t < 12; ++t) terms.push_back(num(80 + t));
-    for (int a = 0; a < 100; ++a)
+    for (int a = 0; a < 50; ++a)
       rows.push_back(JsonValue::object({{"key", text("a" + std::to_string(a))}, {"label", text("Subject")},
                                         {"terms", JsonValue::array(terms)}, {"final", num(85)}}));
     l.set("rows", JsonValue::array(rows));

@@ -90,10 +90,10 @@ void BM_HostilePeriods(benchmark::State& state) {
 }
 BENCHMARK(BM_HostilePeriods)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The most a section holds: 1,000 learners, each with 100 learning areas of
+// The most a section holds: 1,000 learners, each with 50 learning areas of
 // 12 grading periods. Exported within seconds.
 void BM_AtTheBounds(benchmark::State& state) {
-  const std::string json = section_payload(1000, 100, 12);
+  const std::string json = section_payload(1000, 50, 12);
   std::size_t bytes = 0;
   for (auto _ : state) {
     const auto parsed = sf9::base::parse_json(json);

@@ -149,10 +149,10 @@ TEST(Build, PayloadBeyondASectionIsRefused) {
        refused + "20,000 grading periods, and a section holds at most 12."},
       {"one period too many", R"({"section": {"periods": )" + list_of(13, "\"P\"") + R"(}, "learners": [{}]})",
        refused + "13 grading periods, and a section holds at most 12."},
-      {"areas of a later learner", R"({"learners": [{}, {"rows": )" + list_of(101, "{}") + "}]}",
-       refused + "101 learning areas, and a section holds at most 100."},
+      {"areas of a later learner", R"({"learners": [{}, {"rows": )" + list_of(51, "{}") + "}]}",
+       refused + "51 learning areas, and a section holds at most 50."},
       {"at every bound", R"({"section": {"form": "shs", "periods": )" + list_of(12, "\"P\"") + R"(}, "learners": [{"rows": )" +
-                             list_of(100, "{}") + "}," + list_of(999, "{}").substr(1) + "}",
+                             list_of(50, "{}") + "}," + list_of(999, "{}").substr(1) + "}",
        ""},
   };
   for (const auto& c : cases) {

@@ -207,10 +207,10 @@ TEST(WorkbookBuild, PayloadBeyondASectionIsRefused) {
        refused + "20,000 grading periods, and a section holds at most 12."},
       {"periods as a text", R"({"section": {"periods": ")" + std::string(13, 'P') + "\"}}",
        refused + "13 grading periods, and a section holds at most 12."},
-      {"areas of a later learner", R"({"learners": [{}, {"rows": )" + list_of(101, "{}") + "}]}",
-       refused + "101 learning areas, and a section holds at most 100."},
+      {"areas of a later learner", R"({"learners": [{}, {"rows": )" + list_of(51, "{}") + "}]}",
+       refused + "51 learning areas, and a section holds at most 50."},
       {"at every bound", R"({"section": {"periods": )" + list_of(12, "\"P\"") + R"(}, "learners": [{"rows": )" +
-                             list_of(100, "{}") + "}," + list_of(999, "{}").substr(1) + "}",
+                             list_of(50, "{}") + "}," + list_of(999, "{}").substr(1) + "}",
        ""},
   };
   for (const auto& c : cases) {

@@ -284,7 +284,7 @@ def section_grows_no_further(page, work):
     """A section at the bounds takes no more learners, learning areas or
     grading periods: what the page saves always opens again."""
     doc = section(*[learner(i, "Learner %d" % i) for i in range(1, 1001)])
-    doc["section"].update(form="shs", periods=["Q1", "Q2"], areas=[{"key": "a%d" % i, "label": "A"} for i in range(100)])
+    doc["section"].update(form="shs", periods=["Q1", "Q2"], areas=[{"key": "a%d" % i, "label": "A"} for i in range(50)])
     told = COLLECT + "(" + BY_ID + "('dlgBody').textContent); document.querySelector('#dlgActions .primary').click()"
     r = run(page, work, "full", doc, [
         BY_ID + "('tab-areas').click()",
@@ -297,7 +297,7 @@ def section_grows_no_further(page, work):
     if not check(r is not None and len(r) == 5, "the full-section steps ran (%r)" % (r if r is None else r[:5])):
         return
     check(r[0] == "This section already has 1,000 learners, as many as a section holds.", "no learner is added (%r)" % r[0])
-    check(r[1] == "This section already has 100 learning areas, as many as a section holds.", "no area is added (%r)" % r[1])
+    check(r[1] == "This section already has 50 learning areas, as many as a section holds.", "no area is added (%r)" % r[1])
     check(r[2] == "A section has at most 12 grading periods.", "13 periods are refused (%r)" % r[2])
     check(r[3] == "Q1, Q2" and r[4] == 1000, "the periods and learners are as they were (%r, %r)" % (r[3], r[4]))
 

@@ -8,7 +8,7 @@ var text = require("./text");
 
 var MOST_LEARNERS = 1000;
 var MOST_PERIODS = 12;  // the card forms have 3 or 4
-var MOST_AREAS = 100;   // the card forms start with 7 to 12
+var MOST_AREAS = 50;    // the card forms start with 7 to 12
 
 function count(v) {
   return Array.isArray(v) ? v.length : 0;

@@ -168,8 +168,8 @@ test("a document beyond what a section holds is refused with its sentence", () =
     {what: "learners that are no records count too", learners: 1001, junk: true, sentence: refused("1,001", "learners", "1,000")},
     {what: "too many periods", periods: 20000, sentence: refused("20,000", "grading periods", "12")},
     {what: "one period too many", periods: 13, sentence: refused("13", "grading periods", "12")},
-    {what: "too many areas", areas: 101, sentence: refused("101", "learning areas", "100")},
-    {what: "every bound reached", learners: 1000, periods: 12, areas: 100, sentence: null},
+    {what: "too many areas", areas: 51, sentence: refused("51", "learning areas", "50")},
+    {what: "every bound reached", learners: 1000, periods: 12, areas: 50, sentence: null},
   ];
   for (const c of cases) {
     const doc = documents.newDocument("shs");
