@@ -5,7 +5,7 @@ the open dialog, is refused with its sentence, leaving A on class.psf9 with
 its lock, and the refused file without one. A section at the bound, 1,000
 learners sharing one LRN and a school name longer than a workbook cell holds,
 opens; its Learners tab shows (each LRN names a few others and how many
-more), and exporting names the school name before any save dialog, Enter
+more), and exporting names the school name before any save dialog, Escape
 keeping the grades unexported.
 
 usage: section_bounds_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>

@@ -17,7 +17,7 @@ function describe(p) {
 }
 
 function learnerCount(n) {
-  return (n === 1 ? "1 learner has " : n + " learners have ");
+  return (n === 1 ? "1 learner has " : text.grouped(n) + " learners have ");
 }
 
 // What the list holds, and what it means for the cards.
