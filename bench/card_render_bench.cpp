@@ -97,6 +97,56 @@ BENCHMARK_CAPTURE(BM_BuildClass, shs_sem, "shs_sem")->Arg(50)->Unit(benchmark::k
 // Output size grows with the class; the time must grow linearly with it.
 BENCHMARK_CAPTURE(BM_BuildClass, k10_scaling, "k10")->RangeMultiplier(4)->Range(10, 640)->Complexity(benchmark::oN);
 
+// A payload with as many grading periods as a crafted file gives (20,000 and
+// 100,000): refused before any card is made, in a small share of a second.
+void BM_HostilePeriods(benchmark::State& state) {
+  JsonValue p = payload("shs", 50);
+  JsonValue::Array periods;
+  for (std::int64_t i = 0; i < state.range(0); ++i) periods.push_back(text("P" + std::to_string(i)));
+  p.set("section", [&] {
+    JsonValue s = section("shs");
+    s.set("periods", JsonValue::array(periods));
+    return s;
+  }());
+  for (auto _ : state) {
+    try {
+      benchmark::DoNotOptimize(sf9::card_render::build(p));
+    } catch (const sf9::card_render::BeyondSection&) {
+    }
+  }
+}
+BENCHMARK(BM_HostilePeriods)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The most a section holds: 1,000 learners, each with 50 learning areas of
+// 12 grading periods. Printed within seconds.
+void BM_AtTheBounds(benchmark::State& state) {
+  JsonValue s = section("shs");
+  JsonValue::Array periods;
+  for (int i = 0; i < 12; ++i) periods.push_back(text("P" + std::to_string(i)));
+  s.set("periods", JsonValue::array(periods));
+  JsonValue::Array learners;
+  for (int id = 0; id < 1000; ++id) {
+    JsonValue l = learner(id);
+    JsonValue::Array rows;
+    JsonValue::Array terms;
+    for (int t = 0; t < 12; ++t) terms.push_back(num(80 + t));
+    for (int a = 0; a < 50; ++a)
+      rows.push_back(JsonValue::object({{"key", text("a" + std::to_string(a))}, {"label", text("Subject")},
+                                        {"terms", JsonValue::array(terms)}, {"final", num(85)}}));
+    l.set("rows", JsonValue::array(rows));
+    learners.push_back(l);
+  }
+  const JsonValue p = JsonValue::object({{"section", s}, {"learners", JsonValue::array(learners)}});
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string html = sf9::card_render::build(p);
+    bytes = html.size();
+    benchmark::DoNotOptimize(html);
+  }
+  state.counters["html_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_AtTheBounds)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Broken or hostile markup in a rich-text field, and a long number text in
 // the print options: the time must stay linear in the payload's size.
 std::string repeat(const char* piece, std::int64_t times) {

@@ -60,6 +60,51 @@ void BM_ParseAndBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndBuild)->Unit(benchmark::kMillisecond);
 
+// `learners` learners of `areas` learning areas graded in `periods` periods.
+std::string section_payload(int learners, int areas, int periods) {
+  std::string terms = "[";
+  for (int t = 0; t < periods; ++t) terms += (t ? ",\"" : "\"") + std::to_string(80 + t % 20) + "\"";
+  terms += "]";
+  std::string rows = "[";
+  for (int a = 0; a < areas; ++a)
+    rows += (a ? "," : "") + std::string(R"({"key": "a)") + std::to_string(a) + R"(", "label": "Subject", "terms": )" + terms +
+            R"(, "final": 85})";
+  rows += "]";
+  std::string json = R"({"section": {"periods": )" + terms + R"(, "months": ["Jun","Jul","Aug"]}, "learners": [)";
+  for (int n = 0; n < learners; ++n)
+    json += (n ? "," : "") + std::string(R"({"name": "Learner", "lrn": "123456789012", "rows": )") + rows + "}";
+  return json + "]}";
+}
+
+// What a crafted payload of 20,000 or 100,000 periods costs from the page's
+// text to the answer: refused before any sheet is made.
+void BM_HostilePeriods(benchmark::State& state) {
+  const std::string json = section_payload(1, 1, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    const auto parsed = sf9::base::parse_json(json);
+    try {
+      benchmark::DoNotOptimize(sf9::grade_workbook::build("grades", parsed.value()).data());
+    } catch (const sf9::grade_workbook::ExportError&) {
+    }
+  }
+}
+BENCHMARK(BM_HostilePeriods)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The most a section holds: 1,000 learners, each with 50 learning areas of
+// 12 grading periods. Exported within seconds.
+void BM_AtTheBounds(benchmark::State& state) {
+  const std::string json = section_payload(1000, 50, 12);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const auto parsed = sf9::base::parse_json(json);
+    const std::string xlsx = sf9::grade_workbook::build("grades", parsed.value());
+    bytes = xlsx.size();
+    benchmark::DoNotOptimize(xlsx.data());
+  }
+  state.counters["workbook_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_AtTheBounds)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_ExportName(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(sf9::grade_workbook::export_name("grades", payload()).data());
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The report card renderer: a print payload in, the printable HTML of the
-// report cards out. Nothing in a payload makes these operations fail: values
-// of the wrong kind print blank or fall back to their defaults.
+// report cards out. Values of the wrong kind print blank or fall back to
+// their defaults; only a payload beyond what a section holds is refused.
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 
 #include "base/export.h"
@@ -15,11 +16,21 @@ namespace sf9::card_render {
 // its own blackletter face, so a card never needs a font file beside it.
 SF9_EXPORT extern const std::string PRINT_CSS;
 
+// A payload with more learners, grading periods or learning areas than a
+// section holds (base/section_bounds.h). what() is the sentence the page shows.
+class SF9_EXPORT BeyondSection : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  ~BeyondSection() override;
+};
+
 // "<style>", PRINT_CSS, "</style>", then the cards of every learner map of
-// the payload, in order. The stylesheet is included once per call.
+// the payload, in order. The stylesheet is included once per call. Throws
+// BeyondSection before any card is made.
 SF9_EXPORT std::string build(const base::JsonValue& payload);
 
 // The cards alone, with nothing between them; empty when there are none.
+// Throws BeyondSection as build does.
 SF9_EXPORT std::string cards(const base::JsonValue& payload);
 
 // A suggested name for the printed output, without extension: "SF9", the

@@ -121,3 +121,54 @@ TEST(FileName, FromTheClass) {
 
 }  // namespace
 }  // namespace sf9::card_render
+
+namespace sf9::card_render {
+namespace {
+
+// `n` copies of `item`, as a JSON list.
+std::string list_of(std::size_t n, const std::string& item) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + item;
+  return out + "]";
+}
+
+// A payload beyond what a section holds is refused with a sentence before any
+// card is built; one at the bounds prints.
+TEST(Build, PayloadBeyondASectionIsRefused) {
+  const std::string refused = "These cards cannot be printed: the section has ";
+  const struct {
+    const char* what;
+    std::string payload;
+    std::string sentence;  // empty: printed
+  } cases[] = {
+      {"learners", R"({"learners": )" + list_of(1001, "{}") + "}",
+       refused + "1,001 learners, and a section holds at most 1,000."},
+      {"entries that are no learner count too", R"({"learners": )" + list_of(1001, "0") + "}",
+       refused + "1,001 learners, and a section holds at most 1,000."},
+      {"periods", R"({"section": {"form": "shs", "periods": )" + list_of(20000, "\"P\"") + R"(}, "learners": [{}]})",
+       refused + "20,000 grading periods, and a section holds at most 12."},
+      {"one period too many", R"({"section": {"periods": )" + list_of(13, "\"P\"") + R"(}, "learners": [{}]})",
+       refused + "13 grading periods, and a section holds at most 12."},
+      {"areas of a later learner", R"({"learners": [{}, {"rows": )" + list_of(51, "{}") + "}]}",
+       refused + "51 learning areas, and a section holds at most 50."},
+      {"at every bound", R"({"section": {"form": "shs", "periods": )" + list_of(12, "\"P\"") + R"(}, "learners": [{"rows": )" +
+                             list_of(50, "{}") + "}," + list_of(999, "{}").substr(1) + "}",
+       ""},
+  };
+  for (const auto& c : cases) {
+    const JsonValue payload = json(c.payload);
+    if (c.sentence.empty()) {
+      EXPECT_EQ(count_of(build(payload), "<div class=\"sf9-doc\""), 1000u) << c.what;
+      continue;
+    }
+    try {
+      build(payload);
+      ADD_FAILURE() << c.what << ": printed";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), c.sentence) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sf9::card_render

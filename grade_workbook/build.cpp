@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/section_bounds.h"
 #include "base/system/c_face.h"
 #include "base/text/py_char_classes.h"
 #include "base/text/utf8.h"
@@ -25,6 +26,26 @@ std::size_t period_count(const JsonValue& section) {
   return length_of(periods, "the section's \"periods\"");
 }
 
+// The entries a value holds when read as a list (a number holds none here:
+// the sheets name it where they read it).
+std::size_t count_of(const JsonValue& v) {
+  return v.is_array() || v.is_string() || v.is_object() ? length_of(v, "") : 0;
+}
+
+// The payload's lists as the sheets read them, held to what a section can
+// hold before any sheet is made. Every entry counts, maps or not.
+void check_bounds(const JsonValue& section, const JsonValue& learners) {
+  std::string beyond = base::beyond_section(count_of(learners), base::MOST_LEARNERS, "learners");
+  if (beyond.empty()) beyond = base::beyond_section(period_count(section), base::MOST_PERIODS, "grading periods");
+  if (beyond.empty() && learners.is_array()) {
+    for (const JsonValue& l : learners.as_array()) {
+      beyond = base::beyond_section(count_of(_g(l, "rows", empty_list())), base::MOST_AREAS, "learning areas");
+      if (!beyond.empty()) break;
+    }
+  }
+  if (!beyond.empty()) throw ExportError("The grades cannot be exported: " + beyond + ".");
+}
+
 }  // namespace
 
 ExportError::~ExportError() = default;
@@ -32,6 +53,7 @@ ExportError::~ExportError() = default;
 std::string build(std::string_view kind, const base::JsonValue& payload) {
   if (kind != "grades") throw ExportError("Cannot export '" + std::string(kind) + "'.");
   const JsonValue& section = _g(payload, "section", empty_map());
+  check_bounds(section, _g(payload, "learners", empty_list()));
   // Learner numbers count maps only: other entries are dropped first.
   std::vector<JsonValue> learners;
   for (auto& entry : entries_of(_g(payload, "learners", empty_list()), "the payload's \"learners\""))

@@ -179,3 +179,54 @@ TEST(WorkbookCFace, AnswersBytesOrTheFailuresText) {
 
 }  // namespace
 }  // namespace sf9::grade_workbook
+
+namespace sf9::grade_workbook {
+namespace {
+
+std::string list_of(std::size_t n, const std::string& item) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + item;
+  return out + "]";
+}
+
+// A payload beyond what a section holds is refused with a sentence before any
+// sheet is built, however the export reads its lists; one at the bounds is
+// exported.
+TEST(WorkbookBuild, PayloadBeyondASectionIsRefused) {
+  const std::string refused = "The grades cannot be exported: the section has ";
+  const struct {
+    const char* what;
+    std::string payload;
+    std::string sentence;  // empty: exported
+  } cases[] = {
+      {"learners", R"({"learners": )" + list_of(1001, "{}") + "}",
+       refused + "1,001 learners, and a section holds at most 1,000."},
+      {"entries that are no learner count too", R"({"learners": )" + list_of(10000, "0") + "}",
+       refused + "10,000 learners, and a section holds at most 1,000."},
+      {"periods", R"({"section": {"periods": )" + list_of(20000, "\"P\"") + "}}",
+       refused + "20,000 grading periods, and a section holds at most 12."},
+      {"periods as a text", R"({"section": {"periods": ")" + std::string(13, 'P') + "\"}}",
+       refused + "13 grading periods, and a section holds at most 12."},
+      {"areas of a later learner", R"({"learners": [{}, {"rows": )" + list_of(51, "{}") + "}]}",
+       refused + "51 learning areas, and a section holds at most 50."},
+      {"at every bound", R"({"section": {"periods": )" + list_of(12, "\"P\"") + R"(}, "learners": [{"rows": )" +
+                             list_of(50, "{}") + "}," + list_of(999, "{}").substr(1) + "}",
+       ""},
+  };
+  for (const auto& c : cases) {
+    const base::JsonValue payload = J(c.payload);
+    if (c.sentence.empty()) {
+      EXPECT_EQ(sheet_names(build("grades", payload)).size(), 14u) << c.what;
+      continue;
+    }
+    try {
+      build("grades", payload);
+      ADD_FAILURE() << c.what << ": exported";
+    } catch (const ExportError& e) {
+      EXPECT_EQ(e.what(), c.sentence) << c.what;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sf9::grade_workbook

@@ -11,9 +11,10 @@
 
 namespace sf9::grade_workbook {
 
-// Any failure of an export: the unknown kind ("Cannot export 'card'.") or a
-// payload value of a shape the sheets cannot read. what() is the text the
-// page shows.
+// Any failure of an export: the unknown kind ("Cannot export 'card'."), a
+// payload value of a shape the sheets cannot read, or a payload with more
+// learners, periods or areas than a section holds (base/section_bounds.h).
+// what() is the text the page shows.
 class SF9_EXPORT ExportError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

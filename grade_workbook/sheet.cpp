@@ -40,7 +40,7 @@ void write_cell(std::string& out, int r, int c, const CellValue& value, int styl
     return;
   }
   const std::string text = value.kind == CellValue::Kind::Bool ? (value.flag ? "True" : "False") : value.text;
-  out += " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + _x(text) + "</t></is></c>";
+  out += " t=\"inlineStr\"><is><t xml:space=\"preserve\">" + cell_text(text) + "</t></is></c>";
 }
 
 }  // namespace

@@ -71,6 +71,50 @@ TEST(WorkbookSheet, CellKinds) {
             R"(<c r="J1" s="0"><v>90.0</v></c></row></sheetData>)");
 }
 
+// A cell holds at most 32,767 characters (UTF-16 units, as spreadsheet
+// programs count them): a longer text is cut to fit, never inside a pair and
+// counted after what XML cannot carry is dropped. A text that looks like the
+// format's own escape of a character ("_x0041_" stands for "A") is written
+// with its underscore escaped, so the cell shows what was typed.
+TEST(WorkbookSheet, TextKeepsWithinTheFormat) {
+  const std::string a(32767, 'a');
+  const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600: two UTF-16 units
+  const struct {
+    const char* what;
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {"an escape", "_x0041_", "_x005F_x0041_"},
+      {"an escape of lower-case digits", "Cruz _x004a_ Ana", "Cruz _x005F_x004a_ Ana"},
+      {"no escape: an upper-case X", "_X0041_", "_X0041_"},
+      {"the escape of an underscore", "_x005F_", "_x005F_x005F_"},
+      {"two in a row", "_x0041__x0042_", "_x005F_x0041__x005F_x0042_"},
+      {"doubled underscores", "__x0041__", "__x005F_x0041__"},
+      {"no escape: five digits", "_x00411_", "_x00411_"},
+      {"no escape: not hexadecimal", "_x00G1_", "_x00G1_"},
+      {"no escape: cut short", "_x004", "_x004"},
+      {"the longest text", a, a},
+      {"a longer text", a + "bcd", a},
+      {"a pair that would not fit", a.substr(1) + emoji, a.substr(1)},
+      {"a pair that fits", a.substr(2) + emoji, a.substr(2) + emoji},
+      {"what XML cannot carry does not count", a + "\x01", a},
+      {"a reference counts as its character", std::string(32767, '&') + "&",
+       [] {
+         std::string out;
+         for (int i = 0; i < 32767; ++i) out += "&amp;";
+         return out;
+       }()},
+  };
+  for (const auto& c : cases) {
+    Styles styles;
+    Sheet ws("Text", styles);
+    ws.put(0, 0, CellValue::string(c.text));
+    EXPECT_EQ(sheet_data(ws.xml()), R"(<sheetData><row r="1"><c r="A1" s="0" t="inlineStr"><is><t xml:space="preserve">)" +
+                                        c.written + "</t></is></c></row></sheetData>")
+        << c.what;
+  }
+}
+
 TEST(WorkbookSheet, HeightOfARowWithoutCellsWritesNothing) {
   Styles styles;
   Sheet ws("Heights", styles);

@@ -154,7 +154,39 @@ void append_escaped(std::string& out, char32_t cp) {
   }
 }
 
+bool is_hex(char32_t cp) { return (cp >= '0' && cp <= '9') || (cp >= 'a' && cp <= 'f') || (cp >= 'A' && cp <= 'F'); }
+
+// Whether `cps` holds, from `at`, the format's escape of a character:
+// "_x", four hexadecimal digits, "_".
+bool escape_at(const std::u32string& cps, std::size_t at) {
+  if (at + 7 > cps.size() || cps[at] != '_' || cps[at + 1] != 'x' || cps[at + 6] != '_') return false;
+  for (std::size_t i = at + 2; i < at + 6; ++i)
+    if (!is_hex(cps[i])) return false;
+  return true;
+}
+
 }  // namespace
+
+std::string cell_text(std::string_view text) {
+  std::u32string kept;
+  std::size_t units = 0;
+  for (char32_t cp : base::decode_utf8(text)) {
+    if (!xml_allows(cp)) continue;
+    units += cp > 0xFFFF ? 2 : 1;
+    if (units > MOST_CELL_UNITS) break;
+    kept += cp;
+  }
+  std::string out;
+  out.reserve(kept.size() + 8);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (escape_at(kept, i)) {
+      out += "_x005F_";
+      continue;
+    }
+    append_escaped(out, kept[i]);
+  }
+  return out;
+}
 
 std::string _x(std::string_view text) {
   std::string out;

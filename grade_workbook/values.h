@@ -1,6 +1,7 @@
 #pragma once
 // Payload values turned into cell values and XML text. These number rules are
 // the workbook's own: they differ from the report card renderer's.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -60,5 +61,15 @@ std::string _plain(const JsonValue& v);
 // XML 1.0 cannot carry (most control characters, U+FFFE, U+FFFF) are dropped,
 // and broken UTF-8 becomes U+FFFD, so the part always stays well-formed.
 std::string _x(std::string_view text);
+
+// The most a text cell holds: 32,767 characters as spreadsheet programs count
+// them (UTF-16 units).
+constexpr std::size_t MOST_CELL_UNITS = 32767;
+// A text cell's content as XML character data: as `_x` writes it, cut to
+// MOST_CELL_UNITS after what XML cannot carry is dropped (never inside a
+// pair), and with the underscore of every "_xHHHH_" in it escaped as the
+// format's "_x005F_", so that the cell shows the text and not the character
+// such a sequence stands for.
+std::string cell_text(std::string_view text);
 
 }  // namespace sf9::grade_workbook

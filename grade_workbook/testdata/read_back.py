@@ -14,6 +14,7 @@ mismatch, 77 (a skipped test for CTest) when the reader is not installed.
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -32,6 +33,16 @@ def trim(rows):
     return rows
 
 
+# The format's escape of a character in cell text ("_x0041_" is "A"): a
+# spreadsheet program shows the character, while openpyxl hands the text of an
+# inline string back as stored.
+ESCAPE = re.compile("_x([0-9A-Fa-f]{4})_")
+
+
+def shown(value):
+    return ESCAPE.sub(lambda m: chr(int(m.group(1), 16)), value) if isinstance(value, str) else value
+
+
 def read_openpyxl(path):
     try:
         import openpyxl
@@ -42,7 +53,7 @@ def read_openpyxl(path):
     book = {"sheets": wb.sheetnames}
     for ws in wb.worksheets:
         book[ws.title] = {
-            "rows": trim(ws.iter_rows(values_only=True)),
+            "rows": trim([shown(v) for v in row] for row in ws.iter_rows(values_only=True)),
             "merges": [str(r) for r in ws.merged_cells.ranges],
             "freeze": ws.freeze_panes,
         }

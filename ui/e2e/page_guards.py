@@ -7,7 +7,9 @@ import that adds nobody leaving the section clean, the export's message
 naming the folder, and LRNs that repeat, are short or were cut marked on the
 Learners tab and named by learner, with names isolated for the text direction;
 an open whose acceptance fails is given back, and one whose acceptance never
-comes leaves the page as it was, ready for another open.
+comes leaves the page as it was, ready for another open; the updater's
+sentences end with one full stop; a text longer than a workbook cell holds is
+named before exporting; a section at the bounds grows no further.
 
 usage: page_guards.py --page <page.html>"""
 import argparse
@@ -258,6 +260,67 @@ def verdict_never_comes(page, work):
               "from %s, the next open is shown (%r)" % (name, after))
 
 
+def long_text_named_before_export(page, work):
+    """A text longer than a workbook cell holds is named before exporting,
+    and the export goes on only when the teacher says so."""
+    doc = section(learner(1, "Cruz, Ben"))
+    doc["section"]["school"] = {"name": "S" * 40000}
+    r = run(page, work, "long-text", doc, [
+        BY_ID + "('actExport').click()",
+        COLLECT + "(" + BY_ID + "('dlgBody').textContent, document.querySelector('#dlgActions .primary').textContent)",
+        "document.querySelectorAll('#dlgActions button')[1].click()",
+        COLLECT + "(window.__MOCK_CALLS__.filter(c => c[0] === 'export_output').length)",
+    ], answers={"export_output": {"ok": True, "path": "/tmp/grades.xlsx", "message": "Saved grades.xlsx"}})
+    if not check(r is not None and len(r) == 3, "the long-text steps ran (%r)" % r):
+        return
+    body, primary, exported = r
+    check("A workbook cell holds at most 32,767 characters, so only the first 32,767 of these are exported: "
+          "the school name (40,000 characters)." in body, "the school name is named (%r)" % body)
+    check(primary == "Cancel", "the question defaults to not exporting (%r)" % primary)
+    check(exported == 1, "the export goes on when asked (%r)" % exported)
+
+
+def section_grows_no_further(page, work):
+    """A section at the bounds takes no more learners, learning areas or
+    grading periods: what the page saves always opens again."""
+    doc = section(*[learner(i, "Learner %d" % i) for i in range(1, 1001)])
+    doc["section"].update(form="shs", periods=["Q1", "Q2"], areas=[{"key": "a%d" % i, "label": "A"} for i in range(50)])
+    told = COLLECT + "(" + BY_ID + "('dlgBody').textContent); document.querySelector('#dlgActions .primary').click()"
+    r = run(page, work, "full", doc, [
+        BY_ID + "('tab-areas').click()",
+        BY_ID + "('addLearner').click()", told,
+        BY_ID + "('addArea').click()", told,
+        "var p = document.querySelector('#areaExtra input'); p.value = Array.from({length: 13}, (_, i) => 'P' + i).join(', '); "
+        "p.dispatchEvent(new Event('change'))", told,
+        COLLECT + "(document.querySelector('#areaExtra input').value, " + BY_ID + "('learnerTable').querySelectorAll('tbody tr').length)",
+    ])
+    if not check(r is not None and len(r) == 5, "the full-section steps ran (%r)" % (r if r is None else r[:5])):
+        return
+    check(r[0] == "This section already has 1,000 learners, as many as a section holds.", "no learner is added (%r)" % r[0])
+    check(r[1] == "This section already has 50 learning areas, as many as a section holds.", "no area is added (%r)" % r[1])
+    check(r[2] == "A section has at most 12 grading periods.", "13 periods are refused (%r)" % r[2])
+    check(r[3] == "Q1, Q2" and r[4] == 1000, "the periods and learners are as they were (%r, %r)" % (r[3], r[4]))
+
+
+def update_errors_end_once(page, work):
+    """The updater's sentences end with their own full stop: the page adds one
+    only to a text that has none."""
+    cases = [("The downloaded update did not match its checksum and was deleted.",
+              "The update did not work: The downloaded update did not match its checksum and was deleted."),
+             ("Is the network there?", "The update did not work: Is the network there?"),
+             ("no answer", "The update did not work: no answer."),
+             ("", "The update did not work: unknown failure.")]
+    steps = []
+    for error, _ in cases:
+        steps.append("window.ParvelaUpdater.onState({status: 'error', error: %s}); " % json.dumps(error) +
+                     COLLECT + "(" + BY_ID + "('updateText').textContent)")
+    r = run(page, work, "update-errors", None, steps, answers={"get_update_state": {"status": "idle"}})
+    if not check(r is not None and len(r) == len(cases), "the update steps ran (%r)" % r):
+        return
+    for (error, want), got in zip(cases, r):
+        check(got == want, "the updater's %r is shown as %r (%r)" % (error, want, got))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", required=True)
@@ -271,6 +334,9 @@ def main():
     lrn_marked_and_named(page, work)
     verdict_lost(page, work)
     verdict_never_comes(page, work)
+    long_text_named_before_export(page, work)
+    section_grows_no_further(page, work)
+    update_errors_end_once(page, work)
     print("%d failure(s)" % len(failures))
     return 1 if failures else 0
 

@@ -1,7 +1,8 @@
 "use strict";
 // Entries that are no grade or no count of days, and LRNs that are not 12
 // digits or are another learner's, named before the cards are printed or the
-// grades exported: the teacher goes there or goes on.
+// grades exported, and texts longer than a workbook cell holds before the
+// grades are exported: the teacher goes there or goes on.
 var dom = require("./dom");
 var store = require("./state");
 var checks = require("../lib/checks");
@@ -16,7 +17,7 @@ function describe(p) {
 }
 
 function learnerCount(n) {
-  return (n === 1 ? "1 learner has " : n + " learners have ");
+  return (n === 1 ? "1 learner has " : text.grouped(n) + " learners have ");
 }
 
 // What the list holds, and what it means for the cards.
@@ -39,11 +40,21 @@ function explain(found) {
   return out;
 }
 
+// The texts the workbook cuts to what a cell holds, in a sentence.
+function explainCuts(cuts) {
+  var named = cuts.slice(0, 6).map(function (c) { return c.where + " (" + text.grouped(c.length) + " characters)"; });
+  if (cuts.length > named.length) named.push("and " + text.grouped(cuts.length - named.length) + " more");
+  var most = text.grouped(checks.MOST_CELL_CHARACTERS);
+  return "A workbook cell holds at most " + most + " characters, so only the first " + most + " of these are exported: " +
+    named.join("; ") + ".";
+}
+
 // Answers true to go on with `what` ("print" or "export"), false to stop.
 function confirmOutput(what) {
   var doc = store.state.doc;
   var found = doc ? checks.sectionProblems(doc) : [];
-  if (!found.length) return Promise.resolve(true);
+  var cuts = doc && what === "export" ? checks.workbookCuts(doc) : [];
+  if (!found.length && !cuts.length) return Promise.resolve(true);
   var all = [];
   found.forEach(function (f) {
     f.problems.forEach(function (p) { all.push({learner: f.learner, index: f.index, problem: p}); });
@@ -61,14 +72,14 @@ function confirmOutput(what) {
   });
   if (all.length > SHOWN) items.push(el("li", {text: "and " + (all.length - SHOWN) + " more."}));
   var verb = what === "export" ? "Export" : "Print";
-  return dom.dialog("Check these entries first", explain(found).concat([
-    el("ul", {style: "max-height: 16em; overflow: auto; margin: 0.5em 0; padding-left: 1.2em"}, items),
-  ]), [
-    {label: "Cancel", value: false},
-    {label: verb + " anyway", value: true},
-    {label: all.length === 1 ? "Go there" : "Go to the first one", primary: true,
-     value: function () { return chosen || all[0]; }},
-  ]).then(function (answer) {
+  var body = explain(found).concat(cuts.length ? [explainCuts(cuts)] : []);
+  if (items.length) body.push(el("ul", {style: "max-height: 16em; overflow: auto; margin: 0.5em 0; padding-left: 1.2em"}, items));
+  var actions = [{label: "Cancel", value: false, primary: !all.length}, {label: verb + " anyway", value: true}];
+  if (all.length) {
+    actions.push({label: all.length === 1 ? "Go there" : "Go to the first one", primary: true,
+                  value: function () { return chosen || all[0]; }});
+  }
+  return dom.dialog("Check these entries first", body, actions).then(function (answer) {
     if (answer === true) return true;
     if (answer && answer.learner && goTo) goTo(answer.learner.id, answer.problem.bind);
     return false;

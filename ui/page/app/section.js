@@ -11,6 +11,7 @@ var forms = require("../lib/forms");
 var grades = require("../lib/grades");
 var register = require("../lib/register");
 var importReview = require("../lib/import_review");
+var bounds = require("../lib/bounds");
 
 var el = dom.el;
 
@@ -79,8 +80,7 @@ function listField(label, list, write) {
   var input = el("input", {type: "text", value: (list || []).map(String).join(", "),
     on: {change: function () {
       var items = input.value.split(",").map(function (x) { return x.trim(); }).filter(Boolean);
-      if (!items.length) { input.value = (list || []).join(", "); return; }
-      write(items);
+      if (!items.length || write(items) === false) { input.value = (list || []).join(", "); return; }
       store.markDirty();
     }}});
   return el("label", {class: "field wide"}, [label, input]);
@@ -190,8 +190,17 @@ function remove(l) {
   });
 }
 
+// A section the page saves must open again: it grows no further than a
+// section holds.
+function refuseBeyond(count, most, what) {
+  if (count < most) return false;
+  dom.tell("Section full", "This section already has " + text.grouped(count) + " " + what + ", as many as a section holds.");
+  return true;
+}
+
 function addLearner() {
   var doc = store.state.doc;
+  if (refuseBeyond(doc.learners.length, bounds.MOST_LEARNERS, "learners")) return;
   doc.learners.push(documents.newLearner(doc, {}));
   store.markDirty();
   renderLearners();
@@ -209,7 +218,13 @@ function importRegister() {
     }
     var doc = store.state.doc;
     var imported = register.fromRegister(doc, answer);
-    var added = register.applyImport(doc, imported);
+    var added;
+    try {
+      added = register.applyImport(doc, imported);
+    } catch (e) {
+      dom.tell("Register not imported", e.message);
+      return;
+    }
     if (added) store.markDirty();
     renderAll();
     var from = answer.filename ? String(answer.filename) : "the register";
@@ -311,6 +326,10 @@ function renderAreas() {
   var extra = dom.clear(dom.$("areaExtra"));
   if (f.periods) {
     extra.appendChild(listField("Period labels, in order (commas between)", forms.periodLabels(s), function (list) {
+      if (list.length > bounds.MOST_PERIODS) {
+        dom.tell("Too many periods", "A section has at most " + bounds.MOST_PERIODS + " grading periods.");
+        return false;
+      }
       s.periods = list;
       renderAreas();
     }));
@@ -327,6 +346,7 @@ function moveArea(i, by) {
 
 function addArea() {
   var s = store.state.doc.section;
+  if (refuseBeyond(s.areas.length, bounds.MOST_AREAS, "learning areas")) return;
   var label = "New area";
   s.areas.push({key: areaKey(label, s.areas), label: label});
   store.markDirty();

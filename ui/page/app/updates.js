@@ -81,7 +81,9 @@ function show(state) {
       button("Later", "dismiss_update");
       break;
     case "error":
-      text.textContent = "The update did not work: " + (documents.text(state.error) || "unknown failure") + ".";
+      var why = documents.text(state.error) || "unknown failure";
+      // The updater's sentences end with their own full stop.
+      text.textContent = "The update did not work: " + why + (/[.!?]$/.test(why) ? "" : ".");
       button("Close", "dismiss_update");
       break;
     default:

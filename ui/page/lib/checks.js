@@ -114,6 +114,7 @@ function learnerLabel(l, i) {
 }
 
 var LRN_DIGITS = 12;
+var LRN_OTHERS_NAMED = 3;
 var WHOLE_LRN = new RegExp("^\\d{" + LRN_DIGITS + "}$");
 
 // The LRN as the card prints it, without blanks around it.
@@ -151,9 +152,10 @@ function lrnProblems(doc) {
     else if (!WHOLE_LRN.test(lrn)) {
       reasons.push("not " + LRN_DIGITS + " digits" + (/^\d+$/.test(lrn) ? " (it has " + lrn.length + ")" : ""));
     }
-    var others = byLrn["=" + lrn].filter(function (j) { return j !== i; });
-    if (others.length) {
-      reasons.push("also the LRN of " + others.map(function (j) { return learnerLabel(learners[j], j); }).join(", "));
+    var others = text.fewOthers(byLrn["=" + lrn], i, LRN_OTHERS_NAMED);
+    if (others.shown.length) {
+      reasons.push("also the LRN of " + others.shown.map(function (j) { return learnerLabel(learners[j], j); }).join(", ") +
+                   (others.more ? " and " + text.grouped(others.more) + " more" : ""));
     }
     return reasons.map(function (why) { return {bind: "learner.lrn", where: "LRN", value: lrn, reason: why}; });
   });
@@ -168,6 +170,42 @@ function sectionProblems(doc) {
   (doc && Array.isArray(doc.learners) ? doc.learners : []).forEach(function (l, i) {
     var problems = lrns[i].concat(learnerProblems(doc.section, l));
     if (problems.length) out.push({learner: l, index: i, problems: problems});
+  });
+  return out;
+}
+
+// The most a workbook cell holds: 32,767 characters as spreadsheet programs
+// count them, which is how JavaScript counts a text's length.
+var MOST_CELL_CHARACTERS = 32767;
+
+function plainOf(v) {
+  return text.richToPlain(v).trim();
+}
+
+function storedText(v) {
+  return v === null || v === undefined ? "" : String(v);
+}
+
+// The texts the grade workbook cuts to what a cell holds, each by where the
+// teacher typed it, as the export writes them: [{where, length}].
+function workbookCuts(doc) {
+  var s = doc && doc.section ? doc.section : {};
+  var school = s.school || {}, c = s.class || {};
+  var out = [];
+  function check(where, value) {
+    if (value.length > MOST_CELL_CHARACTERS) out.push({where: where, length: value.length});
+  }
+  check("the school name", plainOf(school.name));
+  var grade = storedText(c.grade).trim(), year = storedText(c.school_year).trim(), adviser = plainOf(school.adviser);
+  var classLine = [grade ? "Grade " + grade : "", storedText(c.section).trim()].filter(Boolean).join(" ");
+  check("the grade, section, school year and adviser together", [classLine, year ? "School Year " + year : "",
+    adviser ? "Adviser: " + adviser : ""].filter(Boolean).join("  \u00b7  "));
+  (Array.isArray(s.areas) ? s.areas : []).forEach(function (a, i) { check("learning area " + (i + 1), plainOf(a && a.label)); });
+  (Array.isArray(s.months) ? s.months : []).forEach(function (m, i) { check("month " + (i + 1), storedText(m)); });
+  (doc && Array.isArray(doc.learners) ? doc.learners : []).forEach(function (l, i) {
+    check("the name of learner " + (i + 1), plainOf(l.name));
+    check("the LRN of learner " + (i + 1), storedText(l.lrn));
+    check("the sex of learner " + (i + 1), storedText(l.sex));
   });
   return out;
 }
@@ -194,4 +232,6 @@ module.exports = {
   sectionProblems: sectionProblems,
   learnerLabel: learnerLabel,
   shownValue: shownValue,
+  MOST_CELL_CHARACTERS: MOST_CELL_CHARACTERS,
+  workbookCuts: workbookCuts,
 };

@@ -3,6 +3,7 @@
 // application. The top-level key "parvela_sf9" marks it as a section even as
 // a plain .json copy.
 var forms = require("./forms");
+var bounds = require("./bounds");
 
 var VERSION = 1;
 
@@ -200,8 +201,9 @@ var NEWER_VERSION = "This section was saved by a newer version of Parvela SF9, w
   "Update the application on this computer to open it. The file was not changed.";
 
 // The document in a text, or an Error carrying the sentence to show. A text
-// that fails to parse, or that a newer version wrote, is refused whole, never
-// half-loaded. The parts put aside are added to `lost` (see normalise).
+// that fails to parse, that a newer version wrote or that holds more than a
+// section can, is refused whole, never half-loaded. The parts put aside are
+// added to `lost` (see normalise).
 function parse(textValue, lost) {
   var value;
   try {
@@ -211,6 +213,8 @@ function parse(textValue, lost) {
   }
   if (!isMap(value) || !Object.prototype.hasOwnProperty.call(value, "parvela_sf9")) throw new Error(NOT_SECTION);
   if (versionOf(value.parvela_sf9) > VERSION) throw new Error(NEWER_VERSION);
+  var beyond = bounds.refusal(value);
+  if (beyond) throw new Error(beyond);
   return normalise(value, lost);
 }
 

@@ -11,6 +11,8 @@
 // are isolated for the text direction (an imported LRN holds digits only).
 var rich = require("./text");
 
+var OTHERS_NAMED = 3;  // learners named beside one whose LRN they share
+
 function text(v) {
   return v === null || v === undefined ? "" : String(v).trim();
 }
@@ -33,12 +35,15 @@ function notesByRow(answer) {
   return byRow;
 }
 
-// The register row of a learner of `imported` (fromRegister's answer), or
-// undefined when it cannot be told.
-function rowOf(imported, l) {
-  if (!imported || !Array.isArray(imported.learners) || !Array.isArray(imported.rows)) return undefined;
-  var i = imported.learners.indexOf(l);
-  return i >= 0 && isCount(imported.rows[i]) ? imported.rows[i] : undefined;
+// The register row of each learner of `imported` (fromRegister's answer)
+// that can be told, by learner.
+function rowsOf(imported) {
+  var rows = new Map();
+  if (!imported || !Array.isArray(imported.learners) || !Array.isArray(imported.rows)) return rows;
+  imported.learners.forEach(function (l, i) {
+    if (isCount(imported.rows[i]) && !rows.has(l)) rows.set(l, imported.rows[i]);
+  });
+  return rows;
 }
 
 function lrnNotes(lrn, digits) {
@@ -72,22 +77,27 @@ function sexNotes(sex, fact) {
 // learner to its register row.
 function reviewImport(doc, added, answer, imported) {
   var lines = [];
-  var byLrn = {};
+  var byLrn = new Map();
   doc.learners.forEach(function (l) {
     var lrn = text(l.lrn);
-    if (lrn) (byLrn[lrn] = byLrn[lrn] || []).push(l);
+    if (!lrn) return;
+    if (!byLrn.has(lrn)) byLrn.set(lrn, []);
+    byLrn.get(lrn).push(l);
   });
   var columns = answer && typeof answer.columns === "object" && answer.columns ? answer.columns : null;
   var byRow = notesByRow(answer);
+  var rows = rowsOf(imported);
+  var isNew = new Set(added);
   doc.learners.forEach(function (l) {
-    if (added.indexOf(l) < 0) return;
-    var row = byRow ? rowOf(imported, l) : undefined;
+    if (!isNew.has(l)) return;
+    var row = byRow ? rows.get(l) : undefined;
     var fact = row !== undefined && Object.prototype.hasOwnProperty.call(byRow, row) ? byRow[row] : null;
     var lrn = text(l.lrn);
     var notes = lrnNotes(lrn, fact && isCount(fact.lrn_digits) ? fact.lrn_digits : undefined);
-    if (lrn && byLrn[lrn].length > 1) {
-      var others = byLrn[lrn].filter(function (o) { return o !== l; }).map(function (o) { return rich.isolate(nameOf(o)); });
-      notes.push("the LRN " + lrn + " is also " + others.join(", ") + "'s");
+    if (lrn && byLrn.get(lrn).length > 1) {
+      var others = rich.fewOthers(byLrn.get(lrn), l, OTHERS_NAMED);
+      notes.push("the LRN " + lrn + " is also " + others.shown.map(function (o) { return rich.isolate(nameOf(o)); }).join(", ") +
+                 "'s" + (others.more ? " and " + rich.grouped(others.more) + " other learners'" : ""));
     }
     if (l.sex !== "M" && l.sex !== "F") notes.push("no sex");
     else if (fact) notes = notes.concat(sexNotes(l.sex, fact));

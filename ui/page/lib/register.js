@@ -3,6 +3,7 @@
 // the section's school and class details and its learners.
 var documents = require("./document");
 var rich = require("./text");
+var bounds = require("./bounds");
 
 function text(v) {
   return v === null || v === undefined ? "" : String(v).trim();
@@ -92,6 +93,11 @@ function applyImport(doc, imported) {
     return !doc.learners.some(function (old) { return same(old, l); });
   });
   if (!added.length) return 0;
+  var total = doc.learners.length + added.length;
+  if (total > bounds.MOST_LEARNERS) {
+    throw new Error("This register would bring the section to " + rich.grouped(total) + " learners, and a section holds at most " +
+                    rich.grouped(bounds.MOST_LEARNERS) + ". Nothing was imported.");
+  }
   var s = doc.section;
   ["school", "class"].forEach(function (part) {
     Object.keys(imported[part]).forEach(function (k) {

@@ -54,4 +54,18 @@ function isolate(value) {
   return "\u2068" + text.replace(/[\u2066-\u2069]/g, "") + "\u2069";
 }
 
-module.exports = {plainToRich: plainToRich, editToRich: editToRich, richToPlain: richToPlain, isolate: isolate};
+// A count as a sentence writes it: 10000 as "10,000".
+function grouped(n) {
+  return String(n).replace(/\B(?=(\d{3})+$)/g, ",");
+}
+
+// The first `few` of `items` other than `self` (one of them), and how many
+// others there are beyond those: what a sentence names of a long list, found
+// without walking the list.
+function fewOthers(items, self, few) {
+  var shown = items.slice(0, few + 1).filter(function (x) { return x !== self; }).slice(0, few);
+  return {shown: shown, more: items.length - 1 - shown.length};
+}
+
+module.exports = {plainToRich: plainToRich, editToRich: editToRich, richToPlain: richToPlain, isolate: isolate,
+                  grouped: grouped, fewOthers: fewOthers};

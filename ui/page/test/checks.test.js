@@ -247,3 +247,45 @@ test("names and values in the check's sentences are isolated", () => {
   assert.equal(checks.learnerLabel({name: ""}, 4), "5. \u2068(no name)\u2069");
   assert.equal(checks.learnerLabel({name: "<span>DELA CRUZ, JUAN &lt;JR&gt;</span>"}, 0), "1. \u2068DELA CRUZ, JUAN <JR>\u2069");
 });
+
+// A whole register may share one LRN: each learner's sentence names a few of
+// the others and says how many more, so the check grows with the learners
+// and not with their square.
+test("an LRN shared by many names a few others, then how many more", () => {
+  const I = (s) => "\u2068" + s + "\u2069";
+  const doc = documents.newDocument("k10");
+  for (let i = 0; i < 10000; i++) doc.learners.push(documents.newLearner(doc, {name: "Learner " + (i + 1), lrn: "123456789012"}));
+  const reasons = checks.lrnProblems(doc).map((p) => p.map((x) => x.reason));
+  assert.equal(reasons.length, 10000);
+  assert.deepEqual(reasons[0], ["also the LRN of 2. " + I("Learner 2") + ", 3. " + I("Learner 3") + ", 4. " +
+                                I("Learner 4") + " and 9,996 more"]);
+  assert.deepEqual(reasons[2], ["also the LRN of 1. " + I("Learner 1") + ", 2. " + I("Learner 2") + ", 4. " +
+                                I("Learner 4") + " and 9,996 more"]);
+  assert.deepEqual(reasons[9999], reasons[4], "a learner past the first few names the first few");
+});
+
+// A workbook cell holds at most 32,767 characters: the export cuts a longer
+// text, and the check before exporting names each one by where it was typed.
+test("texts longer than a workbook cell holds are named", () => {
+  const long = (n) => "x".repeat(n);
+  const cases = [
+    {what: "a short section", edit: () => {}, want: []},
+    {what: "the longest a cell holds", edit: (d) => { d.section.school.name = long(32767); }, want: []},
+    {what: "a school name", edit: (d) => { d.section.school.name = "<b>" + long(40000) + "</b>"; },
+     want: [["the school name", 40000]]},
+    {what: "tags do not count", edit: (d) => { d.section.school.name = "<b>" + long(32767) + "</b>"; }, want: []},
+    {what: "the class line", edit: (d) => { d.section.class.section = long(20000); d.section.school.adviser = long(20000); },
+     want: [["the grade, section, school year and adviser together", 40014]]},
+    {what: "a learner's name, LRN and sex",
+     edit: (d) => { Object.assign(d.learners[1], {name: long(32768), lrn: long(40000), sex: long(50000)}); },
+     want: [["the name of learner 2", 32768], ["the LRN of learner 2", 40000], ["the sex of learner 2", 50000]]},
+    {what: "an area and a month", edit: (d) => { d.section.areas[2].label = long(33000); d.section.months[1] = long(34000); },
+     want: [["learning area 3", 33000], ["month 2", 34000]]},
+  ];
+  for (const c of cases) {
+    const doc = documents.newDocument("k10");
+    doc.learners.push(documents.newLearner(doc, {name: "A"}), documents.newLearner(doc, {name: "B"}));
+    c.edit(doc);
+    assert.deepEqual(checks.workbookCuts(doc).map((x) => [x.where, x.length]), c.want, c.what);
+  }
+});

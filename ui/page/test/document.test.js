@@ -153,3 +153,47 @@ test("the parts put aside are named for the teacher", () => {
   assert.deepEqual(documents.describeLost(lost, doc),
                    ["the school details", "the grades of Santos, Ana", "the comments of learner 2"]);
 });
+
+// A section holds a class: a file with more learners, grading periods or
+// learning areas than any section has is refused whole at open, with a
+// sentence that says how many it holds, before anything is built from it. A
+// file at the bounds opens.
+test("a document beyond what a section holds is refused with its sentence", () => {
+  const times = (n, f) => Array.from({length: n}, (_, i) => f(i));
+  const refused = (n, what, most) => "This file could not be opened: it holds " + n + " " + what +
+    ", and a section holds at most " + most + ". The file was not changed.";
+  const cases = [
+    {what: "too many learners", learners: 10000, sentence: refused("10,000", "learners", "1,000")},
+    {what: "one learner too many", learners: 1001, sentence: refused("1,001", "learners", "1,000")},
+    {what: "learners that are no records count too", learners: 1001, junk: true, sentence: refused("1,001", "learners", "1,000")},
+    {what: "too many periods", periods: 20000, sentence: refused("20,000", "grading periods", "12")},
+    {what: "one period too many", periods: 13, sentence: refused("13", "grading periods", "12")},
+    {what: "too many areas", areas: 51, sentence: refused("51", "learning areas", "50")},
+    {what: "every bound reached", learners: 1000, periods: 12, areas: 50, sentence: null},
+  ];
+  for (const c of cases) {
+    const doc = documents.newDocument("shs");
+    if (c.learners) doc.learners = times(c.learners, (i) => c.junk ? i : {id: "L" + i, name: "Learner " + i});
+    if (c.periods) doc.section.periods = times(c.periods, (i) => "P" + i);
+    if (c.areas) doc.section.areas = times(c.areas, (i) => ({key: "a" + i, label: "Area " + i}));
+    const text = JSON.stringify(doc);
+    if (c.sentence === null) {
+      assert.equal(documents.parse(text).learners.length, c.learners, c.what);
+      continue;
+    }
+    assert.throws(() => documents.parse(text), (e) => e.message === c.sentence, c.what);
+  }
+});
+
+// The application refuses a print or export payload beyond the same bounds:
+// its numbers are one header, which this reads.
+test("the page and the application hold a section to the same bounds", () => {
+  const fs = require("node:fs");
+  const path = require("node:path");
+  const bounds = require("../lib/bounds");
+  const header = fs.readFileSync(path.join(__dirname, "..", "..", "..", "base", "section_bounds.h"), "utf8");
+  const numbers = {};
+  for (const m of header.matchAll(/constexpr std::size_t (MOST_\w+) = ([\d']+);/g)) numbers[m[1]] = Number(m[2].replace(/'/g, ""));
+  assert.deepEqual(numbers, {MOST_LEARNERS: bounds.MOST_LEARNERS, MOST_PERIODS: bounds.MOST_PERIODS,
+                             MOST_AREAS: bounds.MOST_AREAS});
+});

@@ -190,3 +190,15 @@ test("the review quotes names isolated, as the register wrote them", () => {
     ["GO, EVE", ["the LRN 12345 has 5 digits, not 12 digits"]],
   ]);
 });
+
+test("an LRN shared by a whole register names a few others, then how many more", () => {
+  const doc = documents.newDocument("k10");
+  const learners = [];
+  for (let i = 0; i < 1000; i++) {
+    learners.push({row: 7 + i, name: "Learner " + (i + 1), sex: "M", lrn: "123456789012", age: "10", birth: "41702"});
+  }
+  const got = importInto(doc, answerOf(learners));
+  assert.equal(got.learners.length, 1000);
+  assert.deepEqual(got.learners[1].notes, ["the LRN 123456789012 is also \u2068Learner 1\u2069, \u2068Learner 3\u2069, " +
+                                           "\u2068Learner 4\u2069's and 996 other learners'"]);
+});

@@ -63,3 +63,22 @@ test("the register fixtures read into learners", () => {
     assert.equal(doc.learners.length, answer.learners.length, name + ": learners sharing an LRN are kept");
   }
 });
+
+// A section the page saves must open again: an import that would bring it
+// past the learners a section holds is refused whole, with a sentence.
+test("an import past the learners a section holds is refused whole", () => {
+  const doc = documents.newDocument("k10");
+  for (let i = 0; i < 990; i++) doc.learners.push(documents.newLearner(doc, {name: "Learner " + i, lrn: String(i)}));
+  const shown = () => JSON.stringify([doc.section, doc.learners]);
+  const before = shown();
+  const learners = [];
+  for (let i = 0; i < 11; i++) learners.push({row: 7 + i, name: "New " + i, sex: "M", lrn: "9" + i, age: "10", birth: ""});
+  const answer = {ok: true, header: {name: "San Isidro ES"}, learners};
+  assert.throws(() => register.applyImport(doc, register.fromRegister(doc, answer)),
+                (e) => e.message === "This register would bring the section to 1,001 learners, and a section holds at most " +
+                                     "1,000. Nothing was imported.");
+  assert.ok(shown() === before, "the section and its learners are as they were");
+  answer.learners.pop();
+  assert.equal(register.applyImport(doc, register.fromRegister(doc, answer)), 10, "up to the bound, the import goes on");
+  assert.equal(doc.learners.length, 1000);
+});
