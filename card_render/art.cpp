@@ -8,6 +8,7 @@
 #include "base/system/atomic_file.h"
 #include "base/crypto/base64.h"
 #include "base/system/library.h"
+#include "base/system/native_path.h"
 
 namespace sf9::card_render {
 namespace {
@@ -42,7 +43,7 @@ std::string_view file_of(std::string_view name) {
 // The answer for a known name, read from its file: the data URI, or "" when
 // the file cannot be read.
 std::string load(std::string_view file_name) {
-  const auto bytes = read_whole_file(art_dir() / std::string(file_name));
+  const auto bytes = read_whole_file(art_dir() / base::native_path(file_name));
   if (!bytes) return {};
   std::string uri = "data:";
   uri += art_media_type(file_name);

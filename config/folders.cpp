@@ -3,6 +3,7 @@
 #include <optional>
 #include <system_error>
 
+#include "base/system/native_path.h"
 #include "base/system/os_failure.h"
 #include "config/config.h"
 #include "config/platform.h"
@@ -18,12 +19,12 @@ std::string made(const fs::path& folder) {
   fs::create_directories(folder);
   if (!fs::is_directory(folder))
     throw fs::filesystem_error("not a folder", folder, std::make_error_code(std::errc::not_a_directory));
-  return folder.string();
+  return base::utf8_text(folder);
 }
 
 fs::path settings_folder_path() {
   const platform::SettingsRoot root = platform::settings_root();
-  return root.includes_slug ? fs::path(root.path) : fs::path(root.path) / APP_SLUG;
+  return root.includes_slug ? base::native_path(root.path) : base::native_path(root.path) / APP_SLUG;
 }
 
 // The nearest of `folder` and the folders above it that exists and is not a
@@ -41,7 +42,7 @@ std::optional<fs::path> file_in_the_way(const fs::path& folder) {
   return std::nullopt;
 }
 
-std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string quoted(const fs::path& path) { return "\"" + base::utf8_text(path) + "\""; }
 
 const char* const ON_DEFAULTS =
     " Until then the application starts with its default settings, and changes to the settings and to the recent "
@@ -71,22 +72,24 @@ SettingsFolder settings_folder() {
   try {
     return {made(folder), std::nullopt};
   } catch (const std::exception& e) {
-    return {folder.string(), problem_sentence(folder, e)};
+    return {base::utf8_text(folder), problem_sentence(folder, e)};
   }
 }
 
-std::string config_path_in(const std::string& folder) { return (fs::path(folder) / "config.json").string(); }
+std::string config_path_in(const std::string& folder) {
+  return base::utf8_text(base::native_path(folder) / "config.json");
+}
 
 std::string config_path() { return config_path_in(config_dir()); }
 
 std::string app_data_dir() {
-  const char* local = std::getenv("LOCALAPPDATA");
-  const std::string root = (local && *local) ? std::string(local) : platform::home_dir();
-  return made(fs::path(root) / APP_SLUG);
+  const std::optional<std::string> local = base::environment_text("LOCALAPPDATA");
+  const std::string root = (local && !local->empty()) ? *local : platform::home_dir();
+  return made(base::native_path(root) / APP_SLUG);
 }
 
-std::string updates_dir() { return made(fs::path(app_data_dir()) / "updates"); }
+std::string updates_dir() { return made(base::native_path(app_data_dir()) / "updates"); }
 
-std::string log_path() { return (fs::path(app_data_dir()) / "updater.log").string(); }
+std::string log_path() { return base::utf8_text(base::native_path(app_data_dir()) / "updater.log"); }
 
 }  // namespace sf9::config

@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "base/system/native_path.h"
 #include "base/text/pytext.h"
 #include "config/config.h"
 #include "config/platform.h"
@@ -18,9 +19,10 @@ std::optional<std::string> find_system_font_in(const std::string& name, const Fo
       const std::string path = platform::expand_vars(candidate);
       // Only regular files count; a folder, a missing file or one the system
       // cannot size is passed over, and so is a file above the size limit.
+      const std::filesystem::path file = base::native_path(path);
       std::error_code ec;
-      if (!std::filesystem::is_regular_file(path, ec) || ec) continue;
-      const std::uintmax_t size = std::filesystem::file_size(path, ec);
+      if (!std::filesystem::is_regular_file(file, ec) || ec) continue;
+      const std::uintmax_t size = std::filesystem::file_size(file, ec);
       if (ec || size > MAX_FONT_BYTES) continue;
       return path;
     }

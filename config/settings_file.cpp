@@ -3,6 +3,7 @@
 
 #include "base/system/atomic_file.h"
 #include "base/json/outside_json.h"
+#include "base/system/native_path.h"
 #include "base/text/utf8.h"
 #include "config/config.h"
 #include "config/platform.h"
@@ -57,7 +58,7 @@ std::unique_lock<std::recursive_mutex> lock_settings() {
 }
 
 UserConfig read_settings_file() {
-  const std::string text = base::read_file(config_path());
+  const std::string text = base::read_file(base::native_path(config_path()));
   if (!base::is_valid_utf8(text)) throw std::runtime_error("the settings file is not UTF-8 text");
   // nlohmann would skip a byte-order mark silently; the file must not have one.
   if (text.rfind("\xEF\xBB\xBF", 0) == 0) throw std::runtime_error("Unexpected UTF-8 BOM at the start of the settings file");
@@ -69,7 +70,7 @@ void write_settings_file(const UserConfig& value, const base::AtomicWriteOptions
   // recent files and every setting.
   if (!value.is_object())
     throw std::invalid_argument("the settings file holds a map, not " + kind_name(value));
-  base::write_file_atomically(config_path(), settings_file_text(value), options);
+  base::write_file_atomically(base::native_path(config_path()), settings_file_text(value), options);
 }
 
 UserConfig load_user_config() {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "base/system/atomic_file.h"
+#include "base/system/native_path.h"
 #include "doc_store/codec.h"
 #include "doc_store/doc_store.h"
 
@@ -36,7 +37,7 @@ std::string too_large_sentence(std::uint64_t file_bytes) {
 // file over the bound are not documents: refused with the store's sentence.
 std::string document_bytes(const std::string& path) {
   try {
-    return base::read_file(path, MAX_DOCUMENT_BYTES);
+    return base::read_file(base::native_path(path), MAX_DOCUMENT_BYTES);
   } catch (const base::FileRefused&) {
     throw DocumentError(_FOREIGN_FILE);
   }
@@ -67,7 +68,7 @@ void write_document_with(const std::string& path, const std::string& text, base:
   if (file_bytes > MAX_DOCUMENT_BYTES) throw DocumentTooLarge(too_large_sentence(file_bytes));
   // Encoded first: a text that cannot be encoded leaves the disk untouched.
   const std::string bytes = encrypt_document(text);
-  base::write_file_atomically(checked(path), bytes, options);
+  base::write_file_atomically(base::native_path(checked(path)), bytes, options);
 }
 
 void write_document(const std::string& path, const std::string& text) { write_document_with(path, text, {}); }

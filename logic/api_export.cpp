@@ -11,6 +11,7 @@
 #include "base/system/atomic_file.h"
 #include "base/system/files.h"
 #include "base/system/log.h"
+#include "base/system/native_path.h"
 #include "logic/api.h"
 #include "logic/failure_text.h"
 #include "logic/file_filters.h"
@@ -51,7 +52,7 @@ Json Api::export_output(const Json& kind, const Json& fmt, const Payload& payloa
     const std::string path = path_with_extension(*window, chosen.front(), extension);
     if (path.empty()) return not_ok("cancelled");  // the teacher kept the existing file
     if (path.find('\0') != std::string::npos) throw std::invalid_argument("the chosen path holds a NUL character");
-    base::write_file_atomically(path, bytes);
+    base::write_file_atomically(base::native_path(path), bytes);
 
     Json out = Json::object();
     out["ok"] = true;

@@ -4,6 +4,7 @@
 #include "base/crypto/base64.h"
 #include "base/system/atomic_file.h"
 #include "base/system/log.h"
+#include "base/system/native_path.h"
 #include "base/text/pytext.h"
 #include "config/config.h"
 #include "logic/api.h"
@@ -31,9 +32,9 @@ Json Api::get_system_font(const Json& name) {
   try {
     const auto path = config::find_system_font(text);
     if (!path) return Json::object({{"status", "not_found"}});
-    const std::string bytes = base::read_file(*path);
+    const std::string bytes = base::read_file(base::native_path(*path));
     return Json::object({{"status", "success"},
-                         {"name", fs::path(*path).filename().string()},
+                         {"name", base::utf8_text(base::native_path(*path).filename())},
                          {"b64", base::base64_encode(bytes)}});
   } catch (const std::exception& e) {
     base::log::Logger("sf9").exception("get_system_font(" + base::py_repr(text) + ") failed", failure_trace(e));
@@ -51,12 +52,12 @@ Json Api::get_art(const Json& name) {
   }
 }
 
-Json Api::get_help_file_path() { return (fs::path(resources_.base_dir) / "help.html").string(); }
+Json Api::get_help_file_path() { return base::utf8_text(base::native_path(resources_.base_dir) / "help.html"); }
 
 Json Api::open_in_default_browser() {
   const std::string path = get_help_file_path().get<std::string>();
   std::error_code ec;
-  if (!fs::exists(path, ec)) {
+  if (!fs::exists(base::native_path(path), ec)) {
     base::log::Logger("sf9").error("help file not found at " + path);
     return not_ok("missing");
   }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/json/outside_json.h"
+#include "base/system/native_path.h"
 #include "config/config.h"
 #include "logic/api.h"
 #include "logic/operations.h"
@@ -28,7 +29,7 @@ Json Api::ensure_config() {
   auto lock = lock_settings();
   std::error_code ec;
   // A folder of that name counts as existing, as does anything else there.
-  if (!std::filesystem::exists(std::filesystem::symlink_status(config_path_, ec)))
+  if (!std::filesystem::exists(std::filesystem::symlink_status(base::native_path(config_path_), ec)))
     save_config_file(config::new_file_config());
   return nullptr;
 }

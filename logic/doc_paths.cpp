@@ -19,6 +19,7 @@ const char* const NAME_NOT_TEXT =
 
 std::optional<std::string> refused_document_path(const std::string& path) {
   if (!base::is_valid_utf8(path)) return NAME_NOT_TEXT;
+  if (auto refused = refused_system_path(path)) return refused;
   const bool ends_in_separator = !path.empty() && base::last_path_component(path).empty();
   const auto facts = base::file_facts(path);
   if (ends_in_separator || (facts && facts->folder))

@@ -12,6 +12,10 @@ namespace sf9::logic {
 // that may name a document.
 std::optional<std::string> refused_document_path(const std::string& path);
 
+// The part of that rule that belongs to this system (posix/, windows/
+// doc_paths_*.cpp): on Windows, the forms the system keeps for itself.
+std::optional<std::string> refused_system_path(const std::string& path);
+
 // The store's sentence when `path` names a pipe or a device, asked before any
 // lock is taken; nothing for a file, a folder or a missing path.
 std::optional<std::string> refused_special_file(const std::string& path);

@@ -9,6 +9,7 @@
 #include "base/crypto/fernet.h"
 #include "base/system/library.h"
 #include "base/system/log.h"
+#include "base/system/native_path.h"
 #include "base/text/utf8.h"
 #include "config/config.h"
 #include "keys/page_key.h"
@@ -23,7 +24,7 @@ const char* const PACKAGED_MARKER = "packaged-run";
 std::string core_library_dir() {
   const fs::path dir = base::library_dir_of(reinterpret_cast<const void*>(&core_library_dir));
   if (dir.empty()) throw std::runtime_error("cannot tell where the application core's library lies");
-  return dir.string();
+  return base::utf8_text(dir);
 }
 
 namespace {
@@ -73,8 +74,8 @@ std::string build_skeleton_html(std::string_view html_template, std::string_view
 }
 
 std::string read_page_token(const std::string& base_dir, bool is_frozen, const std::string& key) {
-  if (is_frozen) return base::read_file(fs::path(base_dir) / "ui2.enc");
-  const std::string page = base::read_file(fs::path(base_dir) / "ui2.production.html");
+  if (is_frozen) return base::read_file(base::native_path(base_dir) / "ui2.enc");
+  const std::string page = base::read_file(base::native_path(base_dir) / "ui2.production.html");
   if (!base::is_valid_utf8(page)) throw std::runtime_error("ui2.production.html is not UTF-8 text");
   return base::fernet_encrypt(key, with_line_feeds(page));
 }
@@ -87,7 +88,7 @@ const CoreResources& load() {
   r.page_key = std::string(SF9_PAGE_KEY_PIECE_1) + SF9_PAGE_KEY_PIECE_2 + SF9_PAGE_KEY_PIECE_3;
   r.base_dir = core_library_dir();
   std::error_code ec;
-  r.is_frozen = fs::exists(fs::path(r.base_dir) / PACKAGED_MARKER, ec);
+  r.is_frozen = fs::exists(base::native_path(r.base_dir) / PACKAGED_MARKER, ec);
   r.skeleton_html = build_skeleton_html(SPLASH_TEMPLATE, SKELETON_MARK, config::APP_NAME);
   r.page_token = read_page_token(r.base_dir, r.is_frozen, r.page_key);
   loaded() = std::move(r);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/system/log.h"
+#include "base/system/native_path.h"
 #include "base/text/pytext.h"
 #include "base/text/utf8.h"
 #include "config/config.h"
@@ -38,12 +39,12 @@ bool names_a_document(const std::string& path) {
 std::string absolute_path(const std::string& path) {
   if (path.empty()) return path;
   std::error_code ec;
-  const fs::path absolute = fs::absolute(path, ec);
+  const fs::path absolute = fs::absolute(base::native_path(path), ec);
   if (ec) return path;
   fs::path out;
   for (const fs::path& part : absolute)
     if (part != ".") out /= part;
-  return out.string();
+  return base::utf8_text(out);
 }
 
 }  // namespace
@@ -52,7 +53,7 @@ void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<st
   if (args.empty()) return;
   const std::string path = absolute_path(args.front());
   std::error_code ec;
-  if (!fs::exists(fs::path(path), ec) || !names_a_document(path)) return;
+  if (!fs::exists(base::native_path(path), ec) || !names_a_document(path)) return;
   // A name the page could only carry back changed is refused before its lock.
   if (!base::is_valid_utf8(path)) {
     toolkit.show_error_box("Cannot open this file", refused_document_path(path).value_or(""));
@@ -127,7 +128,7 @@ std::shared_ptr<Api> run_app_with(const RunServices& services, const std::vector
   EventLoopOptions loop;
   loop.debug = !services.resources.is_frozen;
   loop.private_mode = false;
-  loop.storage_path = (fs::path(config::app_data_dir()) / "webview").string();
+  loop.storage_path = base::utf8_text(base::native_path(config::app_data_dir()) / "webview");
   services.toolkit.run(loop);
   return api;
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "base/system/face_library.h"
+#include "base/system/native_path.h"
 #include "base/text/pytext.h"
 #include "base/text/whole_number.h"
 #include "register_import/cell_grid.h"
@@ -81,7 +82,7 @@ const XlsReader* _xls_reader() {
 }
 
 void _set_xls_reader_dir(std::optional<std::string> dir) {
-  xls_library().use_dir(dir ? std::optional<std::filesystem::path>(*dir) : std::nullopt);
+  xls_library().use_dir(dir ? std::optional(base::native_path(*dir)) : std::nullopt);
 }
 
 SheetRead _read_xls(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/system/atomic_file.h"
+#include "base/system/native_path.h"
 
 #include "register_import/register_import.h"
 #include "register_import/size_text.h"
@@ -79,7 +80,7 @@ ZipPackage ZipPackage::open_file(const std::string& path) {
   // descriptor, and a file over the bound before it is read.
   std::string bytes;
   try {
-    bytes = base::read_file(path, kMaxPackageBytes);
+    bytes = base::read_file(base::native_path(path), kMaxPackageBytes);
   } catch (const base::FileRefused& e) {
     cannot_open(e.what());
   } catch (const std::system_error& e) {

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "base/system/native_path.h"
 #include "doc_store/doc_store.h"
 #include "doc_store/large_section_test_text.h"
 #include "tools/tool.h"
@@ -23,7 +24,7 @@ std::optional<std::size_t> byte_count(const std::string& text) {
 int section(const Args& args) {
   const std::optional<std::size_t> bytes = byte_count(args[1]);
   if (!bytes) return usage_error("doc");
-  std::ofstream out(args[2], std::ios::binary);
+  std::ofstream out(base::native_path(args[2]), std::ios::binary);
   out << doc_store::testing::large_section(*bytes, args.size() == 4 ? args[3] : "A");
   out.close();
   if (!out) {

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "base/system/atomic_file.h"
+#include "base/system/native_path.h"
 #include "base/json/json_value.h"
 #include "grade_workbook/grade_workbook.h"
 #include "tools/tool.h"
@@ -21,7 +22,7 @@ int export_workbook(const Args& args) {
   try {
     const std::string bytes = grade_workbook::build("grades", payload.value());
     const std::string name = grade_workbook::export_name("grades", payload.value());
-    base::write_file_atomically(args[1], bytes);
+    base::write_file_atomically(base::native_path(args[1]), bytes);
     std::cout << name << ".xlsx\n";
     return 0;
   } catch (const std::exception& e) {

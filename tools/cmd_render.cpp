@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/system/atomic_file.h"
+#include "base/system/native_path.h"
 #include "base/json/json_value.h"
 #include "card_render/card_render.h"
 #include "tools/tool.h"
@@ -88,7 +89,7 @@ int render(const Args& args) {
     return std::cout.good() ? 0 : 1;
   }
   try {
-    base::write_file_atomically(files[1], html);
+    base::write_file_atomically(base::native_path(files[1]), html);
   } catch (const std::exception& e) {
     std::cerr << "sf9-tool: cannot write " << files[1] << ": " << e.what() << "\n";
     return 1;

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "base/system/native_path.h"
 #include "base/system/program_io.h"
 #include "tools/tool.h"
 
@@ -35,7 +36,7 @@ Command::Command(std::string name, std::string usage, Run run) {
 
 std::string read_input(const std::string& path) {
   if (path == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(sf9::base::native_path(path), std::ios::binary);
   if (!in) {
     std::cerr << "sf9-tool: cannot read " << path << "\n";
     std::exit(2);

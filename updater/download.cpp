@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "base/system/log.h"
+#include "base/system/native_path.h"
 #include "base/system/os_failure.h"
 #include "base/text/pytext.h"
 #include "config/config.h"
@@ -91,7 +92,8 @@ void transfer(const std::string& link, const fs::path& path, long long size, Sha
   long long expected = 0, received = 0;
   std::optional<std::chrono::steady_clock::time_point> last_push;
   auto check_file = [&](const char* what) {
-    if (!file) throw std::system_error(errno, std::generic_category(), std::string(what) + " " + path.string());
+    if (!file)
+      throw std::system_error(errno, std::generic_category(), std::string(what) + " " + base::utf8_text(path));
   };
   const TimeLimits& limits = service().limits;
   http_get(
@@ -171,7 +173,7 @@ void download_worker(const Json& asset) {
 
   fs::path folder;
   try {
-    folder = make_download_folder(config::updates_dir());
+    folder = make_download_folder(base::native_path(config::updates_dir()));
   } catch (const std::exception& e) {
     // Nothing was downloaded, but the offer cannot stand as if it were still
     // waiting: the page would wait for a download that never starts.
@@ -179,7 +181,7 @@ void download_worker(const Json& asset) {
     fail(DOWNLOAD_FAILED);
     return;
   }
-  const fs::path installer = folder / name;
+  const fs::path installer = folder / base::native_path(name);
   set_state({{"status", "downloading"}, {"bytes_received", 0}, {"bytes_total", size}, {"error", nullptr}});
 
   Sha256 digest;
@@ -205,7 +207,7 @@ void download_worker(const Json& asset) {
   }
   release_download_folder(folder);
   log().info("update " + name + " verified (" + got.substr(0, 16) + ")");
-  set_state({{"status", "ready"}, {"installer_path", installer.string()}});
+  set_state({{"status", "ready"}, {"installer_path", base::utf8_text(installer)}});
 }
 
 Json start_download() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/system/log.h"
+#include "base/system/native_path.h"
 #include "config/config.h"
 
 namespace sf9::updater {
@@ -58,7 +59,7 @@ void release_download_folder(const fs::path& folder) {
 }
 
 void purge_old_downloads() {
-  const fs::path root = config::updates_dir();
+  const fs::path root = base::native_path(config::updates_dir());
   InUse& u = in_use();
   std::lock_guard hold(u.lock);
   try {

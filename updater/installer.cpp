@@ -5,6 +5,7 @@
 
 #include "base/system/failure_trace.h"
 #include "base/system/log.h"
+#include "base/system/native_path.h"
 #include "doc_lock/doc_lock.h"
 #include "updater/opener.h"
 #include "updater/service.h"
@@ -47,7 +48,7 @@ Json open_installer() {
   const Json& status = state["status"];
   std::error_code ec;
   if (status != "ready" || !path.is_string() || path.get<std::string>().empty() ||
-      !std::filesystem::is_regular_file(path.get<std::string>(), ec))
+      !std::filesystem::is_regular_file(base::native_path(path.get<std::string>()), ec))
     return Json::object({{"ok", false}, {"error", "No verified installer is ready."}});
   try {
     open_with_system(service().opener, path.get<std::string>());

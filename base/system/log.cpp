@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/system/local_time.h"
+#include "base/system/native_path.h"
 
 namespace sf9::base::log {
 namespace {
@@ -37,7 +38,7 @@ void configure(const std::string& path) {
   Sink& s = sink();
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
-  s.file = std::fopen(path.c_str(), "ae");
+  s.file = open_file(path, "ae");
 }
 
 void reset() {

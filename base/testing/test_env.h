@@ -17,6 +17,11 @@ void use_utc();
 // without the right to): the caller skips what needs one.
 bool make_symlink(const std::filesystem::path& target, const std::filesystem::path& link);
 
+// Windows under Wine: a Unix symbolic link beside Wine's files, which Wine
+// shows as the file it names, without a reparse point, as a teacher's Linux
+// side can make one. False elsewhere: the caller skips what needs one.
+bool make_wine_link(const std::filesystem::path& target, const std::filesystem::path& link);
+
 // The id of another process that runs while the test does: the parent on
 // POSIX; on Windows, where a parent may be gone, the first other process that
 // the system lets us open.

@@ -49,13 +49,14 @@ class TempFolder {
 // setting one removes it.
 void set_env(const char* name, const std::string& value);
 void unset_env(const char* name);
+std::optional<std::string> get_env(const char* name);
 
 // One environment variable set for as long as this lives, then put back.
 class ScopedEnv {
  public:
   // nullptr unsets the variable.
   ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+    old_ = get_env(name);
     put(name, value);
   }
   ~ScopedEnv() { put(name_.c_str(), old_ ? old_->c_str() : nullptr); }

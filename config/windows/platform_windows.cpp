@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "base/system/native_path.h"
+#include "base/system/windows/wide_text.h"
 #include "config/platform.h"
 
 namespace sf9::config::platform {
@@ -9,16 +11,14 @@ namespace sf9::config::platform {
 SettingsRoot settings_root() { return {"C:\\Users\\Public", false}; }
 
 std::string home_dir() {
-  if (const char* profile = std::getenv("USERPROFILE"); profile && *profile) return profile;
-  const char* drive = std::getenv("HOMEDRIVE");
-  const char* path = std::getenv("HOMEPATH");
-  return std::string(drive ? drive : "") + (path ? path : "");
+  if (const auto profile = base::environment_text("USERPROFILE"); profile && !profile->empty()) return *profile;
+  return base::environment_text("HOMEDRIVE").value_or("") + base::environment_text("HOMEPATH").value_or("");
 }
 
 std::string expand_vars(const std::string& path) {
-  char buf[32768];
-  const DWORD n = ExpandEnvironmentStringsA(path.c_str(), buf, sizeof buf);
-  return n > 0 && n <= sizeof buf ? std::string(buf) : path;
+  wchar_t buf[32768];
+  const DWORD n = ExpandEnvironmentStringsW(base::widen(path).c_str(), buf, 32768);
+  return n > 0 && n <= 32768 ? base::narrow(buf) : path;
 }
 
 const FontTable& font_candidates() {

@@ -8,6 +8,7 @@
 #include "base/system/temp_name.h"
 #include "base/text/pytext.h"
 #include "doc_lock/owner_pid.h"
+#include "base/system/windows/final_path.h"
 #include "base/system/windows/wide_text.h"
 
 namespace sf9::doc_lock {
@@ -104,6 +105,16 @@ bool same_file(HANDLE held, const std::string& path) {
   return same;
 }
 
+// Whether the open handle is the file that `path` names, not one a link led
+// to. Wine shows a Unix link as the file it names (no reparse point), and
+// deleting, moving or truncating it through its name changes that file, so
+// such a link is found by where the system's open arrived.
+bool followed_elsewhere(HANDLE file, const std::string& path) {
+  const auto full = base::full_path_of(widen(path));
+  const auto reached = base::final_path_of(file);
+  return full && reached && !base::same_path_text(*full, *reached);
+}
+
 CreateResult taken_or_failed(const std::string& path) {
   const DWORD attrs = ::GetFileAttributesW(widen(path).c_str());
   if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) &&
@@ -118,6 +129,9 @@ struct ExaminedLock::State {
   std::string path;
   HANDLE file = INVALID_HANDLE_VALUE;
   DWORD open_error = 0;
+  // The name is a link that the system follows unseen: it is never read,
+  // deleted or written, since each of those would reach the file it names.
+  bool followed = false;
 };
 
 ExaminedLock::ExaminedLock(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -145,13 +159,14 @@ std::optional<ExaminedLock> ExaminedLock::open(const std::string& path) {
   ExaminedLock lock(std::move(state));
   take_guard(file);
   if (!same_file(file, path)) return std::nullopt;
+  lock.state_->followed = followed_elsewhere(file, path);
   return lock;
 }
 
 std::string ExaminedLock::read() const {
   if (state_->open_error != 0) unreadable(state_->open_error, state_->path);
   const DWORD attrs = ::GetFileAttributesW(widen(state_->path).c_str());
-  if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT))
+  if (state_->followed || (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_REPARSE_POINT)))
     throw LockFileError(os_error(ERROR_CANT_ACCESS_FILE, state_->path));
   LARGE_INTEGER start{};
   if (!::SetFilePointerEx(state_->file, start, nullptr, FILE_BEGIN))
@@ -159,10 +174,13 @@ std::string ExaminedLock::read() const {
   return read_all(state_->file, state_->path);
 }
 
-bool ExaminedLock::remove() { return !has_nul(state_->path) && ::DeleteFileW(widen(state_->path).c_str()); }
+bool ExaminedLock::remove() {
+  return !has_nul(state_->path) && !state_->followed && ::DeleteFileW(widen(state_->path).c_str());
+}
 
 std::optional<LockFileFailure> ExaminedLock::overwrite(std::string_view bytes) {
   if (has_nul(state_->path)) return failure(ERROR_INVALID_NAME, state_->path);
+  if (state_->followed) return failure(ERROR_CANT_ACCESS_FILE, state_->path);
   const HANDLE file = ::CreateFileW(widen(state_->path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     TRUNCATE_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return failure(::GetLastError(), state_->path);
@@ -179,7 +197,13 @@ PathKind path_kind(const std::string& path) {
   if (attrs == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
   if (attrs & FILE_ATTRIBUTE_REPARSE_POINT) return PathKind::Link;
   if (attrs & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Other;
-  return PathKind::RegularFile;
+  const HANDLE file = ::CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return PathKind::RegularFile;  // read as a lock that cannot be read
+  const bool followed = followed_elsewhere(file, path);
+  ::CloseHandle(file);
+  return followed ? PathKind::Link : PathKind::RegularFile;
 }
 
 std::string read_lock_file(const std::string& path) {

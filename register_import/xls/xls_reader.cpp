@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/system/atomic_file.h"
+#include "base/system/native_path.h"
 #include "register_import/xls/workbook.h"
 #include "register_import/xls/xls_error.h"
 
@@ -47,7 +48,7 @@ std::string system_error_text(int code, const char* path) {
 std::vector<std::uint8_t> read_file(const char* path) {
   std::string bytes;
   try {
-    bytes = sf9::base::read_file(path, kMaxFileSize);
+    bytes = sf9::base::read_file(sf9::base::native_path(path), kMaxFileSize);
   } catch (const sf9::base::FileRefused& e) {
     throw sf9::xls::XlsError(e.what());
   } catch (const std::system_error& e) {

@@ -1,4 +1,6 @@
 #include "base/system/atomic_file.h"
+#include "base/system/files.h"
+#include "base/system/native_path.h"
 #include "base/system/temp_file.h"
 
 #include <windows.h>
@@ -86,8 +88,9 @@ void TempFile::replace(const std::filesystem::path& target) {
 // MOVEFILE_WRITE_THROUGH already returns only once the rename is on disk.
 void TempFile::sync_folder_of(const std::filesystem::path& /*file*/) {}
 
-// Links are left as they are here (see resolved_path in files.h).
-std::filesystem::path written_through(const std::filesystem::path& target) { return target; }
+std::filesystem::path written_through(const std::filesystem::path& target) {
+  return native_path(resolved_path(utf8_text(target)));
+}
 
 std::string read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
   // A folder cannot be opened without backup semantics, so it fails here
@@ -131,7 +134,7 @@ std::string read_file(const std::filesystem::path& path, std::uint64_t max_bytes
 }
 
 std::FILE* open_for_reading(const std::string& path) {
-  const std::filesystem::path wide(path);
+  const std::filesystem::path wide = native_path(path);
   std::FILE* file = ::_wfopen(wide.c_str(), L"rb");
   if (file == nullptr && is_folder(wide)) errno = EISDIR;
   return file;

@@ -1,13 +1,47 @@
 #include <windows.h>
 
 #include "base/system/files.h"
+#include "base/system/windows/final_path.h"
 #include "base/system/windows/wide_text.h"
 
 namespace sf9::base {
 
 std::string_view last_path_component(std::string_view path) { return last_path_component(path, PathRules::Windows); }
 
-std::string resolved_path(const std::string& path) { return path; }
+namespace {
+
+std::optional<std::wstring> reached_by(const std::wstring& path, DWORD flags) {
+  const HANDLE file = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool file_on_disk = ::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &info) &&
+                            ((flags & FILE_FLAG_BACKUP_SEMANTICS) != 0 || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY));
+  auto reached = file_on_disk ? final_path_of(file) : std::nullopt;
+  ::CloseHandle(file);
+  return reached;
+}
+
+}  // namespace
+
+// The system's open follows every link on the way; only a link in the last
+// name is taken here, found where the open of the name arrives elsewhere than
+// the open of its folder plus the name. A link to nothing stays as written:
+// where it would lead is not asked of the system.
+std::string resolved_path(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return path;
+  const auto full = full_path_of(widen(path));
+  if (!full) return path;
+  const std::size_t sep = full->rfind(L'\\');
+  if (sep == std::wstring::npos || sep + 1 == full->size()) return path;
+  const auto file = reached_by(*full, 0);
+  const auto folder = reached_by(full->substr(0, sep + 1), FILE_FLAG_BACKUP_SEMANTICS);
+  if (!file || !folder) return path;
+  std::wstring named = *folder;
+  if (named.back() != L'\\') named += L'\\';
+  named += full->substr(sep + 1);
+  return same_path_text(named, *file) ? path : narrow(*file);
+}
 
 std::optional<FileFacts> file_facts(const std::string& path) {
   if (path.find('\0') != std::string::npos) return std::nullopt;

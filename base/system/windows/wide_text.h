@@ -3,10 +3,11 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace sf9::base {
 
-inline std::wstring widen(const std::string& text) {
+inline std::wstring widen(std::string_view text) {
   if (text.empty()) return {};
   const int n = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring out(static_cast<std::size_t>(n), L'\0');
@@ -14,7 +15,7 @@ inline std::wstring widen(const std::string& text) {
   return out;
 }
 
-inline std::string narrow(const std::wstring& text) {
+inline std::string narrow(std::wstring_view text) {
   if (text.empty()) return {};
   const int n =
       ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);

@@ -15,12 +15,20 @@ void set_env(const char* name, const std::string& value) { ::setenv(name, value.
 
 void unset_env(const char* name) { ::unsetenv(name); }
 
+std::optional<std::string> get_env(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
 void use_utc() {
   set_env("TZ", "UTC");
   ::tzset();
 }
 
 long live_other_pid() { return static_cast<long>(::getppid()); }
+
+bool make_wine_link(const std::filesystem::path&, const std::filesystem::path&) { return false; }
 
 bool set_modified(const std::filesystem::path& file, double seconds) {
   const double whole = std::floor(seconds);

@@ -7,15 +7,64 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
+#include "base/system/windows/wide_text.h"
 #include "base/testing/test_env.h"
 
 namespace sf9::base::testing {
 
 // Windows' C library cannot hold an empty variable: setting one removes it.
-void set_env(const char* name, const std::string& value) { ::_putenv_s(name, value.c_str()); }
+// The wide environment, so that a home "C:\Users\José" reaches the program as written.
+void set_env(const char* name, const std::string& value) { ::_wputenv_s(widen(name).c_str(), widen(value).c_str()); }
 
-void unset_env(const char* name) { ::_putenv_s(name, ""); }
+void unset_env(const char* name) { ::_wputenv_s(widen(name).c_str(), L""); }
+
+std::optional<std::string> get_env(const char* name) {
+  const wchar_t* value = ::_wgetenv(widen(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return narrow(value);
+}
+
+namespace {
+
+using UnixName = char* (*)(const wchar_t*);
+
+// Wine's name for the Unix path of a Windows one; nothing outside Wine.
+std::optional<std::string> unix_name(const std::filesystem::path& path) {
+  const HMODULE kernel = ::GetModuleHandleW(L"kernel32");
+  const auto convert = kernel ? reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+                                    ::GetProcAddress(kernel, "wine_get_unix_file_name")))
+                              : nullptr;
+  if (convert == nullptr) return std::nullopt;
+  char* name = convert(path.c_str());
+  if (name == nullptr) return std::nullopt;
+  std::string out(name);
+  ::HeapFree(::GetProcessHeap(), 0, name);
+  return out;
+}
+
+}  // namespace
+
+bool make_wine_link(const std::filesystem::path& target, const std::filesystem::path& link) {
+#if defined(__x86_64__)
+  const auto unix_link = unix_name(std::filesystem::absolute(link));
+  if (!unix_link) return false;
+  const auto unix_target = target.is_absolute() ? unix_name(target) : std::optional(narrow(target.generic_wstring()));
+  if (!unix_target) return false;
+  // Wine has no call that makes a Unix link (CreateSymbolicLinkW answers
+  // success and makes nothing); the Linux system call does, from this process.
+  long result = 0;
+  const long kSymlink = 88;
+  asm volatile("syscall"
+               : "=a"(result)
+               : "a"(kSymlink), "D"(unix_target->c_str()), "S"(unix_link->c_str())
+               : "rcx", "r11", "memory");
+  return result == 0;
+#else
+  return false;
+#endif
+}
 
 void use_utc() {
   set_env("TZ", "UTC");
