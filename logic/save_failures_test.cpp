@@ -40,7 +40,7 @@ TEST_F(DocsFixture, ASectionTooLargeToOpenAgainIsNotSaved) {
     EXPECT_FALSE(fs::exists(doc(std::string(name) + ".part"))) << name;
   }
   // The window keeps its document and its lock; the refused name has none.
-  EXPECT_EQ(api().current_locked_path(), path("A.psf9"));
+  EXPECT_EQ(api().window_document_path(), path("A.psf9"));
   EXPECT_TRUE(locked_by_us("A.psf9"));
   EXPECT_FALSE(fs::exists(lock_of("B.psf9")));
   // A template is the same file: refused the same way.
