@@ -149,11 +149,11 @@ void add_settings(Api& api, Json& out, const std::string* newest = nullptr) {
 }
 
 struct LockMove {
-  DocumentKey key;                      // the path's key, asked once
-  std::optional<DocumentKey> old_key;   // the key of the window's document before the call
-  bool same_document = false;           // the new path is that document
-  bool waiting_document = false;        // the new path is the open waiting for the page
-  LockResult lock;
+  DocumentKey key;                       // the path's key, asked once
+  std::optional<DocumentKey> old_key{};  // the key of the window's document before the call
+  bool same_document = false;            // the new path is that document
+  bool waiting_document = false;         // the new path is the open waiting for the page
+  LockResult lock{};
   // The process held no lock of this document before this call took it.
   bool taken_here() const { return lock.status == LockStatus::Ok && !same_document && !waiting_document; }
 };
