@@ -1,9 +1,9 @@
-// sf9-tool's start. Until the tool loaded the application core for the
-// bridge command alone, every command paid for loading the core and the
-// window toolkit's libraries before any work. `sf9-tool paths` (little work)
-// is measured as a whole process against a process that starts and loads the
-// core, as every command used to, then stops (`bridge` with a wrong argument
-// loads the core and answers its usage). The goal: the core's start costs at
+// sf9-tool's start. The tool loads the application core, and with it the
+// window toolkit's libraries, for the bridge command alone, so that the other
+// commands start without that cost. `sf9-tool paths` (little work) is
+// measured as a whole process against a process that starts and loads the
+// core, then stops (`bridge` with a wrong argument loads the core and answers
+// its usage). The goal: the core's start costs at
 // least 5 times `paths` (counter "core_start_over_paths").
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

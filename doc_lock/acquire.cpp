@@ -63,7 +63,7 @@ void log_unreadable(const std::string& shown, const std::string& error) {
                                "treating as stale");
 }
 
-LockResult created(const std::string& document, const std::string& lock_path, const std::string& shown) {
+LockResult created(const DocumentKey& document, const std::string& lock_path, const std::string& shown) {
   held::put(document, lock_path);
   log_line(Level::Info, "acquire(" + shown + "): lock created at " + base::py_repr(lock_path));
   return answer(LockStatus::Ok);
@@ -107,16 +107,9 @@ std::optional<LockResult> judge(const std::string& bytes, const std::string& doc
 
 }  // namespace
 
-LockResult acquire(const std::string& filepath) {
-  std::string document;
-  try {
-    document = document_key(filepath);
-  } catch (const std::system_error& e) {
-    return failed(base::py_repr(filepath), {e.code(), e.what()});
-  } catch (const std::exception& e) {
-    return failed(base::py_repr(filepath), {{}, e.what()});
-  }
-  const std::string lock_path = _lock_path(document);
+LockResult acquire(const DocumentKey& key) {
+  const std::string& document = key.text();
+  const std::string lock_path = _lock_path(key);
   const std::string shown = base::py_repr(document);
   const std::string content = lock_content(current_pid(), this_computer());
 
@@ -150,13 +143,13 @@ LockResult acquire(const std::string& filepath) {
         // It cannot be deleted (a folder that allows writing files but not
         // removing them): write over it while it is still guarded.
         if (auto failure = examined->overwrite(content)) return failed(shown, *failure);
-        return created(document, lock_path, shown);
+        return created(key, lock_path, shown);
       }
     }
     const CreateResult made = create_lock_file(lock_path, content);
     if (made.outcome == CreateResult::Taken) continue;  // another process was first: judge its lock
     if (made.outcome == CreateResult::Failed) return failed(shown, made.failure);
-    return created(document, lock_path, shown);
+    return created(key, lock_path, shown);
   }
   return failed(shown, {{}, "the lock file " + base::py_repr(lock_path) + " kept changing while it was taken"});
 }

@@ -8,7 +8,7 @@ namespace {
 
 struct Record {
   std::mutex mutex;
-  std::vector<std::pair<std::string, std::string>> entries;  // a handful at most: a list is enough
+  std::vector<std::pair<DocumentKey, std::string>> entries;  // a handful at most: a list is enough
 };
 
 Record& record() {
@@ -16,13 +16,13 @@ Record& record() {
   return *r;
 }
 
-auto find(std::vector<std::pair<std::string, std::string>>& entries, const std::string& document) {
-  return std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == document; });
+auto find(std::vector<std::pair<DocumentKey, std::string>>& entries, const DocumentKey& document) {
+  return std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first.text() == document.text(); });
 }
 
 }  // namespace
 
-void put(const std::string& document, const std::string& lock_path) {
+void put(const DocumentKey& document, const std::string& lock_path) {
   Record& r = record();
   std::lock_guard guard(r.mutex);
   if (auto it = find(r.entries, document); it != r.entries.end())
@@ -31,7 +31,7 @@ void put(const std::string& document, const std::string& lock_path) {
     r.entries.emplace_back(document, lock_path);
 }
 
-std::optional<std::string> take(const std::string& document) {
+std::optional<std::string> take(const DocumentKey& document) {
   Record& r = record();
   std::lock_guard guard(r.mutex);
   auto it = find(r.entries, document);
@@ -41,10 +41,10 @@ std::optional<std::string> take(const std::string& document) {
   return lock_path;
 }
 
-std::vector<std::string> documents() {
+std::vector<DocumentKey> documents() {
   Record& r = record();
   std::lock_guard guard(r.mutex);
-  std::vector<std::string> out;
+  std::vector<DocumentKey> out;
   out.reserve(r.entries.size());
   for (const auto& e : r.entries) out.push_back(e.first);
   return out;
@@ -53,7 +53,10 @@ std::vector<std::string> documents() {
 std::vector<std::pair<std::string, std::string>> snapshot() {
   Record& r = record();
   std::lock_guard guard(r.mutex);
-  return r.entries;
+  std::vector<std::pair<std::string, std::string>> out;
+  out.reserve(r.entries.size());
+  for (const auto& e : r.entries) out.emplace_back(e.first.text(), e.second);
+  return out;
 }
 
 }  // namespace sf9::doc_lock::held

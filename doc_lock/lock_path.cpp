@@ -17,9 +17,11 @@ std::string_view folder_of(std::string_view key, std::string_view name) {
 
 }  // namespace
 
-std::string _lock_path(const std::string& filepath) { return filepath + ".lock"; }
+std::string _lock_path(const DocumentKey& key) { return key.text() + ".lock"; }
 
-bool same_document(const std::string& a, const std::string& b) {
+bool same_document(const DocumentKey& key_a, const DocumentKey& key_b) {
+  const std::string& a = key_a.text();
+  const std::string& b = key_b.text();
   const std::string_view name_a = base::last_path_component(a), name_b = base::last_path_component(b);
   if (same_name(name_a, name_b)) {
     const std::string_view folder_a = folder_of(a, name_a), folder_b = folder_of(b, name_b);
@@ -30,7 +32,7 @@ bool same_document(const std::string& a, const std::string& b) {
   }
   // A disk that ignores letter case (a USB stick) makes two names one lock
   // file; a hard link's names keep two.
-  return base::same_file(_lock_path(a), _lock_path(b)).value_or(false);
+  return base::same_file(_lock_path(key_a), _lock_path(key_b)).value_or(false);
 }
 
 }  // namespace sf9::doc_lock

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ using base::log::Level;
 inline bool same_document_file(const std::string& a, const std::string& b) {
   return same_document(document_key(a), document_key(b));
 }
+
+// The tests name documents by their paths: each call keys its path once, as
+// the application does, then hands the lock functions the key.
+inline LockResult acquire(const std::string& path) { return doc_lock::acquire(document_key(path)); }
+inline void release(const std::string& path) { doc_lock::release(document_key(path)); }
+inline std::optional<std::string> who_has(const std::string& path) { return doc_lock::who_has(document_key(path)); }
 
 inline const std::string kDash = "\xe2\x80\x94";  // the em dash of the log lines
 

@@ -15,17 +15,10 @@ namespace sf9::doc_lock {
 
 using base::log::Level;
 
-void release(const std::string& filepath) {
-  std::string document;
-  try {
-    document = document_key(filepath);
-  } catch (const std::exception& e) {
-    log_line(Level::Warning, "release(" + base::py_repr(filepath) + "): " + e.what());
-    return;
-  }
-  const std::string lock_path = held::take(document).value_or(_lock_path(document));
+void release(const DocumentKey& key) {
+  const std::string lock_path = held::take(key).value_or(_lock_path(key));
   if (path_kind(lock_path) != PathKind::RegularFile) return;
-  const std::string shown = base::py_repr(document);
+  const std::string shown = base::py_repr(key.text());
   try {
     const LockOwner owner = read_lock(read_lock_file(lock_path));
     // Our id in another computer's lock is another process.
@@ -42,13 +35,13 @@ void release(const std::string& filepath) {
 
 void release_all() {
   // A copy: entries made while this runs are not released by it.
-  for (const std::string& document : held::documents()) release(document);
+  for (const DocumentKey& document : held::documents()) release(document);
   log_line(Level::Info, "release_all(): all locks released");
 }
 
-std::optional<std::string> who_has(const std::string& filepath) {
+std::optional<std::string> who_has(const DocumentKey& key) {
   try {
-    const std::string lock_path = _lock_path(document_key(filepath));
+    const std::string lock_path = _lock_path(key);
     if (path_kind(lock_path) != PathKind::RegularFile) return std::nullopt;
     const LockOwner owner = read_lock(read_lock_file(lock_path));
     switch (holder_of(owner, lock_path)) {

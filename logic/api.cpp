@@ -23,26 +23,28 @@ Api::Api(Toolkit& toolkit, const CoreResources& resources, ProcessHooks hooks)
   ensure_config();
 }
 
-void Api::set_init_document(std::optional<std::string> path, std::optional<std::string> content, bool from_legacy) {
+void Api::set_init_document(std::optional<std::string> path, std::optional<doc_lock::DocumentKey> key,
+                            std::optional<std::string> content, bool from_legacy) {
   init_file_path_ = std::move(path);
+  init_file_key_ = std::move(key);
   init_file_content_ = std::move(content);
   init_from_legacy_ = from_legacy;
 }
 
-std::optional<std::string> Api::current_locked_path() const {
+std::optional<Api::WindowDocument> Api::window_document() const {
   std::lock_guard lock(document_mutex_);
-  return current_locked_path_;
+  return window_document_;
 }
 
-std::optional<std::string> Api::current_document_key() const {
+std::optional<std::string> Api::window_document_path() const {
   std::lock_guard lock(document_mutex_);
-  return current_document_key_;
+  if (!window_document_) return std::nullopt;
+  return window_document_->path;
 }
 
-void Api::set_current_locked_path(std::optional<std::string> path, std::optional<std::string> key) {
+void Api::set_window_document(std::optional<WindowDocument> document) {
   std::lock_guard lock(document_mutex_);
-  current_locked_path_ = std::move(path);
-  current_document_key_ = std::move(key);
+  window_document_ = std::move(document);
 }
 
 std::unique_lock<std::recursive_mutex> Api::lock_document() const {

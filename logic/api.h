@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "doc_lock/doc_lock.h"
 #include "logic/args.h"
 #include "logic/json.h"
 #include "logic/process_hooks.h"
@@ -78,8 +79,8 @@ class Api {
   // The page's verdict on the document an open or the start state answered.
   // Until it comes the window keeps the lock of the section it shows, and the
   // new document's lock is held as well. Accepted, the window's lock moves to
-  // it and it heads the recent files (the answer an open used to give);
-  // refused, the lock taken for it goes, and nothing else changes.
+  // it and it heads the recent files; refused, the lock taken for it goes,
+  // and nothing else changes.
   Json accept_document(const Json& filepath);
   Json refuse_document(const Json& filepath);
 
@@ -109,22 +110,32 @@ class Api {
   const std::optional<std::string>& settings_problem() const { return settings_problem_; }
 
   // The document named on the command line; set by run_app before any window
-  // exists and only read afterwards.
+  // exists and only read afterwards. Its key was found once, when run_app
+  // took its lock and read it: the page's start is that file, whatever a
+  // link on its path names by the time the page asks.
   const std::optional<std::string>& init_file_path() const { return init_file_path_; }
+  const std::optional<doc_lock::DocumentKey>& init_file_key() const { return init_file_key_; }
   const std::optional<std::string>& init_file_content() const { return init_file_content_; }
   bool init_from_legacy() const { return init_from_legacy_; }
-  void set_init_document(std::optional<std::string> path, std::optional<std::string> content, bool from_legacy);
+  void set_init_document(std::optional<std::string> path, std::optional<doc_lock::DocumentKey> key,
+                         std::optional<std::string> content, bool from_legacy);
 
-  // The path of the document whose lock this window holds, as the caller gave
-  // it; none or "" when it holds none. Bridge calls run on several threads at
-  // once: a read-decide-write sequence holds lock_document() throughout.
-  std::optional<std::string> current_locked_path() const;
-  // The key of that lock (doc_lock::document_key), as it was when the lock
-  // was taken: the file the window holds, even after a link on its path has
-  // been pointed elsewhere. None when the window holds no document.
-  std::optional<std::string> current_document_key() const;
-  // Names the window's document and the key of the lock it holds.
-  void set_current_locked_path(std::optional<std::string> path, std::optional<std::string> key);
+  // The document whose lock this window holds: the path it was named by, as
+  // the caller gave it (the page, the title and the recent list show that
+  // spelling, and a new name for it is asked for in its folder), and the key
+  // the lock was taken under, which names the file the window holds even
+  // after a link on its path has been pointed elsewhere.
+  struct WindowDocument {
+    std::string path;
+    doc_lock::DocumentKey key;
+  };
+  // None when the window holds no document. Bridge calls run on several
+  // threads at once: a read-decide-write sequence holds lock_document()
+  // throughout.
+  std::optional<WindowDocument> window_document() const;
+  // The path of that document; none when the window holds none.
+  std::optional<std::string> window_document_path() const;
+  void set_window_document(std::optional<WindowDocument> document);
   std::unique_lock<std::recursive_mutex> lock_document() const;
 
   // A document read for the page and not yet accepted or refused by it: the
@@ -133,7 +144,7 @@ class Api {
   // window's document.
   struct PendingOpen {
     std::string path;
-    std::string key;
+    doc_lock::DocumentKey key;
     bool lock_taken = false;
   };
   // The open waiting for the page's verdict. A read-decide-write sequence
@@ -165,11 +176,11 @@ class Api {
   std::string config_path_;
   std::optional<std::string> settings_problem_;
   std::optional<std::string> init_file_path_;
+  std::optional<doc_lock::DocumentKey> init_file_key_;
   std::optional<std::string> init_file_content_;
   bool init_from_legacy_ = false;
   mutable std::recursive_mutex document_mutex_;
-  std::optional<std::string> current_locked_path_;
-  std::optional<std::string> current_document_key_;
+  std::optional<WindowDocument> window_document_;
   std::optional<PendingOpen> pending_open_;
   std::atomic<bool> page_dirty_{false};
 

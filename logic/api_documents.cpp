@@ -18,11 +18,13 @@
 // Whatever order the calls come in, the window holds the lock of the
 // document it names and, beside it, at most the lock of the one open waiting
 // for the page. Each call asks for its path's key (doc_lock::document_key,
-// the file that the system opens) once; the window and the waiting open keep
+// the file that the system opens) once, and then takes the lock, reads and
+// writes by that key alone: a link on the path pointed elsewhere meanwhile
+// cannot part the file from its lock. The window and the waiting open keep
 // the key they were locked under. Two keys are one document when they share
 // one lock file (doc_lock::same_document): a lock is never moved from a file
-// onto itself. A path that cannot name a document (a folder, a name that is
-// not text) is refused before any lock moves.
+// onto itself. A path that cannot name a document (a folder, a file used as
+// a folder, a name that is not text) is refused before any lock moves.
 //
 // A failure of the system (a full disk, a folder that may not be written)
 // reaches the page as a sentence for the teacher; its own words go to the log.
@@ -52,6 +54,7 @@ namespace sf9::logic {
 
 namespace {
 
+using doc_lock::DocumentKey;
 using doc_lock::LockResult;
 using doc_lock::LockStatus;
 
@@ -79,9 +82,10 @@ Json failure_answer(const char* operation, const std::string& path, const std::e
   return status_answer("error", told);
 }
 
-// The document's write, with the test seam before each of its steps.
-void write_with_hooks(const Api& api, const std::string& path, const std::string& text) {
-  doc_store::write_document_with(path, text, {.before_step = api.hooks().document_write_step});
+// The document's write to the file `key` names, with the test seam before
+// each of its steps.
+void write_with_hooks(const Api& api, const DocumentKey& key, const std::string& text) {
+  doc_store::write_document_with(key.text(), text, {.before_step = api.hooks().document_write_step});
 }
 
 const std::string& text_argument(const Json& value, const char* what) {
@@ -90,12 +94,13 @@ const std::string& text_argument(const Json& value, const char* what) {
 }
 
 // The folder of the document the window has open, where a new name for it
-// belongs; "" when the window has none or the folder is gone. Only the
-// window's own record names it: never a path the page sent.
+// belongs: the folder as the teacher reached it (Documents through its link),
+// not where a link leads. "" when the window has none or the folder is gone.
+// Only the window's own record names it: never a path the page sent.
 std::string folder_of_window_document(const Api& api) {
-  const auto key = api.current_document_key();
-  if (!key) return {};
-  const std::string folder = std::filesystem::path(*key).parent_path().string();
+  const auto open = api.window_document();
+  if (!open) return {};
+  const std::string folder = std::filesystem::path(open->path).parent_path().string();
   std::error_code ec;
   return std::filesystem::is_directory(folder, ec) ? folder : std::string();
 }
@@ -103,8 +108,17 @@ std::string folder_of_window_document(const Api& api) {
 // Whether the save dialog starts beside the window's document.
 enum class StartFolder { Toolkit, WindowDocument };
 
-// The save dialog for a document; "" when cancelled.
-std::string ask_save_path(Api& api, const Json& suggested_name, const char* fallback, StartFolder start) {
+// What the save dialog answered: the path with the extension ("" when
+// cancelled), or the sentence for a choice that cannot name a document.
+struct SaveChoice {
+  std::string path;
+  std::optional<std::string> refused;
+};
+
+// The save dialog for a document. A folder, or a name ending in a separator,
+// is refused as it was chosen: the extension appended to it would name a
+// hidden file inside the folder.
+SaveChoice ask_save_path(Api& api, const Json& suggested_name, const char* fallback, StartFolder start) {
   FileDialogRequest request;
   request.kind = DialogKind::Save;
   request.filters = _file_filters(save_document_filter_texts());
@@ -113,7 +127,8 @@ std::string ask_save_path(Api& api, const Json& suggested_name, const char* fall
   const auto window = api.app_window();
   const std::vector<std::string> chosen = window->file_dialog(request);
   if (chosen.empty() || chosen.front().empty()) return {};
-  return path_with_extension(*window, chosen.front(), config::FILE_EXT);
+  if (auto refused = refused_document_path(chosen.front())) return {{}, std::move(refused)};
+  return {path_with_extension(*window, chosen.front(), config::FILE_EXT), std::nullopt};
 }
 
 // The settings after a call, with `newest` first put at the head of the
@@ -134,11 +149,11 @@ void add_settings(Api& api, Json& out, const std::string* newest = nullptr) {
 }
 
 struct LockMove {
-  std::string key;                      // the path's key, asked once
-  std::optional<std::string> old_key;   // the key of the window's document before the call
-  bool same_document = false;           // the new path is that document
-  bool waiting_document = false;        // the new path is the open waiting for the page
-  LockResult lock;
+  DocumentKey key;                       // the path's key, asked once
+  std::optional<DocumentKey> old_key{};  // the key of the window's document before the call
+  bool same_document = false;            // the new path is that document
+  bool waiting_document = false;         // the new path is the open waiting for the page
+  LockResult lock{};
   // The process held no lock of this document before this call took it.
   bool taken_here() const { return lock.status == LockStatus::Ok && !same_document && !waiting_document; }
 };
@@ -157,15 +172,13 @@ constexpr LockPolicy SAVE{WithoutLock::GoesOn, "locked"};
 constexpr LockPolicy OPEN{WithoutLock::Refused, "locked"};
 constexpr LockPolicy TEMPLATE{WithoutLock::GoesOn, "error"};
 
-// Takes the lock of `path`, does `work`, then `settle`s the move. A path that
-// cannot name a document, or a lock another window holds, refuses the call
-// before the work; a failed work gives back only a lock that this call took.
+// Takes the lock of the document `key` names, does `work`, then `settle`s the
+// move. A lock another window holds refuses the call before the work; a
+// failed work gives back only a lock that this call took.
 template <typename Work, typename Settle>
-std::optional<Json> under_new_lock(Api& api, const std::string& path, LockPolicy policy, Work work, Settle settle) {
-  if (const auto refused = refused_document_path(path)) return status_answer("error", *refused);
-  LockMove move;
-  move.key = doc_lock::document_key(path);
-  move.old_key = api.current_document_key();
+std::optional<Json> under_new_lock(Api& api, const DocumentKey& key, LockPolicy policy, Work work, Settle settle) {
+  LockMove move{key};
+  if (const auto open = api.window_document()) move.old_key = open->key;
   move.same_document = move.old_key && doc_lock::same_document(*move.old_key, move.key);
   const auto waiting = api.pending_open();
   move.waiting_document = waiting && doc_lock::same_document(waiting->key, move.key);
@@ -174,6 +187,7 @@ std::optional<Json> under_new_lock(Api& api, const std::string& path, LockPolicy
   if (move.lock.status == LockStatus::Error && policy.without == WithoutLock::Refused)
     return status_answer("error", lock_failure_sentence(move.lock.error));
   try {
+    if (api.hooks().document_locked) api.hooks().document_locked();
     work();
   } catch (...) {
     if (move.taken_here()) doc_lock::release(move.key);
@@ -198,7 +212,7 @@ void move_window_to(Api& api, const LockMove& move, const std::string& path) {
       doc_lock::release(*move.old_key);
   }
   api.set_pending_open(waiting);
-  api.set_current_locked_path(path, move.key);
+  api.set_window_document(Api::WindowDocument{path, move.key});
 }
 
 }  // namespace
@@ -208,10 +222,12 @@ Json Api::save_data_to_path(const Json& content, const Json& filepath, const Jso
   try {
     path = text_argument(filepath, "the document's path");
     auto document = lock_document();
+    if (const auto refused = refused_document_path(path)) return status_answer("error", *refused);
+    const DocumentKey key = doc_lock::document_key(path);
     const auto refused = under_new_lock(
-        *this, path, SAVE,
+        *this, key, SAVE,
         // Content that is not text fails here, as a failed write: after the lock step.
-        [&] { write_with_hooks(*this, path, text_argument(content, "the document")); },
+        [&] { write_with_hooks(*this, key, text_argument(content, "the document")); },
         [&](const LockMove& move) { move_window_to(*this, move, path); });
     if (refused) return *refused;
   } catch (const std::exception& e) {
@@ -247,15 +263,18 @@ Json Api::load_data_from_path(const Json& filepath) {
   std::string text;
   bool from_legacy = false;
   try {
+    const DocumentKey key = doc_lock::document_key(path);
     const auto refused = under_new_lock(
-        *this, path, OPEN,
+        *this, key, OPEN,
         [&] {
-          auto [kind, body] = doc_store::read_any(path);
+          auto [kind, body] = doc_store::read_any(key.text());
           from_legacy = kind == doc_store::LEGACY;
           text = std::move(body);
         },
         // The page decides: only its accept moves the window here.
-        [&](const LockMove& move) { set_pending_open(PendingOpen{path, move.key, move.taken_here()}); });
+        [&](const LockMove& move) {
+          set_pending_open(PendingOpen{path, move.key, move.taken_here()});
+        });
     if (refused) return *refused;
   } catch (const std::exception& e) {
     return failure_answer("load_data_from_path", path, e);
@@ -301,9 +320,9 @@ Json Api::accept_document(const Json& filepath) {
     }
     accepted = waiting->path;
     // A lock taken for this open means that the window's lock is another file's.
-    const auto old = current_document_key();
-    if (waiting->lock_taken && old && !doc_lock::same_document(*old, waiting->key)) doc_lock::release(*old);
-    set_current_locked_path(accepted, waiting->key);
+    const auto old = window_document();
+    if (waiting->lock_taken && old && !doc_lock::same_document(old->key, waiting->key)) doc_lock::release(old->key);
+    set_window_document(WindowDocument{accepted, waiting->key});
     set_pending_open(std::nullopt);
   }
   Json out = Json::object();
@@ -317,10 +336,11 @@ Json Api::refuse_document(const Json& filepath) {
   const std::string& path = text_argument(filepath, "the document's path");
   auto document = lock_document();
   const auto waiting = pending_open();
-  // By the path it was asked by, too: a link pointed elsewhere since still
-  // refuses what was read through it.
-  const bool waited = waiting && !refused_document_path(path) &&
-                      (path == waiting->path || doc_lock::same_document(waiting->key, doc_lock::document_key(path)));
+  // By the path it was asked by, too, whatever that path names now (a link
+  // pointed elsewhere, a folder): it still refuses what was read through it.
+  const bool waited =
+      waiting && (path == waiting->path || (!refused_document_path(path) &&
+                                            doc_lock::same_document(waiting->key, doc_lock::document_key(path))));
   if (waited) drop_pending_open();
   Json out = Json::object();
   out["ok"] = waited;
@@ -330,30 +350,36 @@ Json Api::refuse_document(const Json& filepath) {
 Json Api::save_file_as_dialog(const Json& content, const Json& suggested_name) {
   // A new name for the open document (the first save of an older plain file,
   // or one the teacher keeps as it was) is offered beside it.
-  const std::string path = ask_save_path(*this, suggested_name, "SF9 section", StartFolder::WindowDocument);
-  if (path.empty()) return nullptr;
-  return save_data_to_path(content, path, nullptr);
+  const SaveChoice choice = ask_save_path(*this, suggested_name, "SF9 section", StartFolder::WindowDocument);
+  if (choice.refused) return status_answer("error", *choice.refused);
+  if (choice.path.empty()) return nullptr;
+  return save_data_to_path(content, choice.path, nullptr);
 }
 
 Json Api::save_template_dialog(const Json& content, const Json& suggested_name) {
   static const base::log::Logger logger("sf9");
   try {
-    const std::string path = ask_save_path(*this, suggested_name, "SF9 Template", StartFolder::Toolkit);
-    if (path.empty()) return nullptr;
+    const SaveChoice choice = ask_save_path(*this, suggested_name, "SF9 Template", StartFolder::Toolkit);
+    if (choice.refused) return status_answer("error", *choice.refused);
+    if (choice.path.empty()) return nullptr;
+    const std::string& path = choice.path;
 
     auto document = lock_document();
     if (const auto refused = refused_document_path(path)) return status_answer("error", *refused);
-    const auto open = current_document_key();
-    if (open && doc_lock::same_document(*open, doc_lock::document_key(path)))
+    const DocumentKey key = doc_lock::document_key(path);
+    // The section the window shows, or the one about to be shown in its place
+    // (an open waiting for the page), is never a template's place.
+    const auto open = window_document();
+    const auto waiting = pending_open();
+    if ((open && doc_lock::same_document(open->key, key)) || (waiting && doc_lock::same_document(waiting->key, key)))
       return status_answer("error", OWN_DOCUMENT_AS_TEMPLATE);
     // Another window's open section must not be overwritten under it: asking
     // for its lock refuses with that window's sentence. A lock taken here only
-    // guards the write and is given back at once; the lock of an open waiting
-    // for the page stays that open's.
+    // guards the write and is given back at once.
     const auto refused = under_new_lock(
-        *this, path, TEMPLATE,
+        *this, key, TEMPLATE,
         // Content that is not text fails as the write does, after both refusals.
-        [&] { write_with_hooks(*this, path, text_argument(content, "the template")); },
+        [&] { write_with_hooks(*this, key, text_argument(content, "the template")); },
         [&](const LockMove& move) {
           if (move.taken_here()) doc_lock::release(move.key);
         });

@@ -204,7 +204,7 @@ TEST_F(DocsFixture, LockMovesTable) {
     for (const auto& name : c.no_lock) EXPECT_FALSE(fs::exists(lock_of(name))) << name;
     for (const auto& name : c.others)
       EXPECT_EQ(read_bytes(lock_of(name)), testing::lock_bytes(base::testing::live_other_pid())) << name;
-    EXPECT_EQ(api().current_locked_path(), path(c.current));
+    EXPECT_EQ(api().window_document_path(), path(c.current));
     if (c.recent_has_a_only) {
       EXPECT_EQ(Json::parse(read_bytes(settings_file()))["recent_files"], Json::array({path("A.psf9")}));
     }
@@ -290,7 +290,7 @@ TEST_F(DocsFixture, CancelledDialogsAnswerNullAndTouchNothing) {
   EXPECT_TRUE(api().open_file_dialog().is_null());
   EXPECT_EQ(read_bytes(settings_file()), before);
   EXPECT_TRUE(fs::is_empty(doc("")));
-  EXPECT_EQ(api().current_locked_path(), std::nullopt);
+  EXPECT_EQ(api().window_document_path(), std::nullopt);
 }
 
 struct ProposalCase {
@@ -393,7 +393,7 @@ TEST_F(DocsFixture, OpenDialogOpensTheFirstChosenPath) {
   EXPECT_EQ(answer["content"], DOC_A);
   EXPECT_EQ(api().pending_open()->path, path("one.psf9"));
   EXPECT_EQ(api().accept_document(path("one.psf9"))["status"], "success");
-  EXPECT_EQ(api().current_locked_path(), path("one.psf9"));
+  EXPECT_EQ(api().window_document_path(), path("one.psf9"));
 }
 
 TEST_F(DocsFixture, TemplateDoesNotMoveTheLockOrTheRecentFiles) {
@@ -404,7 +404,7 @@ TEST_F(DocsFixture, TemplateDoesNotMoveTheLockOrTheRecentFiles) {
   EXPECT_EQ(answer, (Json{{"status", "success"}, {"filepath", path("T.psf9")}}));
   EXPECT_EQ(doc_store::read_any(path("T.psf9")).second, "{\"t\":1}");
   EXPECT_EQ(read_bytes(settings_file()), settings_before);
-  EXPECT_EQ(api().current_locked_path(), path("A.psf9"));
+  EXPECT_EQ(api().window_document_path(), path("A.psf9"));
   EXPECT_FALSE(fs::exists(lock_of("T.psf9")));
 
   // The open document under another spelling of its path is still refused.
@@ -436,7 +436,7 @@ TEST_F(DocsFixture, ConcurrentSavesAndOpensLeaveOneLock) {
   for (auto& t : threads) t.join();
   api().refuse_document(path("A.psf9"));  // whichever open still waits
   api().refuse_document(path("B.psf9"));
-  const auto current = api().current_locked_path();
+  const auto current = api().window_document_path();
   ASSERT_TRUE(current);
   const bool a_is_current = *current == path("A.psf9");
   EXPECT_TRUE(a_is_current || *current == path("B.psf9"));

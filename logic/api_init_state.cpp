@@ -19,7 +19,7 @@ Json with_settings_problem(Json state, const std::optional<std::string>& problem
 
 Json Api::get_init_state() {
   Json config = read_config();
-  const bool has_document = init_file_path_ && !init_file_path_->empty() && init_file_content_ &&
+  const bool has_document = init_file_path_ && !init_file_path_->empty() && init_file_key_ && init_file_content_ &&
                             !init_file_content_->empty();
   if (has_document) {
     // The run entry took this lock before the window existed and left the
@@ -27,15 +27,16 @@ Json Api::get_init_state() {
     // lock file still names this process, and takes it now when the run entry
     // could not write it. Until the page accepts the document
     // (accept_document) the window does not name it and it is not a recent
-    // file, and a refusal gives its lock back.
+    // file, and a refusal gives its lock back. The key is the one the run
+    // entry read the document under: its path may name another file by now.
     auto document = lock_document();
-    const std::string key = doc_lock::document_key(*init_file_path_);
+    const doc_lock::DocumentKey& key = *init_file_key_;
     const auto waiting = pending_open();
     if (!waiting || !doc_lock::same_document(waiting->key, key)) drop_pending_open();
     // Asked again after the page accepted it: the window's lock of it is the
     // waiting open's once more.
-    if (const auto open = current_document_key(); open && doc_lock::same_document(*open, key))
-      set_current_locked_path(std::nullopt, std::nullopt);
+    if (const auto open = window_document(); open && doc_lock::same_document(open->key, key))
+      set_window_document(std::nullopt);
     if (doc_lock::acquire(key).status == doc_lock::LockStatus::Ok) {
       set_pending_open(PendingOpen{*init_file_path_, key, true});
       return with_settings_problem(

@@ -52,7 +52,7 @@ TEST_F(DocsFixture, InitStateTable) {
     fresh();
     const std::string file = c.name ? (c.name->empty() ? std::string() : path(*c.name)) : std::string();
     if (c.name) {
-      api().set_init_document(file, c.content, c.legacy);
+      api().set_init_document(file, doc_lock::document_key(file), c.content, c.legacy);
       if (!file.empty()) write_bytes(file, c.content.value_or(""));
       if (c.lock == Lock::Ours) {
         write_bytes(lock_of(*c.name), testing::lock_bytes(::getpid()));
@@ -62,7 +62,7 @@ TEST_F(DocsFixture, InitStateTable) {
       if (c.lock == Lock::Other) lock_by_other(*c.name);
       if (c.lock == Lock::Unwritable) fs::create_directories(lock_of(*c.name));
     }
-    const auto current_before = api().current_locked_path();
+    const auto current_before = api().window_document_path();
     const std::string settings_before = read_bytes(settings_file());
 
     const Json state = api().get_init_state();
@@ -74,7 +74,7 @@ TEST_F(DocsFixture, InitStateTable) {
       EXPECT_TRUE(state["current_file_content"].is_null());
       EXPECT_EQ(state["open_home"], true);
       EXPECT_EQ(read_bytes(settings_file()), settings_before);
-      EXPECT_EQ(api().current_locked_path(), current_before);
+      EXPECT_EQ(api().window_document_path(), current_before);
       if (c.name && !c.name->empty() && c.lock == Lock::None) EXPECT_FALSE(fs::exists(lock_of(*c.name)));
       if (c.lock == Lock::Other) EXPECT_EQ(read_bytes(lock_of(*c.name)), testing::lock_bytes(base::testing::live_other_pid()));
       continue;
@@ -88,7 +88,7 @@ TEST_F(DocsFixture, InitStateTable) {
     EXPECT_EQ(read_bytes(settings_file()), settings_before);
     EXPECT_EQ(state["recent"], Json::array());
     // The window names it once the page accepts it; the waiting open holds its lock.
-    EXPECT_EQ(api().current_locked_path(), std::nullopt);
+    EXPECT_EQ(api().window_document_path(), std::nullopt);
     EXPECT_TRUE(locked_by_us(*c.name));
     EXPECT_EQ(api().pending_open()->path, file);
 
@@ -101,7 +101,7 @@ TEST_F(DocsFixture, InitStateTable) {
     ASSERT_EQ(accepted["recent"].size(), 1u);
     EXPECT_EQ(accepted["recent"][0]["path"], file);
     EXPECT_EQ(accepted["recent"][0]["exists"], true);
-    EXPECT_EQ(api().current_locked_path(), file);
+    EXPECT_EQ(api().window_document_path(), file);
     EXPECT_TRUE(locked_by_us(*c.name));
   }
 }

@@ -1,6 +1,7 @@
 // The recent-documents operations of the bridge. Each read-change-write of the
 // settings file holds the settings lock throughout, so two bridge threads never
 // interleave their changes.
+#include <optional>
 #include <stdexcept>
 
 #include "doc_lock/doc_lock.h"
@@ -20,13 +21,13 @@ const std::string& path_argument(const Json& filepath, const char* operation) {
 // Whether a stored entry names the document at `filepath` (one lock file).
 // A stored path that cannot be resolved (no current folder) is another.
 SameDocument same_document_as(const std::string& filepath) {
-  std::string key;
+  std::optional<doc_lock::DocumentKey> key;
   try {
     key = doc_lock::document_key(filepath);
   } catch (const std::exception&) {
     return same_text;
   }
-  return [key](const std::string& stored, const std::string&) {
+  return [key = *key](const std::string& stored, const std::string&) {
     try {
       return doc_lock::same_document(doc_lock::document_key(stored), key);
     } catch (const std::exception&) {

@@ -68,7 +68,7 @@ TEST_F(ClosingTest, YesReleasesEveryLockThenExitsWithZero) {
   configure_log();
   const fs::path document = root / "a.psf9";
   testing::write_text(document, "x");
-  ASSERT_EQ(doc_lock::acquire(document.string()).status, doc_lock::LockStatus::Ok);
+  ASSERT_EQ(doc_lock::acquire(doc_lock::document_key(document.string())).status, doc_lock::LockStatus::Ok);
   ASSERT_TRUE(fs::exists(document.string() + ".lock"));
 
   window->request_close();
@@ -169,7 +169,7 @@ TEST_F(ClosingTest, ForceCloseEndsTheProcessFromEveryState) {
     flags.updater_installing = std::string(state) == "installing";
     const fs::path document = root / (std::string(state) + ".psf9");
     testing::write_text(document, "x");
-    ASSERT_EQ(doc_lock::acquire(document.string()).status, doc_lock::LockStatus::Ok);
+    ASSERT_EQ(doc_lock::acquire(doc_lock::document_key(document.string())).status, doc_lock::LockStatus::Ok);
 
     RecordedHooks fresh;
     Api api(toolkit, resources, fresh.hooks());

@@ -30,7 +30,7 @@ class CommandLineTest : public TempHome {
     EXPECT_FALSE(api->init_file_path());
     EXPECT_FALSE(api->init_file_content());
     EXPECT_FALSE(api->init_from_legacy());
-    EXPECT_FALSE(api->current_locked_path());
+    EXPECT_FALSE(api->window_document_path());
   }
   std::string path(const std::string& name) const { return (root / name).string(); }
   static bool locked(const std::string& document) { return fs::exists(document + ".lock"); }
@@ -58,7 +58,7 @@ TEST_F(CommandLineTest, ADocumentInAnyLetterCaseIsLockedAndRead) {
   EXPECT_EQ(api->init_file_content(), R"({"section": "Rizal"})");
   EXPECT_FALSE(api->init_from_legacy());
   // It waits for the page's verdict, holding its lock; the window names it once the page accepts it.
-  EXPECT_EQ(api->current_locked_path(), std::nullopt);
+  EXPECT_EQ(api->window_document_path(), std::nullopt);
   ASSERT_TRUE(api->pending_open());
   EXPECT_EQ(api->pending_open()->path, document);
   EXPECT_TRUE(locked(document));

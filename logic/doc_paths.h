@@ -6,10 +6,10 @@
 namespace sf9::logic {
 
 // The sentence for a path that cannot name a section document, asked before
-// any lock is taken or released: one that ends in a separator or names a
-// folder, and one whose bytes are not text (a name written on an older
-// system), which the page could only carry back changed. Nothing for a path
-// that may name a document.
+// any lock is taken or released: one that ends in a separator, in "." or in
+// "..", or names a folder, and one whose bytes are not text (a name written
+// on an older system), which the page could only carry back changed. Nothing
+// for a path that may name a document.
 std::optional<std::string> refused_document_path(const std::string& path);
 
 // The part of that rule that belongs to this system (posix/, windows/

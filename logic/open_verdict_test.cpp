@@ -46,7 +46,7 @@ void expect_outcome(DocsFixture& t, const std::vector<std::string>& ours, const 
                     const std::optional<std::string>& current, const std::vector<std::string>& recent) {
   for (const auto& name : ours) EXPECT_TRUE(t.locked_by_us(name)) << name;
   for (const auto& name : no_lock) EXPECT_FALSE(fs::exists(t.lock_of(name))) << name;
-  EXPECT_EQ(t.api().current_locked_path(), current ? std::optional<std::string>(t.path(*current)) : std::nullopt);
+  EXPECT_EQ(t.api().window_document_path(), current ? std::optional<std::string>(t.path(*current)) : std::nullopt);
   Json paths = Json::array();
   for (const auto& name : recent) paths.push_back(t.path(name));
   EXPECT_EQ(recent_paths(t), paths);
@@ -224,7 +224,7 @@ TEST_F(DocsFixture, StartDocumentWaitsForThePage) {
     fresh();
     const std::string start = path("S.psf9");
     doc_store::write_document(start, DOC_A);
-    api().set_init_document(start, DOC_A, false);
+    api().set_init_document(start, doc_lock::document_key(start), DOC_A, false);
     testing::write_bytes(lock_of("S.psf9"), testing::lock_bytes(::getpid()));
     // As the run entry leaves it: waiting for the page, holding its lock.
     api().set_pending_open(Api::PendingOpen{start, doc_lock::document_key(start), true});

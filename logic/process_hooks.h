@@ -25,6 +25,10 @@ struct ProcessHooks {
   std::function<void(base::WriteStep)> settings_write_step;
   // The same before each step of a document's write (saves and templates).
   std::function<void(base::WriteStep)> document_write_step;
+  // Called once a save, a template or an open has its document's lock, before
+  // it writes or reads; empty in a real run. Tests change the disk from it,
+  // as another program may at that moment.
+  std::function<void()> document_locked;
 
   // std::_Exit, std::this_thread::sleep_for, a detached std::thread and the
   // desktop's opener.

@@ -66,7 +66,7 @@ void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<st
   try {
     // A folder named like a document fails as a read does, before its lock.
     if (const auto refused = refused_document_path(path)) throw std::runtime_error(*refused);
-    const std::string key = doc_lock::document_key(path);
+    const doc_lock::DocumentKey key = doc_lock::document_key(path);
     const doc_lock::LockResult lock = doc_lock::acquire(key);
     if (lock.status == doc_lock::LockStatus::Locked) {
       // The lock is another window's: nothing of ours to release.
@@ -78,7 +78,7 @@ void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<st
     const bool taken = lock.status == doc_lock::LockStatus::Ok;
     std::pair<std::string, std::string> document;
     try {
-      document = doc_store::read_any(path);
+      document = doc_store::read_any(key.text());
     } catch (const doc_store::DocumentError& e) {
       if (taken) doc_lock::release(key);
       toolkit.show_error_box("Cannot open this file", e.what());
@@ -89,7 +89,7 @@ void open_command_line_document(Api& api, Toolkit& toolkit, const std::vector<st
       if (taken) doc_lock::release(key);
       throw;
     }
-    api.set_init_document(path, document.second, document.first == doc_store::LEGACY);
+    api.set_init_document(path, key, document.second, document.first == doc_store::LEGACY);
     // It waits for the page's verdict, as an open from the page does.
     if (taken) api.set_pending_open(Api::PendingOpen{path, key, true});
     std::cout << "Opening file from arguments: " << path << std::endl;

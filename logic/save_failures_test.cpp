@@ -41,7 +41,7 @@ TEST_F(DocsFixture, ASectionTooLargeToOpenAgainIsNotSaved) {
       EXPECT_NE(entry.path().filename().string().rfind('.', 0), 0u) << name << ": " << entry.path();
   }
   // The window keeps its document and its lock; the refused name has none.
-  EXPECT_EQ(api().current_locked_path(), path("A.psf9"));
+  EXPECT_EQ(api().window_document_path(), path("A.psf9"));
   EXPECT_TRUE(locked_by_us("A.psf9"));
   EXPECT_FALSE(fs::exists(lock_of("B.psf9")));
   // A template is the same file: refused the same way.

@@ -37,7 +37,7 @@ TEST_F(SettingsTest, FirstStartWritesTheDefaultFile) {
   EXPECT_FALSE(api().init_file_path());
   EXPECT_FALSE(api().init_file_content());
   EXPECT_FALSE(api().init_from_legacy());
-  EXPECT_FALSE(api().current_locked_path());
+  EXPECT_FALSE(api().window_document_path());
 }
 
 TEST_F(SettingsTest, AnExistingFileIsNeitherReadNorRepaired) {

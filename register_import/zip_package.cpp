@@ -84,7 +84,7 @@ ZipPackage ZipPackage::open_file(const std::string& path) {
   } catch (const base::FileRefused& e) {
     cannot_open(e.what());
   } catch (const std::system_error& e) {
-    // libzip's word for a missing file, as before.
+    // The words libzip gives a missing file, which the teacher's sentence carries.
     cannot_open(e.code() == std::errc::no_such_file_or_directory ? std::string("No such file") : e.code().message());
   }
   // libzip takes empty bytes for an empty archive; an empty file is none.

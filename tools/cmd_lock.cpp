@@ -19,27 +19,29 @@ namespace {
 // the two are one document, with exit code 1 for other.
 int lock(const Args& args) {
   if ((args.size() == 2 || args.size() == 3) && args[0] == "key") {
-    const std::string key = doc_lock::document_key(args[1]);
-    std::cout << key << "\n";
+    const doc_lock::DocumentKey key = doc_lock::document_key(args[1]);
+    std::cout << key.text() << "\n";
     if (args.size() == 2) return 0;
     const bool same = doc_lock::same_document(key, doc_lock::document_key(args[2]));
     std::cout << (same ? "same" : "other") << "\n";
     return same ? 0 : 1;
   }
   if (args.size() == 2 && args[0] == "who") {
-    const auto owner = doc_lock::who_has(args[1]);
+    const auto owner = doc_lock::who_has(doc_lock::document_key(args[1]));
     std::cout << owner.value_or("none") << "\n";
     return owner ? 0 : 1;
   }
   if (args.size() != 2 || args[0] != "hold") return usage_error("lock");
-  const doc_lock::LockResult result = doc_lock::acquire(args[1]);
+  // Keyed once: the lock held is the one given back, whatever the path names later.
+  const doc_lock::DocumentKey key = doc_lock::document_key(args[1]);
+  const doc_lock::LockResult result = doc_lock::acquire(key);
   std::cout << doc_lock::status_text(result.status) << "\n";
   if (result.message) std::cout << *result.message << "\n";
   if (result.error) std::cout << result.error.category().name() << " " << result.error.value() << "\n";
   std::cout.flush();
   if (result.status != doc_lock::LockStatus::Ok) return 1;
   std::cin.ignore(std::numeric_limits<std::streamsize>::max());
-  doc_lock::release(args[1]);
+  doc_lock::release(key);
   return 0;
 }
 

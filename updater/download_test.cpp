@@ -333,7 +333,8 @@ TEST_F(Download, OpenInstallerStartsTheOpenerAndQuits) {
   GTEST_FLAG_SET(death_test_style, "fast");
   EXPECT_EXIT(
       {
-        if (doc_lock::acquire(document.string()).status != doc_lock::LockStatus::Ok) std::_Exit(5);
+        if (doc_lock::acquire(doc_lock::document_key(document.string())).status != doc_lock::LockStatus::Ok)
+          std::_Exit(5);
         if (open_installer() != Json::object({{"ok", true}})) std::_Exit(6);
         std::this_thread::sleep_for(std::chrono::seconds(10));
         std::_Exit(7);

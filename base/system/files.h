@@ -40,7 +40,8 @@ SF9_EXPORT std::optional<FileFacts> file_facts(const std::string& path);
 // symbolic link, the path it names (through chains of links, a link to
 // nothing included: where the file would be made). Linked folders on the way
 // stay as written: a file beside either form of the path lies in the same
-// real folder. A loop of links is answered as given. On Windows a link to
+// real folder. A loop of links, or a chain of more than 40 (the system
+// follows 40 and refuses the 41st), is answered as given. On Windows a link to
 // nothing is answered as given. (An atomic write does not follow a link to a
 // device or a pipe.)
 SF9_EXPORT std::string resolved_path(const std::string& path);

@@ -399,7 +399,7 @@ TEST_F(AcquireTest, DotDotAfterALinkMeetsTheLockOfTheFileItOpens) {
       // Not there yet: the folder the system reaches, and the name.
       {doc("deeplink/7-Rizal.psf9"), (real / "sub" / "7-Rizal.psf9").string()},
   };
-  for (const auto& c : cases) EXPECT_EQ(document_key(c.path), c.key) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(document_key(c.path).text(), c.key) << c.path;
 
   {
     LockHolderProcess holder(d);

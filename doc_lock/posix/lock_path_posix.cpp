@@ -53,7 +53,7 @@ std::string normalise_lexically(std::string_view path) {
 
 }  // namespace
 
-std::string document_key(const std::string& filepath) {
+DocumentKey document_key(const std::string& filepath) {
   std::string path = filepath;
   if (path.empty() || path[0] != '/') {
     std::string cwd = current_folder();

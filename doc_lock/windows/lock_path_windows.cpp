@@ -58,7 +58,7 @@ std::optional<std::wstring> final_path(const std::wstring& path) {
 
 }  // namespace
 
-std::string document_key(const std::string& filepath) {
+DocumentKey document_key(const std::string& filepath) {
   const std::wstring full = full_path(filepath);
   if (full.find(L'\0') != std::wstring::npos) return narrow(full);
   if (const auto file = final_path(full)) return narrow(*file);

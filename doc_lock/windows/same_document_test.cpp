@@ -10,7 +10,7 @@ namespace {
 // Where nothing is there, the key is the path made absolute as Windows
 // itself does it: ".." as text, both separators, letter case kept.
 TEST(DocumentPaths, KeysOfPathsThatAreNotThere) {
-  const std::string cwd = document_key(".");
+  const std::string cwd = document_key(".").text();
   const std::string drive = std::filesystem::current_path().string().substr(0, 2);  // "Z:" under Wine
   const struct {
     std::string path;
@@ -26,7 +26,7 @@ TEST(DocumentPaths, KeysOfPathsThatAreNotThere) {
       {"sf9-new.psf9", cwd + "\\sf9-new.psf9"},
       {".\\d\\..\\sf9-new.psf9", cwd + "\\sf9-new.psf9"},
   };
-  for (const auto& c : cases) EXPECT_EQ(document_key(c.path), c.expected) << c.path;
+  for (const auto& c : cases) EXPECT_EQ(document_key(c.path).text(), c.expected) << c.path;
 }
 
 TEST(DocumentPaths, SameDocumentFileIgnoresCaseAndSeparators) {

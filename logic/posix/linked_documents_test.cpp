@@ -110,6 +110,15 @@ TEST_F(SpelledDocuments, OneFileUnderTwoSpellingsKeepsOneLock) {
   }
 }
 
+// A new name for the open section is asked for in the folder as the teacher
+// reached it (Documents through its link), not where the link leads.
+TEST_F(SpelledDocuments, SaveAsStartsInTheFolderTheWindowNamedItsSectionBy) {
+  open("dirlink/A.psf9");
+  api().save_file_as_dialog(DOCUMENT_TEXT, "A");
+  ASSERT_EQ(window().dialogs().size(), 1u);
+  EXPECT_EQ(window().dialogs()[0].folder, path("dirlink"));
+}
+
 // The window's own section, under any spelling, is never a template's place.
 TEST_F(SpelledDocuments, ATemplateIsRefusedOverTheOpenSectionUnderAnySpelling) {
   open("real/A.psf9");

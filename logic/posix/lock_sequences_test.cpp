@@ -196,7 +196,7 @@ TEST_F(LockSequences, TheWindowHoldsWhatItNamesAndWhatWaitsAndNothingElse) {
         }
       }
 
-      ASSERT_EQ(named(api().current_locked_path()),
+      ASSERT_EQ(named(api().window_document_path()),
                 model.current ? std::optional<std::string>(path(model.current->spelling)) : std::nullopt)
           << calls.str();
       const auto waiting = api().pending_open();

@@ -73,7 +73,7 @@ TEST_F(SpecialFiles, DocumentsAreRefusedAtOnceWithNothingLocked) {
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)) << p;
     EXPECT_EQ(answer, (Json{{"status", "error"}, {"message", NOT_A_DOCUMENT}})) << p;
     EXPECT_FALSE(lock_beside(p)) << p;
-    EXPECT_FALSE(api().current_locked_path()) << p;
+    EXPECT_FALSE(api().window_document_path()) << p;
   }
   EXPECT_FALSE(fs::exists("/dev/zero.lock"));
   // The open dialog goes the same way.
@@ -95,7 +95,7 @@ TEST_F(SpecialFiles, CommandLineDocumentsAreRefusedAtOnceWithNothingLocked) {
     ASSERT_EQ(toolkit_->error_boxes().size(), 1u) << p;
     EXPECT_EQ(toolkit_->error_boxes()[0], std::make_pair(std::string("Cannot open this file"), NOT_A_DOCUMENT));
     EXPECT_FALSE(api().init_file_path()) << p;
-    EXPECT_FALSE(api().current_locked_path()) << p;
+    EXPECT_FALSE(api().window_document_path()) << p;
     EXPECT_FALSE(lock_beside(p)) << p;
   }
 }

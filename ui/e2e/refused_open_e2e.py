@@ -11,7 +11,10 @@ newer section named on the command line is refused the same way, leaving no
 lock and no recent entry. A shortcut to class.psf9 whose target climbs with
 ".." out of a linked folder is class.psf9 too: window B started on it is told
 it is in use. A section whose name is not text (Latin-1, from an old archive)
-named at start is refused with a sentence, before any lock.
+named at start is refused with a sentence, before any lock. A start section
+named through a link ("Current.psf9" -> "Rizal.psf9") that is pointed at
+another section once its lock is taken, before the page is ready, is not
+shown: the window never takes the other section's lock nor writes it.
 
 usage: refused_open_e2e.py --out <build/out> --xwin <sf9-xwin> --tool <sf9-tool> --page <page.html>
                            [--shots <folder>]"""
@@ -28,6 +31,7 @@ from teacher_view import (LEARNERS, NEWER, lock_pid, read_doc, recent_files, sec
                           titled, write_native)
 
 IN_USE = "File In Use"
+NOT_WAITING = "That section is no longer waiting to be opened. Open it again."
 CANNOT_OPEN = "Cannot open this file"
 APP_TITLE = "Parvela Automated SF9"
 
@@ -174,6 +178,40 @@ def main():
         w.shot(os.path.join(shots, "5-start-refused.png"))
         code = w.close()
         check(code == 0, "the window closes (exit code %r)" % code)
+
+        # The start section through a link pointed at Mabini.psf9 once
+        # Rizal.psf9's lock is taken, before the page asks for its start.
+        rizal = os.path.join(folder, "Rizal.psf9")
+        mabini = os.path.join(folder, "Mabini.psf9")
+        current = os.path.join(folder, "Current.psf9")
+        write_native(w, rizal, section(LEARNERS))
+        write_native(w, mabini, section([dict(LEARNERS[1], id="M1", name="REYES, Maria")]))
+        mabini_before = read_bytes(mabini)
+        os.symlink("Rizal.psf9", current)
+        flipped = []
+
+        def point_at_mabini():
+            if wait_until(lambda: lock_pid(rizal) == w.proc.pid, 60, 0.002) is not None:
+                os.remove(current)
+                os.symlink("Mabini.psf9", current)
+                flipped.append(True)
+
+        if not check(w.open(current, while_starting=point_at_mabini), "the window opens on Current.psf9"):
+            return w.finish()
+        check(flipped, "Current.psf9 was pointed at Mabini.psf9 once Rizal.psf9 was locked")
+        check(shows(w, NOT_WAITING), "the page tells that the section it was started on is no longer there")
+        w.shot(os.path.join(shots, "6-start-link-moved.png"))
+        w.keys("Return")
+        check(w.wait_message(shown=False), "the sentence goes with Enter")
+        w.keys("ctrl+s")
+        check(wait_until(lambda: not os.path.exists(rizal + ".lock"), 15) is not None,
+              "Rizal.psf9's lock is given back (%r)" % lock_pid(rizal))
+        check(lock_pid(mabini) is None, "the window never took Mabini.psf9's lock (%r)" % lock_pid(mabini))
+        check(not (w.title() or "").startswith("Current.psf9"), "the window does not name it (%r)" % w.title())
+        check(read_bytes(mabini) == mabini_before, "Mabini.psf9 is as it was")
+        code = w.close()
+        check(code == 0, "the window closes (exit code %r)" % code)
+        check(read_bytes(mabini) == mabini_before and lock_pid(mabini) is None, "nothing of Mabini.psf9 changed at exit")
     finally:
         if b is not None:
             b.kill()

@@ -120,16 +120,19 @@ class Window:
             return None
         return png_pixel(shot, x, y)
 
-    def open(self, *args):
+    def open(self, *args, while_starting=None):
         """Starts the application and waits for its page, at the size the
         tests and pictures use: None where the window never showed, else
-        whether the page came. The page is what stands still with something
+        whether the page came. `while_starting`, when given, is called as soon
+        as the process runs, before the wait. The page is what stands still with something
         drawn below its bar: the home, the section, or a message over either.
         Before it, the window's empty background and the page waiting for its
         start state are bare there, and the splash is brand blue and never
         still (its bar slides). However long each takes on a loaded machine,
         the wait looks at what stands, not at the moment it looks."""
         self.start(*args)
+        if while_starting:
+            while_starting()
         if not self.wait_title(APP, 120):
             return None
         self.resize(1024, 640)
