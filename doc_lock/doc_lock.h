@@ -30,7 +30,9 @@ struct LockResult {
 // the file that the system opens through it. On POSIX the part of the path
 // that is there is resolved by the system itself (every link, and ".." after
 // one, followed as it follows them); a link in the last part is followed to
-// its end; what is not there yet keeps its names below the folder that is.
+// its end; what is there is spelled as its folder lists it (a disk that
+// ignores letter case opens one file by every spelling); what is not there
+// yet keeps its names below the folder that is.
 // On Windows, the final path of the file, or of its folder, where they are
 // there; else the path made absolute and normalised as text. The key is the
 // base of the lock file's path (the key with ".lock" appended) and of the

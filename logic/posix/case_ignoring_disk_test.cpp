@@ -59,7 +59,8 @@ class ExfatDisk {
   ExfatDisk(const ExfatDisk&) = delete;
   ExfatDisk& operator=(const ExfatDisk&) = delete;
   ~ExfatDisk() {
-    if (!at_.empty()) run("umount -d '" + at_.string() + "'");
+    // A disk still busy goes as soon as it is not: no test leaves it mounted.
+    if (!at_.empty()) run("umount '" + at_.string() + "' || umount -l '" + at_.string() + "'");
   }
 
  private:
