@@ -33,14 +33,15 @@ class DocumentKey;
 // the file that the system opens through it. On POSIX the part of the path
 // that is there is resolved by the system itself (every link, and ".." after
 // one, followed as it follows them); a link in the last part is followed to
-// its end; what is not there yet keeps its names below the folder that is.
-// Where a folder on the way may not be looked into, the system cannot be
-// asked: the key is the path's own text, made absolute and normalised
-// without touching the disk. On Windows, the final path of the file, or of
-// its folder, where they are there; else the path made absolute and
-// normalised as text. The key is the base of the lock file's path (the key
-// with ".lock" appended) and of the held locks. A hard link's names are two
-// keys, each with its own lock.
+// its end; what is there is spelled as its folder lists it (a disk that
+// ignores letter case opens one file by every spelling); what is not there
+// yet keeps its names below the folder that is. Where a folder on the way may
+// not be looked into, the system cannot be asked: the key is the path's own
+// text, made absolute and normalised without touching the disk. On Windows,
+// the final path of the file, or of its folder, where they are there; else
+// the path made absolute and normalised as text. The key is the base of the
+// lock file's path (the key with ".lock" appended) and of the held locks. A
+// hard link's names are two keys, each with its own lock.
 // Throws std::system_error when the current folder cannot be known.
 SF9_EXPORT DocumentKey document_key(const std::string& filepath);
 

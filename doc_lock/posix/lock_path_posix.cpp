@@ -9,6 +9,7 @@
 #include "base/system/files.h"
 #include "doc_lock/doc_lock.h"
 #include "doc_lock/lock_path.h"
+#include "doc_lock/posix/listed_name.h"
 
 namespace sf9::doc_lock {
 namespace {
@@ -71,7 +72,7 @@ DocumentKey document_key(const std::string& filepath) {
   const std::filesystem::path resolved = std::filesystem::weakly_canonical(base::resolved_path(path), ec);
   // A folder on the way that may not be looked into: the text is all there is.
   if (ec) return normalise_lexically(path);
-  return normalise_lexically(resolved.native());
+  return listed_path(normalise_lexically(resolved.native()));
 }
 
 bool same_name(std::string_view a, std::string_view b) { return a == b; }
