@@ -92,8 +92,9 @@ class CaseIgnoringDisk : public DocsFixture {
   std::string other_window_takes(const std::string& name) {
     const pid_t child = ::fork();
     if (child == 0) {
-      const doc_lock::LockResult lock = doc_lock::acquire(path(name));
-      if (lock.status == doc_lock::LockStatus::Ok) doc_lock::release(path(name));
+      const doc_lock::DocumentKey key = doc_lock::document_key(path(name));
+      const doc_lock::LockResult lock = doc_lock::acquire(key);
+      if (lock.status == doc_lock::LockStatus::Ok) doc_lock::release(key);
       ::_exit(static_cast<int>(lock.status));
     }
     int status = 0;
@@ -137,7 +138,7 @@ TEST_F(CaseIgnoringDisk, TwoSpellingsOfOneFileAreOneKey) {
       {"usb/sections/NEW.psf9", "usb/Sections/NEW.psf9"},
       {"usb/sections/new/A.psf9", "usb/Sections/new/A.psf9"},
   };
-  for (const auto& c : cases) EXPECT_EQ(doc_lock::document_key(path(c.typed)), path(c.key)) << c.typed;
+  for (const auto& c : cases) EXPECT_EQ(doc_lock::document_key(path(c.typed)).text(), path(c.key)) << c.typed;
 }
 
 // A window that has its section open keeps its lock whatever spelling it
