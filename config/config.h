@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,13 @@ SF9_EXPORT UserConfig read_settings_file();
 // std::invalid_argument and the file stays as it was; a failed write throws
 // std::system_error or std::filesystem::filesystem_error. `options` reach the
 // atomic write (tests make its steps fail as a full disk would).
-SF9_EXPORT void write_settings_file(const UserConfig& value, const base::AtomicWriteOptions& options = {});
+SF9_EXPORT std::optional<std::string> write_settings_file(const UserConfig& value, const base::AtomicWriteOptions& options = {});
+
+class SF9_EXPORT SettingsUnreadable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  ~SettingsUnreadable() override;
+};
 
 // The seven known keys: the defaults overlaid with what the file holds. Never fails.
 SF9_EXPORT UserConfig load_user_config();

@@ -64,12 +64,15 @@ UserConfig read_settings_file() {
   return base::parse_outside_json(text, base::kMaxSettingsFileDepth);
 }
 
-void write_settings_file(const UserConfig& value, const base::AtomicWriteOptions& options) {
+SettingsUnreadable::~SettingsUnreadable() = default;
+
+std::optional<std::string> write_settings_file(const UserConfig& value, const base::AtomicWriteOptions& options) {
   // Every reader expects a map; anything else would cost the teacher the
   // recent files and every setting.
   if (!value.is_object())
     throw std::invalid_argument("the settings file holds a map, not " + kind_name(value));
   base::write_file_atomically(config_path(), settings_file_text(value), options);
+  return std::nullopt;
 }
 
 UserConfig load_user_config() {
