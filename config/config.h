@@ -86,8 +86,8 @@ SF9_EXPORT UserConfig read_settings_file();
 // not be read for another reason is never written over. A value that is not a
 // map is refused with std::invalid_argument, and one whose text would exceed
 // MAX_SETTINGS_BYTES with std::length_error, the file staying as it was; a
-// failed write throws std::system_error or std::filesystem::filesystem_error.
-// `options` reach the atomic write (tests make its steps fail as a full disk
+// failed write throws std::system_error or std::filesystem::filesystem_error,
+// and a file moved aside for it is back under its name. `options` reach the atomic write (tests make its steps fail as a full disk
 // would).
 SF9_EXPORT std::optional<std::string> write_settings_file(const UserConfig& value,
                                                           const base::AtomicWriteOptions& options = {});

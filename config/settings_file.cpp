@@ -123,7 +123,13 @@ std::optional<std::string> write_settings_file(const UserConfig& value, const ba
                             " bytes, more than a settings file can hold");
   const std::string path = config_path();
   std::optional<std::string> kept = make_way(path);
-  base::write_file_atomically(path, text, options);
+  try {
+    base::write_file_atomically(path, text, options);
+  } catch (...) {
+    // A write that fails leaves the file where it was: nothing to tell.
+    if (kept) base::rename_without_replacing(*kept, path);
+    throw;
+  }
   return kept;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -200,8 +201,21 @@ TEST_F(ConfigTest, AFileThatCannotBeReadIsKeptAsideBeforeANewOneIsWritten) {
     EXPECT_EQ(base::read_file(name), c.bytes) << c.name;
     EXPECT_EQ(read_settings_file()["skipped_version"], "1.0.7") << c.name;
   }
+  // A write that fails puts the unreadable file back where it was.
+  write_settings("[3]");
+  EXPECT_THROW(write_settings_file(new_file_config(), {.before_step =
+                                                           [](base::WriteStep step) {
+                                                             if (step == base::WriteStep::Write)
+                                                               throw std::system_error(ENOSPC, std::generic_category());
+                                                           }}),
+               std::system_error);
+  EXPECT_EQ(settings_bytes(), "[3]");
+  EXPECT_FALSE(fs::exists(kept + "-" + std::to_string(kept_names.size() + 1)));
+  write_settings_file(new_file_config());
+  kept_names.push_back(kept + "-" + std::to_string(kept_names.size() + 1));
   // Each earlier kept file is still whole.
-  for (std::size_t i = 0; i < kept_names.size(); ++i) EXPECT_EQ(base::read_file(kept_names[i]), cases[i].bytes);
+  for (std::size_t i = 0; i + 1 < kept_names.size(); ++i) EXPECT_EQ(base::read_file(kept_names[i]), cases[i].bytes);
+  EXPECT_EQ(base::read_file(kept_names.back()), "[3]");
   // A readable file, or none, is written over as always: nothing is kept aside.
   fs::remove(config_path());
   EXPECT_FALSE(write_settings_file(new_file_config()));
