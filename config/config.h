@@ -5,6 +5,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,16 +61,36 @@ SF9_EXPORT UserConfig new_file_config();
 // is recursive: an operation made of several others holds it across them all.
 SF9_EXPORT std::unique_lock<std::recursive_mutex> lock_settings();
 
-// The file's whole JSON value, of any kind. Throws std::runtime_error with the
-// reason when there is no file, it is not UTF-8, it begins with a byte-order
-// mark or it is not exactly one JSON document.
+// No settings file is larger: a larger one is never read, and no write makes one.
+SF9_EXPORT extern const std::uint64_t MAX_SETTINGS_BYTES;
+
+// A settings file that is there but cannot be read as settings at all: it is
+// larger than MAX_SETTINGS_BYTES, may not be read, is not one JSON document,
+// or holds something other than a map. what() says which.
+class SF9_EXPORT SettingsUnreadable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  ~SettingsUnreadable() override;
+};
+
+// The file's map, with what cannot be read of it left out (see
+// read_settings_text in settings_reading.h: a byte-order mark, entries that
+// are not UTF-8 or of the wrong kind). Throws SettingsUnreadable as above,
+// and std::system_error or base::FileRefused when there is no file or
+// something other than a file is in its place.
 SF9_EXPORT UserConfig read_settings_file();
 // Replaces the file in one step (a temporary file renamed over it) with
-// `value` in the file form. A value that is not a map is refused with
-// std::invalid_argument and the file stays as it was; a failed write throws
-// std::system_error or std::filesystem::filesystem_error. `options` reach the
-// atomic write (tests make its steps fail as a full disk would).
-SF9_EXPORT void write_settings_file(const UserConfig& value, const base::AtomicWriteOptions& options = {});
+// `value` in the file form. A file there that cannot be read as settings is
+// first moved aside to a free name beside it ("config.json.unreadable",
+// "config.json.unreadable-2" ...), whose path is answered; a file that could
+// not be read for another reason is never written over. A value that is not a
+// map is refused with std::invalid_argument, and one whose text would exceed
+// MAX_SETTINGS_BYTES with std::length_error, the file staying as it was; a
+// failed write throws std::system_error or std::filesystem::filesystem_error,
+// and a file moved aside for it is back under its name. `options` reach the atomic write (tests make its steps fail as a full disk
+// would).
+SF9_EXPORT std::optional<std::string> write_settings_file(const UserConfig& value,
+                                                          const base::AtomicWriteOptions& options = {});
 
 // The seven known keys: the defaults overlaid with what the file holds. Never fails.
 SF9_EXPORT UserConfig load_user_config();

@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "doc_lock/doc_lock.h"
@@ -33,6 +34,14 @@
 
 namespace sf9::logic {
 
+// A write of the settings file failed: what() is the teacher's sentence, and
+// the file keeps what it held.
+class SettingsNotKept : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+  ~SettingsNotKept() override;
+};
+
 class Api {
  public:
   // Makes sure the settings folder and file exist. A folder that cannot be
@@ -43,6 +52,9 @@ class Api {
   Api& operator=(const Api&) = delete;
 
   // ---- Settings file -------------------------------------------------------
+  // Each operation that writes the file throws SettingsNotKept when the write
+  // failed (set_setting and forget_recent_file answer ok false instead;
+  // ensure_config, which only makes a missing file, answers null).
   Json ensure_config();
   Json read_config();
   Json save_config_file(const Json& data);
@@ -108,6 +120,10 @@ class Api {
   // Why the settings cannot be kept this run (a sentence for the teacher that
   // names the path), or nothing.
   const std::optional<std::string>& settings_problem() const { return settings_problem_; }
+  // Where a settings file that could not be read was kept, as a sentence for
+  // the teacher, the first time it is asked for after the file was moved;
+  // nothing afterwards.
+  std::optional<std::string> take_settings_notice();
 
   // The document named on the command line; set by run_app before any window
   // exists and only read afterwards. Its key was found once, when run_app
@@ -175,6 +191,7 @@ class Api {
   std::string config_dir_;
   std::string config_path_;
   std::optional<std::string> settings_problem_;
+  std::optional<std::string> settings_notice_;  // under lock_settings()
   std::optional<std::string> init_file_path_;
   std::optional<doc_lock::DocumentKey> init_file_key_;
   std::optional<std::string> init_file_content_;
@@ -184,9 +201,9 @@ class Api {
   std::optional<PendingOpen> pending_open_;
   std::atomic<bool> page_dirty_{false};
 
-  // Writes the whole settings file; false (with the error line printed) when
-  // the write failed and the file keeps what it held.
-  bool write_config(const Json& data);
+  // Writes the whole settings file; throws SettingsNotKept (with the error
+  // line printed) when the write failed and the file keeps what it held.
+  void write_config(const Json& data);
 };
 
 }  // namespace sf9::logic

@@ -254,7 +254,11 @@ Json Api::load_data_from_path(const Json& filepath) {
     out["status"] = "not_found";
     out["message"] = "File not found";
     auto settings = lock_settings();
-    out["config"] = remove_recent_file(path);
+    try {
+      out["config"] = remove_recent_file(path);
+    } catch (const SettingsNotKept&) {
+      out["config"] = read_config();  // still listed: the file could not be written
+    }
     out["recent"] = list_recent();
     return out;
   }

@@ -8,10 +8,12 @@ namespace sf9::logic {
 
 namespace {
 
-// The start state, with the reason the settings cannot be kept this run for
-// the page to tell the teacher; a page that does not know the member ignores it.
-Json with_settings_problem(Json state, const std::optional<std::string>& problem) {
+// The start state, with the reason the settings cannot be kept this run and
+// where a settings file that could not be read went, for the page to tell the
+// teacher; a page that does not know the members ignores them.
+Json with_settings_problem(Json state, const std::optional<std::string>& problem, Api& api) {
   if (problem) state["settings_problem"] = *problem;
+  if (auto notice = api.take_settings_notice()) state["settings_notice"] = std::move(*notice);
   return state;
 }
 
@@ -41,11 +43,11 @@ Json Api::get_init_state() {
       set_pending_open(PendingOpen{*init_file_path_, key, true});
       return with_settings_problem(
           init_state_document(std::move(config), list_recent(), *init_file_path_, *init_file_content_, init_from_legacy_),
-          settings_problem_);
+          settings_problem_, *this);
     }
     drop_pending_open();
   }
-  return with_settings_problem(init_state_home(std::move(config), list_recent()), settings_problem_);
+  return with_settings_problem(init_state_home(std::move(config), list_recent()), settings_problem_, *this);
 }
 
 namespace {

@@ -118,10 +118,39 @@ TEST_F(DocsFixture, InitStateHomeListsRecentFilesInOrder) {
   EXPECT_EQ(state["config"]["last_opened"], path("x.psf9"));
 }
 
-TEST_F(DocsFixture, InitStateFailsOnASettingsFileHoldingAList) {
-  write_bytes(settings_file(), "[1, 2]");
-  EXPECT_THROW(api().get_init_state(), std::exception);
-  EXPECT_EQ(read_bytes(settings_file()), "[1, 2]");
+// Whatever the settings file holds, the start document opens and heads the
+// recent files once the page accepts it.
+TEST_F(DocsFixture, ASettingsFileThatCannotAllBeReadNeverStopsTheStartDocument) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool kept_aside;  // the file cannot be read at all
+  } cases[] = {
+      {"recent files that are no list", R"({"recent_files": 5, "paper": "a4"})", false},
+      {"a recent path that is not UTF-8", "{\"recent_files\": [\"/\xFF.psf9\"], \"paper\": \"a4\"}", false},
+      {"byte-order mark", "\xEF\xBB\xBF{\"paper\": \"a4\"}", false},
+      {"a list", "[1, 2]", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    write_bytes(settings_file(), c.bytes);
+    const std::string file = path("A.psf9");
+    write_bytes(file, "{\"a\":1}");
+    api().set_init_document(file, "{\"a\":1}", false);
+    const Json state = api().get_init_state();
+    EXPECT_EQ(keys_of(state), DOCUMENT_KEYS);
+    EXPECT_TRUE(locked_by_us("A.psf9"));
+    EXPECT_EQ(read_bytes(settings_file()), c.bytes);  // nothing written before the page accepts
+
+    const Json accepted = api().accept_document(file);
+    EXPECT_EQ(accepted["config"]["last_opened"], file);
+    ASSERT_EQ(accepted["recent"].size(), 1u);
+    EXPECT_EQ(accepted["recent"][0]["path"], file);
+    EXPECT_EQ(api().current_locked_path(), file);
+    EXPECT_EQ(settings()["paper"], c.kept_aside ? Json() : Json("a4"));
+    EXPECT_EQ(fs::exists(settings_file().string() + ".unreadable"), c.kept_aside);
+  }
 }
 
 }  // namespace

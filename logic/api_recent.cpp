@@ -58,9 +58,13 @@ Json Api::list_recent() { return recent_list_json(recent_entries(read_config()))
 
 Json Api::forget_recent_file(const Json& filepath) {
   auto settings = lock_settings();
-  remove_recent_file(filepath);
   Json out = Json::object();
   out["ok"] = true;
+  try {
+    remove_recent_file(filepath);
+  } catch (const SettingsNotKept&) {
+    out["ok"] = false;
+  }
   out["recent"] = list_recent();
   return out;
 }

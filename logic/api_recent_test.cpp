@@ -57,13 +57,16 @@ TEST_F(DocsFixture, RemoveOfAnUnlistedPathStillRewritesTheFile) {
   EXPECT_NE(read_bytes(settings_file()), "{\"recent_files\": [], \"last_opened\": null}");
 }
 
-TEST_F(DocsFixture, ASettingsFileHoldingAListMakesEveryRecentOperationFailWithoutWriting) {
+// A file that is no settings file lists nothing and is kept aside, byte for
+// byte, by the first change, which it no longer refuses.
+TEST_F(DocsFixture, ASettingsFileHoldingAListIsKeptAsideByTheFirstRecentChange) {
   write_bytes(settings_file(), "[\"x\"]");
-  EXPECT_THROW(api().update_recent_files("a"), std::exception);
-  EXPECT_THROW(api().remove_recent_file("a"), std::exception);
-  EXPECT_THROW(api().forget_recent_file("a"), std::exception);
-  EXPECT_THROW(api().list_recent(), std::exception);
-  EXPECT_EQ(read_bytes(settings_file()), "[\"x\"]");
+  EXPECT_EQ(api().list_recent(), Json::array());
+  EXPECT_EQ(read_bytes(settings_file()), "[\"x\"]");  // reading never writes
+  EXPECT_EQ(api().update_recent_files("a")["recent_files"], Json::array({"a"}));
+  EXPECT_EQ(read_bytes(settings_file().string() + ".unreadable"), "[\"x\"]");
+  EXPECT_EQ(api().forget_recent_file("a")["ok"], true);
+  EXPECT_EQ(settings()["recent_files"], Json::array());
 }
 
 TEST_F(DocsFixture, RecentOperationsRefuseAPathThatIsNotText) {

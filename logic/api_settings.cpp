@@ -5,32 +5,41 @@
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 #include "base/json/outside_json.h"
 #include "base/system/native_path.h"
+#include "base/system/log.h"
 #include "config/config.h"
 #include "logic/api.h"
+#include "logic/failure_text.h"
 #include "logic/operations.h"
 #include "logic/settings_text.h"
 
 namespace sf9::logic {
-namespace {
 
-// Operations that change keys of the file need a map; a file that holds any
-// other JSON is left alone and the call fails.
-void require_map(const Json& config) {
-  if (!config.is_object())
-    throw std::runtime_error("the settings file holds " + config::kind_name(config) + ", not a map");
-}
-
-}  // namespace
+SettingsNotKept::~SettingsNotKept() = default;
 
 Json Api::ensure_config() {
   auto lock = lock_settings();
   std::error_code ec;
   // A folder of that name counts as existing, as does anything else there.
-  if (!std::filesystem::exists(std::filesystem::symlink_status(base::native_path(config_path_), ec)))
+  // A file is begun anew only when it cannot be read as settings at all, and
+  // then after it has been kept aside.
+  if (std::filesystem::exists(std::filesystem::symlink_status(base::native_path(config_path_), ec))) {
+    try {
+      config::read_settings_file();
+      return nullptr;
+    } catch (const config::SettingsUnreadable&) {
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }
+  try {
     save_config_file(config::new_file_config());
+  } catch (const SettingsNotKept&) {
+    // Printed already; the window runs on the default settings.
+  }
   return nullptr;
 }
 
@@ -51,21 +60,29 @@ Json Api::save_config_file(const Json& data) {
   return nullptr;
 }
 
-bool Api::write_config(const Json& data) {
+void Api::write_config(const Json& data) {
   auto lock = lock_settings();
+  std::optional<std::string> kept;
   try {
-    config::write_settings_file(data, {.before_step = hooks_.settings_write_step});
-    return true;
+    kept = config::write_settings_file(data, {.before_step = hooks_.settings_write_step});
   } catch (const std::exception& e) {
     std::cout << "Error saving config: " << e.what() << std::endl;
-    return false;
+    throw SettingsNotKept("The settings could not be kept: " + teacher_text(e));
   }
+  if (!kept) return;
+  settings_notice_ = "Your settings could not be read, so that file was kept as \"" + *kept +
+                     "\" and new settings were started.";
+  base::log::Logger("sf9").warning("the settings file could not be read and was kept as '" + *kept + "'");
+}
+
+std::optional<std::string> Api::take_settings_notice() {
+  auto lock = lock_settings();
+  return std::exchange(settings_notice_, std::nullopt);
 }
 
 Json Api::patch_config(const Json& patch) {
   auto lock = lock_settings();
   Json config = read_config();
-  require_map(config);
   if (is_truthy(patch)) {
     if (!patch.is_object()) throw std::invalid_argument("patch_config() takes a map, not " + config::kind_name(patch));
     base::set_members(config, patch);
@@ -76,7 +93,6 @@ Json Api::patch_config(const Json& patch) {
 
 Json Api::get_settings() {
   const Json config = read_config();
-  require_map(config);
   const auto it = config.find("settings");
   if (it != config.end() && it->is_object()) return *it;
   return Json::object();
@@ -97,11 +113,15 @@ Json Api::set_setting(const Json& key, const Json& value) {
   // did not take is answered as not kept, with the settings the file still
   // holds, so the page can say so instead of believing it saved.
   Json config = read_config();
-  require_map(config);
   config["settings"] = settings;
-  const bool kept = write_config(config);
-  answer["ok"] = kept;
-  answer["settings"] = kept ? std::move(settings) : kept_settings;
+  answer["ok"] = true;
+  try {
+    write_config(config);
+  } catch (const SettingsNotKept&) {
+    answer["ok"] = false;
+    settings = kept_settings;
+  }
+  answer["settings"] = std::move(settings);
   return answer;
 }
 

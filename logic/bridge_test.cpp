@@ -113,10 +113,9 @@ TEST_F(BridgeTest, DeepArgumentsAreRejectedOnAWorkerWithASmallStack) {
 }
 
 TEST_F(BridgeTest, AFailingOperationRejectsWithItsText) {
-  write_config("[]");
-  const BridgeReply reply = bridge->call("get_settings", "[]");
+  const BridgeReply reply = bridge->call("patch_config", "[[1]]");
   EXPECT_FALSE(reply.ok);
-  EXPECT_EQ(reply.text, "the settings file holds a list, not a map");
+  EXPECT_EQ(reply.text, "patch_config() takes a map, not a list");
 }
 
 TEST_F(BridgeTest, LoneSurrogatesBecomeReplacementCharacters) {

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <functional>
 #include <system_error>
 #include <thread>
 
@@ -40,14 +41,72 @@ TEST_F(SettingsTest, FirstStartWritesTheDefaultFile) {
   EXPECT_FALSE(api().window_document_path());
 }
 
-TEST_F(SettingsTest, AnExistingFileIsNeitherReadNorRepaired) {
-  write_config("not json at all");
-  const std::string printed = stdout_of([&] { api(); });
-  EXPECT_EQ(printed, "");
-  EXPECT_EQ(config_text(), "not json at all");
+// A file that cannot be read as settings at all is kept aside under a free
+// name at start, a new one begun, and the teacher told once where it went.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsKeptAsideAtStartAndTheTeacherToldOnce) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"not JSON", "not json at all"},
+      {"a list", "[1, 2]"},
+      {"larger than any settings file", "{\"x\": \"" + std::string(1 << 20, 'a') + "\"}"},
+  };
+  std::size_t round = 0;
+  for (const auto& c : cases) {
+    api_.reset();
+    write_config(c.bytes);
+    api();
+    const std::string kept = config::config_path() + ".unreadable" + (round ? "-" + std::to_string(round + 1) : "");
+    ++round;
+    ASSERT_TRUE(fs::exists(kept)) << c.name;
+    EXPECT_EQ(base::read_file(kept), c.bytes) << c.name;
+    EXPECT_EQ(config_text(), base::testing::platform_lines(DEFAULT_TEXT)) << c.name;
+    const Json state = api().get_init_state();
+    ASSERT_TRUE(state.contains("settings_notice")) << c.name;
+    EXPECT_NE(state["settings_notice"].get<std::string>().find("\"" + kept + "\""), std::string::npos)
+        << state["settings_notice"];
+    EXPECT_FALSE(api().get_init_state().contains("settings_notice")) << c.name;  // told once
+    EXPECT_EQ(api().set_setting("paper", "a4")["ok"], true) << c.name;
+  }
+  // The next start finds its settings and says nothing.
+  api_.reset();
+  EXPECT_FALSE(api().get_init_state().contains("settings_notice"));
+  EXPECT_EQ(api().get_settings().dump(), R"({"paper":"a4"})");
 }
 
-TEST_F(SettingsTest, AnUnreadableFileReadsAsTheDefaultsUntilTheNextWrite) {
+// The teacher's paper, settings and recent files outlive what cannot be read
+// of one entry, and a byte-order mark in front of them.
+TEST_F(SettingsTest, ABadEntryIsDroppedAloneAndTheRestIsKept) {
+  const std::string rest = R"("settings": {"paper": "legal"}, "other": 1})";
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* recent;  // recent_files as kept
+  } cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF{\"recent_files\": [\"/a.psf9\"], " + rest, R"(["/a.psf9"])"},
+      {"one recent path not UTF-8", "{\"recent_files\": [\"/a.psf9\", \"/\xFF.psf9\"], " + rest, R"(["/a.psf9"])"},
+      {"recent files that are no list", "{\"recent_files\": 5, " + rest, "[]"},
+  };
+  for (const auto& c : cases) {
+    api_.reset();
+    write_config(c.bytes);
+    std::string printed = stdout_of([&] { api(); });
+    EXPECT_EQ(config_text(), c.bytes) << c.name;  // a readable file is not rewritten at start
+    EXPECT_FALSE(fs::exists(config::config_path() + ".unreadable")) << c.name;
+    EXPECT_EQ(api().get_settings().dump(), R"({"paper":"legal"})") << c.name;
+    printed = stdout_of([&] { EXPECT_EQ(api().set_setting("dark_mode", true)["ok"], true) << c.name; });
+    EXPECT_EQ(printed, "") << c.name;
+    const Json file = Json::parse(config_text());
+    EXPECT_EQ(file["recent_files"].dump(), c.recent) << c.name;
+    EXPECT_EQ(file["settings"].dump(), R"({"paper":"legal","dark_mode":true})") << c.name;
+    EXPECT_EQ(file["other"], 1) << c.name;
+    EXPECT_FALSE(api().get_init_state().contains("settings_notice")) << c.name;
+  }
+}
+
+TEST_F(SettingsTest, AFileDamagedWhileRunningReadsAsTheDefaultsAndIsKeptAsideAtTheNextWrite) {
+  api();
   write_config("{\"paper\": \"letter\",");
   Json read;
   const std::string printed = stdout_of([&] { read = api().read_config(); });
@@ -55,17 +114,18 @@ TEST_F(SettingsTest, AnUnreadableFileReadsAsTheDefaultsUntilTheNextWrite) {
   EXPECT_EQ(printed.rfind("Error reading config: ", 0), 0u) << printed;
   EXPECT_EQ(config_text(), "{\"paper\": \"letter\",");
 
-  stdout_of([&] { api().set_setting("paper", "a4"); });
-  EXPECT_EQ(Json::parse(config_text()).dump(),
-            R"({"recent_files":[],"last_opened":null,"settings":{"paper":"a4"}})");
+  stdout_of([&] { EXPECT_EQ(api().set_setting("paper", "a4")["ok"], true); });
+  EXPECT_EQ(base::read_file(config::config_path() + ".unreadable"), "{\"paper\": \"letter\",");
+  EXPECT_EQ(Json::parse(config_text()).dump(), R"({"recent_files":[],"last_opened":null,"settings":{"paper":"a4"}})");
 }
 
 TEST_F(SettingsTest, FilesThatDoNotReadAsOneJsonDocument) {
+  api();
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"empty", ""},
       {"text after the document", "{} {}"},
-      {"byte-order mark", "\xEF\xBB\xBF{}"},
-      {"not UTF-8", "{\"a\": \"\xFF\"}"},
+      {"a list", "[1, 2]"},
+      {"bytes that are not UTF-8 outside any text", "{}\xFF"},
       {"nested deeper than any setting", "{\"settings\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
   };
   for (const auto& [name, text] : cases) {
@@ -74,6 +134,8 @@ TEST_F(SettingsTest, FilesThatDoNotReadAsOneJsonDocument) {
     const std::string printed = stdout_of([&] { read = api().read_config(); });
     EXPECT_EQ(read.dump(), R"({"recent_files":[],"last_opened":null})") << name;
     EXPECT_EQ(printed.rfind("Error reading config: ", 0), 0u) << name;
+    EXPECT_EQ(api().get_settings().dump(), "{}") << name;
+    EXPECT_EQ(config_text(), text) << name;  // reading never writes
   }
 }
 
@@ -84,16 +146,6 @@ TEST_F(SettingsTest, AMissingFileReadsAsTheDefaultsWithTheErrorLine) {
   const std::string printed = stdout_of([&] { read = api().read_config(); });
   EXPECT_EQ(read.dump(), R"({"recent_files":[],"last_opened":null})");
   EXPECT_EQ(printed.rfind("Error reading config: ", 0), 0u);
-}
-
-TEST_F(SettingsTest, AFileHoldingAListIsAnsweredButNeverWritten) {
-  write_config("[1, 2]");
-  EXPECT_EQ(api().read_config().dump(), "[1,2]");
-  EXPECT_THROW(api().set_setting("paper", "a4"), std::runtime_error);
-  EXPECT_THROW(api().get_settings(), std::runtime_error);
-  EXPECT_THROW(api().patch_config(Json::object({{"a", 1}})), std::runtime_error);
-  EXPECT_THROW(api().patch_config(nullptr), std::runtime_error);
-  EXPECT_EQ(config_text(), "[1, 2]");
 }
 
 TEST_F(SettingsTest, SettingsThatAreNotAMapReadAsEmpty) {
@@ -215,6 +267,58 @@ TEST_F(SettingsTest, AFailedWriteIsPrintedAndAnsweredAsNotKept) {
   fs::create_directory(config::config_path() + ".tmp");
   fs::create_directory(config::config_path() + ".part");
   EXPECT_EQ(api().set_setting("paper", "a4").dump(), R"({"ok":true,"settings":{"paper":"a4"}})");
+}
+
+// With the disk full, no call answers the changed settings as if kept: the
+// answers with ok say false, the others fail with the reason, and the file
+// keeps what it held.
+TEST_F(SettingsTest, EveryWriteSaysWhetherTheSettingsWereKept) {
+  ProcessHooks hooks = ProcessHooks::real();
+  bool disk_full = false;
+  hooks.settings_write_step = [&](base::WriteStep step) {
+    if (disk_full && step == base::WriteStep::Write) throw std::system_error(ENOSPC, std::generic_category(), "write");
+  };
+  Api with_failing_disk(toolkit, resources, hooks);
+  const std::string kept = R"({"recent_files": ["/a.psf9"], "last_opened": "/a.psf9", "settings": {"paper": "folio"}})";
+  const struct {
+    const char* name;
+    std::function<Json()> call;
+    const char* answer;  // nullptr: the call fails
+  } cases[] = {
+      {"set_setting", [&] { return with_failing_disk.set_setting("paper", "a4"); },
+       R"({"ok":false,"settings":{"paper":"folio"}})"},
+      {"forget_recent_file",
+       [&] {
+         Json answer = with_failing_disk.forget_recent_file("/a.psf9");
+         for (Json& entry : answer["recent"]) entry = entry["path"];
+         return answer;
+       },
+       R"({"ok":false,"recent":["/a.psf9"]})"},
+      {"patch_config", [&] { return with_failing_disk.patch_config(Json::object({{"x", 1}})); }, nullptr},
+      {"save_config_file", [&] { return with_failing_disk.save_config_file(Json::object({{"x", 1}})); }, nullptr},
+      {"update_recent_files", [&] { return with_failing_disk.update_recent_files("/b.psf9"); }, nullptr},
+      {"remove_recent_file", [&] { return with_failing_disk.remove_recent_file("/a.psf9"); }, nullptr},
+  };
+  for (const auto& c : cases) {
+    write_config(kept);
+    disk_full = true;
+    stdout_of([&] {
+      if (!c.answer) {
+        try {
+          c.call();
+          ADD_FAILURE() << c.name << " answered as if kept";
+        } catch (const std::exception& e) {
+          EXPECT_EQ(std::string(e.what()).rfind("The settings could not be kept: ", 0), 0u) << c.name << ": " << e.what();
+        }
+        return;
+      }
+      EXPECT_EQ(c.call().dump(), c.answer) << c.name;
+    });
+    EXPECT_EQ(config_text(), kept) << c.name;
+    disk_full = false;
+    stdout_of([&] { EXPECT_NO_THROW(c.call()) << c.name; });
+    EXPECT_NE(config_text(), kept) << c.name;
+  }
 }
 
 TEST_F(SettingsTest, ManyThreadsSettingDifferentKeysLoseNone) {

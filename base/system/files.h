@@ -55,4 +55,9 @@ inline bool path_exists(const std::string& path) { return file_facts(path).has_v
 // nothing or cannot be examined.
 SF9_EXPORT std::optional<bool> same_file(const std::string& a, const std::string& b);
 
+// Gives the file at `from` the name `to`, never replacing anything: false
+// when something is already at `to`, and both stay as they were. Throws
+// std::system_error for any other failure.
+SF9_EXPORT bool rename_without_replacing(const std::string& from, const std::string& to);
+
 }  // namespace sf9::base

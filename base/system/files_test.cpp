@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <iterator>
 #include <string>
+#include <system_error>
 
 #include "base/system/files.h"
 #include "base/testing/test_folder.h"
@@ -102,6 +104,27 @@ TEST(SameFile, AskedOfTheFileNotOfItsPath) {
   fs::create_hard_link(dir / "a.txt", dir / "hard.txt");
   EXPECT_EQ(same_file(p("a.txt"), p("hard.txt")), true);
 #endif
+}
+
+TEST(RenameWithoutReplacing, MovesOnlyToAFreeName) {
+  const testing::TempFolder dir("base-rename");
+  const std::string from = (dir / "config.json").string();
+  const std::string taken = (dir / "config.json.unreadable").string();
+  const std::string free = (dir / "config.json.unreadable-2").string();
+  std::ofstream(from, std::ios::binary) << "new";
+  std::ofstream(taken, std::ios::binary) << "kept earlier";
+
+  EXPECT_FALSE(rename_without_replacing(from, taken));
+  EXPECT_TRUE(path_exists(from));
+  std::ifstream earlier(taken, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlier), {}), "kept earlier");
+
+  EXPECT_TRUE(rename_without_replacing(from, free));
+  EXPECT_FALSE(path_exists(from));
+  std::ifstream moved(free, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), "new");
+
+  EXPECT_THROW(rename_without_replacing((dir / "missing").string(), (dir / "other").string()), std::system_error);
 }
 
 }  // namespace

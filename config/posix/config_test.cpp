@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -110,8 +112,6 @@ TEST_F(ConfigTest, ReaderFallsBackToDefaultsForUnreadableFiles) {
   } cases[] = {
       {"list", "[1, 2]", "folio"},
       {"invalid JSON", "{\"paper\": ", "folio"},
-      {"byte-order mark", "\xEF\xBB\xBF{\"paper\": \"letter\"}", "folio"},
-      {"invalid UTF-8", "{\"paper\": \"\xFF\"}", "folio"},
       {"known key", "{\"paper\": \"letter\", \"settings\": {\"a\": 1}, \"other\": 2}", "letter"},
   };
   for (const auto& c : cases) {
@@ -123,12 +123,116 @@ TEST_F(ConfigTest, ReaderFallsBackToDefaultsForUnreadableFiles) {
   }
 }
 
-TEST_F(ConfigTest, ReaderKeepsWrongTypedValuesAndTableOrder) {
-  write_settings(R"({"paper": 3, "recent_files": "not a list", "dark_mode": true})");
+// What cannot be read of an entry costs that entry only: the paper stays.
+TEST_F(ConfigTest, ReaderDropsBadEntriesAloneAndSkipsAByteOrderMark) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* recent_files;  // as read, in JSON
+    const char* file;          // the whole file as read_settings_file answers it
+  } cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF{\"paper\": \"letter\"}", "[]", R"({"paper":"letter"})"},
+      {"a recent path that is not UTF-8", "{\"recent_files\": [\"/a.psf9\", \"/b\xFF.psf9\", \"/c.psf9\"], \"paper\": \"letter\"}",
+       R"(["/a.psf9","/c.psf9"])", R"({"recent_files":["/a.psf9","/c.psf9"],"paper":"letter"})"},
+      {"a setting that is not UTF-8", "{\"settings\": {\"a\": \"\xC3\", \"b\": 2}, \"paper\": \"letter\"}", "[]",
+       R"({"settings":{"b":2},"paper":"letter"})"},
+      {"a key that is not UTF-8", "{\"\xFE\": 1, \"paper\": \"letter\"}", "[]", R"({"paper":"letter"})"},
+      {"recent files that are no list", "{\"recent_files\": 5, \"paper\": \"letter\"}", "[]",
+       R"({"recent_files":[],"paper":"letter"})"},
+      {"recent entries that are no path", "{\"recent_files\": [3, \"/a.psf9\", null], \"paper\": \"letter\"}",
+       R"(["/a.psf9"])", R"({"recent_files":["/a.psf9"],"paper":"letter"})"},
+      {"paths and settings of the wrong kind",
+       "{\"last_opened\": 3, \"skipped_version\": [1], \"settings\": \"x\", \"paper\": \"letter\"}", "[]",
+       R"({"last_opened":null,"skipped_version":null,"settings":{},"paper":"letter"})"},
+      {"a noncharacter written by the teacher stays", "{\"recent_files\": [\"/\xEF\xBF\xBF\\ufdd0.psf9\", \"/\xFF\"], \"paper\": \"letter\"}",
+       "[\"/\xEF\xBF\xBF\xEF\xB7\x90.psf9\"]", "{\"recent_files\":[\"/\xEF\xBF\xBF\xEF\xB7\x90.psf9\"],\"paper\":\"letter\"}"},
+  };
+  for (const auto& c : cases) {
+    write_settings(c.bytes);
+    const Json read = load_user_config();
+    EXPECT_EQ(read["paper"], "letter") << c.name;
+    EXPECT_EQ(read["recent_files"].dump(), c.recent_files) << c.name;
+    EXPECT_EQ(read.size(), 7u) << c.name;
+    Json file;
+    EXPECT_NO_THROW(file = read_settings_file()) << c.name;
+    EXPECT_EQ(file.dump(), c.file) << c.name;
+    EXPECT_EQ(settings_bytes(), c.bytes) << c.name;  // reading never writes
+  }
+}
+
+TEST_F(ConfigTest, ReaderKeepsWrongTypedValuesItDoesNotUseAndTableOrder) {
+  write_settings(R"({"paper": 3, "recent_files": ["/a.psf9"], "dark_mode": true})");
   const Json read = load_user_config();
   EXPECT_EQ(read.dump(),
-            R"({"recent_files":"not a list","last_opened":null,"skipped_version":null,"dark_mode":true,)"
+            R"({"recent_files":["/a.psf9"],"last_opened":null,"skipped_version":null,"dark_mode":true,)"
             R"("welcomed":false,"last_class":null,"paper":3})");
+}
+
+// A file that cannot be read as settings at all is moved to a free name
+// beside it, byte for byte, before a new one is written; an earlier kept file
+// is never replaced.
+TEST_F(ConfigTest, AFileThatCannotBeReadIsKeptAsideBeforeANewOneIsWritten) {
+  const std::string too_large = "{\"paper\": \"letter\", \"x\": \"" + std::string(1 << 20, 'a') + "\"}";
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;  // part of read_settings_file's failure
+  } cases[] = {
+      {"a list", "[1, 2]", "a list"},
+      {"not JSON", "{\"paper\": ", "not a settings file"},
+      {"bytes that are not UTF-8 outside any text", "{\"paper\": \"letter\"}\xFF", "not a settings file"},
+      {"larger than any settings file", too_large, "larger than"},
+  };
+  const std::string kept = config_path() + ".unreadable";
+  std::vector<std::string> kept_names;
+  for (const auto& c : cases) {
+    write_settings(c.bytes);
+    try {
+      read_settings_file();
+      ADD_FAILURE() << c.name;
+    } catch (const SettingsUnreadable& e) {
+      EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+    }
+    EXPECT_EQ(load_user_config()["paper"], "folio") << c.name;
+    EXPECT_EQ(save_user_config({{"skipped_version", "1.0.7"}})["skipped_version"], "1.0.7") << c.name;
+    const std::string name = kept_names.empty() ? kept : kept + "-" + std::to_string(kept_names.size() + 1);
+    kept_names.push_back(name);
+    ASSERT_TRUE(fs::exists(name)) << c.name;
+    EXPECT_EQ(base::read_file(name), c.bytes) << c.name;
+    EXPECT_EQ(read_settings_file()["skipped_version"], "1.0.7") << c.name;
+  }
+  // A write that fails puts the unreadable file back where it was.
+  write_settings("[3]");
+  EXPECT_THROW(write_settings_file(new_file_config(), {.before_step =
+                                                           [](base::WriteStep step) {
+                                                             if (step == base::WriteStep::Write)
+                                                               throw std::system_error(ENOSPC, std::generic_category());
+                                                           }}),
+               std::system_error);
+  EXPECT_EQ(settings_bytes(), "[3]");
+  EXPECT_FALSE(fs::exists(kept + "-" + std::to_string(kept_names.size() + 1)));
+  write_settings_file(new_file_config());
+  kept_names.push_back(kept + "-" + std::to_string(kept_names.size() + 1));
+  // Each earlier kept file is still whole.
+  for (std::size_t i = 0; i + 1 < kept_names.size(); ++i) EXPECT_EQ(base::read_file(kept_names[i]), cases[i].bytes);
+  EXPECT_EQ(base::read_file(kept_names.back()), "[3]");
+  // A readable file, or none, is written over as always: nothing is kept aside.
+  fs::remove(config_path());
+  EXPECT_FALSE(write_settings_file(new_file_config()));
+  EXPECT_FALSE(write_settings_file(new_file_config()));
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(config_path()).parent_path()), fs::directory_iterator()),
+            static_cast<std::ptrdiff_t>(kept_names.size() + 1));
+}
+
+TEST_F(ConfigTest, NoWriteMakesAFileLargerThanAnySettingsFile) {
+  write_settings_file(new_file_config());
+  const std::string before = settings_bytes();
+  Json huge = new_file_config();
+  huge["settings"] = {{"notes", std::string(1 << 20, 'a')}};
+  EXPECT_THROW(write_settings_file(huge), std::length_error);
+  EXPECT_EQ(settings_bytes(), before);
+  EXPECT_EQ(save_user_config({{"last_class", std::string(1 << 20, 'a')}})["paper"], "folio");
+  EXPECT_EQ(settings_bytes(), before);
 }
 
 TEST_F(ConfigTest, WriterWritesExactBytesAndKeepsUnknownKeys) {
@@ -184,16 +288,15 @@ TEST_F(ConfigTest, WholeFileReaderAndWriter) {
     const char* bytes;
     const char* reason;  // part of the failure's text; nullptr: reads
   } cases[] = {
-      {"[1, 2]", nullptr},
-      {"\xEF\xBB\xBF{}", "BOM"},
-      {"{\"a\": \"\xFF\"}", "UTF-8"},
-      {"{} {}", "parse"},
-      {"", "parse"},
+      {"\xEF\xBB\xBF{}", nullptr},
+      {"[1, 2]", "a list"},
+      {"{} {}", "not a settings file"},
+      {"", "not a settings file"},
   };
   for (const auto& c : cases) {
     write_settings(c.bytes);
     if (!c.reason) {
-      EXPECT_TRUE(read_settings_file().is_array());
+      EXPECT_EQ(read_settings_file(), Json::object());
       continue;
     }
     try {

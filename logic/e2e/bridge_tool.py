@@ -104,7 +104,8 @@ def hostile_lines(tool):
     ]
     lines = run.stdout.splitlines()
     ok = run.returncode == 0 and len(lines) == len(calls) and [json_or_text(line) for line in lines] == expected
-    ok = ok and run.stderr.count("Error reading config: ") == 4 and run.stderr.count("Error saving config: ") == 1
+    # The start's new settings file, begun after the broken one was moved aside, could not be written either.
+    ok = ok and run.stderr.count("Error reading config: ") == 4 and run.stderr.count("Error saving config: ") == 2
     ok = ok and open(config["config_path"], encoding="utf-8").read() == "{broken"
 
     # With no settings file and none writable, the start's own line goes to

@@ -1,6 +1,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <system_error>
 #include <vector>
 
 #include "base/system/files.h"
@@ -49,6 +51,21 @@ std::optional<bool> same_file(const std::string& a, const std::string& b) {
   struct stat sb {};
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return std::nullopt;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool rename_without_replacing(const std::string& from, const std::string& to) {
+  // rename() would replace `to`; a second name that link() refuses to put
+  // over anything, then the first one gone, moves the file without that risk.
+  if (::link(from.c_str(), to.c_str()) != 0) {
+    if (errno == EEXIST) return false;
+    throw std::system_error(errno, std::generic_category(), "cannot give '" + from + "' the name '" + to + "'");
+  }
+  if (::unlink(from.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(to.c_str());
+    throw std::system_error(error, std::generic_category(), "cannot take the name '" + from + "' away");
+  }
+  return true;
 }
 
 }  // namespace sf9::base

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <system_error>
+
 #include "base/system/files.h"
 #include "base/system/windows/final_path.h"
 #include "base/system/windows/wide_text.h"
@@ -82,6 +84,15 @@ std::optional<bool> same_file(const std::string& a, const std::string& b) {
   if (!ia || !ib) return std::nullopt;
   return ia->dwVolumeSerialNumber == ib->dwVolumeSerialNumber && ia->nFileIndexHigh == ib->nFileIndexHigh &&
          ia->nFileIndexLow == ib->nFileIndexLow;
+}
+
+bool rename_without_replacing(const std::string& from, const std::string& to) {
+  // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
+  if (::MoveFileExW(widen(from).c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+  throw std::system_error(static_cast<int>(error), std::system_category(),
+                          "cannot give '" + from + "' the name '" + to + "'");
 }
 
 }  // namespace sf9::base

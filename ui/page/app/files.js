@@ -241,7 +241,10 @@ function newSection(form) {
 }
 
 function forget(path) {
-  return bridge.call("forget_recent_file", path).then(takeRecent, fail("The list could not be changed."));
+  return bridge.call("forget_recent_file", path).then(function (answer) {
+    takeRecent(answer);
+    if (answer && answer.ok === false) dom.status("The list could not be changed: the settings file could not be written.", "bad");
+  }, fail("The list could not be changed."));
 }
 
 function describeTime(seconds) {

@@ -172,12 +172,13 @@ function loadFont() {
   }, function () {});
 }
 
-// Said once, at the start: the settings cannot be kept this run, and why. A
-// question the opened section asks keeps the screen; this goes below then.
-function tellSettingsProblem(text) {
+// Said once, at the start: the settings cannot be kept this run, and why, or
+// where a settings file that could not be read was kept. A question the
+// opened section asks keeps the screen; this goes below then.
+function tellSettings(title, text) {
   if (typeof text !== "string" || !text) return;
   if (dom.dialogOpen()) dom.status(text, "bad");
-  else dom.tell("Settings not kept", text);
+  else dom.tell(title, text);
 }
 
 function start() {
@@ -229,7 +230,8 @@ function start() {
       Promise.resolve(false);
     return shown.then(function (ok) {
       if (!ok) store.setDocument(null, null);  // shows home
-      tellSettingsProblem(init.settings_problem);
+      tellSettings("Settings not kept", init.settings_problem);
+      tellSettings("Settings file set aside", init.settings_notice);
     });
   }, function (e) {
     store.setDocument(null, null);
