@@ -137,7 +137,7 @@ TEST_F(DocsFixture, ASettingsFileThatCannotAllBeReadNeverStopsTheStartDocument) 
     write_bytes(settings_file(), c.bytes);
     const std::string file = path("A.psf9");
     write_bytes(file, "{\"a\":1}");
-    api().set_init_document(file, "{\"a\":1}", false);
+    api().set_init_document(file, doc_lock::document_key(file), "{\"a\":1}", false);
     const Json state = api().get_init_state();
     EXPECT_EQ(keys_of(state), DOCUMENT_KEYS);
     EXPECT_TRUE(locked_by_us("A.psf9"));
@@ -147,7 +147,7 @@ TEST_F(DocsFixture, ASettingsFileThatCannotAllBeReadNeverStopsTheStartDocument) 
     EXPECT_EQ(accepted["config"]["last_opened"], file);
     ASSERT_EQ(accepted["recent"].size(), 1u);
     EXPECT_EQ(accepted["recent"][0]["path"], file);
-    EXPECT_EQ(api().current_locked_path(), file);
+    EXPECT_EQ(api().window_document_path(), file);
     EXPECT_EQ(settings()["paper"], c.kept_aside ? Json() : Json("a4"));
     EXPECT_EQ(fs::exists(settings_file().string() + ".unreadable"), c.kept_aside);
   }
