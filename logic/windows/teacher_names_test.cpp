@@ -147,7 +147,7 @@ TEST_F(TeacherNamesTest, ALockFileThatIsALinkIsNeverFollowed) {
   const Json opened = api().load_data_from_path(path("A.psf9"));
   EXPECT_EQ(opened.value("status", ""), "error") << opened;
   EXPECT_EQ(read_bytes(home_ / "B.psf9"), b_bytes);
-  EXPECT_EQ(api().current_locked_path(), path("C.psf9"));
+  EXPECT_EQ(api().window_document_path(), path("C.psf9"));
   EXPECT_EQ(names(), (std::vector<std::wstring>{L"A.psf9", L"A.psf9.lock", L"AppData", L"B.psf9", L"C.psf9",
                                                 L"C.psf9.lock"}));
 }
@@ -170,7 +170,7 @@ TEST_F(TeacherNamesTest, PathsInTheSystemsInternalFormsAreRefused) {
     EXPECT_EQ(opened, (Json{{"status", "error"}, {"message", sentence}})) << form;
     EXPECT_EQ(read_bytes(home_ / "A.psf9"), DOC) << form;
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"A.psf9", L"AppData"})) << form;
-    EXPECT_EQ(api().current_locked_path(), std::nullopt) << form;
+    EXPECT_EQ(api().window_document_path(), std::nullopt) << form;
   }
 }
 
