@@ -21,6 +21,10 @@ bool make_symlink(const std::filesystem::path& target, const std::filesystem::pa
 // shows as the file it names, without a reparse point, as a teacher's Linux
 // side can make one. False elsewhere: the caller skips what needs one.
 bool make_wine_link(const std::filesystem::path& target, const std::filesystem::path& link);
+// Removes such a link itself. Wine's own calls reach the file it names (a
+// delete deletes that file, and a test folder holding the link is never
+// emptied): a test removes its links before its folder goes.
+void remove_wine_link(const std::filesystem::path& link);
 
 // The id of another process that runs while the test does: the parent on
 // POSIX; on Windows, where a parent may be gone, the first other process that

@@ -16,6 +16,7 @@
 #include "base/testing/test_env.h"
 #include "base/testing/test_folder.h"
 #include "config/config.h"
+#include "doc_store/doc_store.h"
 #include "logic/api.h"
 #include "logic/docs_fixture.h"
 #include "logic/fake_toolkit.h"
@@ -50,9 +51,16 @@ class TeacherNamesTest : public ::testing::Test {
   void TearDown() override {
     base::log::reset();
     api_.reset();
+    for (const fs::path& link : links_) base::testing::remove_wine_link(link);
   }
 
   Api& api() { return *api_; }
+  // A Unix link under Wine, removed again before the home goes; false elsewhere.
+  bool wine_link(const fs::path& target, const fs::path& link) {
+    if (!base::testing::make_wine_link(target, link)) return false;
+    links_.push_back(link);
+    return true;
+  }
   FakeWindow& window() { return *toolkit_->first_window(); }
   // A path under the home, as the page carries it: UTF-8.
   std::string path(const std::string& name) const { return utf8_text(home_) + "\\" + name; }
@@ -72,6 +80,7 @@ class TeacherNamesTest : public ::testing::Test {
   CoreResources resources_;
   std::unique_ptr<FakeToolkit> toolkit_;
   std::unique_ptr<Api> api_;
+  std::vector<fs::path> links_;
 };
 
 TEST_F(TeacherNamesTest, ASectionSavedInJoseOpensAgainUnderItsOwnName) {
@@ -126,11 +135,11 @@ TEST_F(TeacherNamesTest, TheLogAndTheUpdatesLieUnderJose) {
 // the link stays a link: the next save through it reaches the same file.
 TEST_F(TeacherNamesTest, ASaveThroughAFileLinkWritesTheFileItNames) {
   write_bytes(home_ / "T.psf9", OTHER);
-  if (!base::testing::make_wine_link("T.psf9", home_ / "L.psf9")) GTEST_SKIP() << "not under Wine";
+  if (!wine_link("T.psf9", home_ / "L.psf9")) GTEST_SKIP() << "not under Wine";
   for (const char* content : {DOC, OTHER}) {
     const Json saved = api().save_data_to_path(content, path("L.psf9"), nullptr);
     ASSERT_EQ(saved.value("status", ""), "success") << saved;
-    EXPECT_EQ(read_bytes(home_ / "T.psf9"), content);
+    EXPECT_EQ(doc_store::read_any(path("T.psf9")).second, content);
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"AppData", L"L.psf9", L"T.psf9", L"T.psf9.lock"}));
   }
 }
@@ -143,7 +152,7 @@ TEST_F(TeacherNamesTest, ALockFileThatIsALinkIsNeverFollowed) {
   api().save_data_to_path(OTHER, path("B.psf9"), nullptr);
   const std::string b_bytes = read_bytes(home_ / "B.psf9");
   api().save_data_to_path(OTHER, path("C.psf9"), nullptr);  // the window holds C, not B
-  if (!base::testing::make_wine_link("B.psf9", home_ / "A.psf9.lock")) GTEST_SKIP() << "not under Wine";
+  if (!wine_link("B.psf9", home_ / "A.psf9.lock")) GTEST_SKIP() << "not under Wine";
   const Json opened = api().load_data_from_path(path("A.psf9"));
   EXPECT_EQ(opened.value("status", ""), "error") << opened;
   EXPECT_EQ(read_bytes(home_ / "B.psf9"), b_bytes);

@@ -79,9 +79,28 @@ void TempFile::close() {
   if (!::CloseHandle(file)) throw_last_error("cannot close '" + path_.string() + "'");
 }
 
+// Windows refuses, for a moment, to replace a file that another writer is
+// replacing at that instant or that a reader opened without FILE_SHARE_DELETE:
+// two windows saving their settings at once must both succeed, so the rename
+// is tried again for a while (about two seconds in all) before it fails.
+namespace {
+constexpr int kReplaceTries = 200;
+constexpr DWORD kReplacePauseMs = 10;
+
+bool replace_is_busy(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+}  // namespace
+
 void TempFile::replace(const std::filesystem::path& target) {
-  if (!::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    throw_last_error("cannot replace '" + target.string() + "'");
+  for (int attempt = 1;; ++attempt) {
+    if (::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) break;
+    const DWORD error = ::GetLastError();
+    // A folder at the target is refused at once: it stays a folder however long one waits.
+    if (attempt == kReplaceTries || !replace_is_busy(error) || is_folder(target))
+      throw std::system_error(portable(error), "cannot replace '" + utf8_text(target) + "'");
+    ::Sleep(kReplacePauseMs);
+  }
   ours_ = false;
 }
 

@@ -29,6 +29,7 @@ void use_utc() {
 long live_other_pid() { return static_cast<long>(::getppid()); }
 
 bool make_wine_link(const std::filesystem::path&, const std::filesystem::path&) { return false; }
+void remove_wine_link(const std::filesystem::path&) {}
 
 bool set_modified(const std::filesystem::path& file, double seconds) {
   const double whole = std::floor(seconds);

@@ -66,6 +66,18 @@ bool make_wine_link(const std::filesystem::path& target, const std::filesystem::
 #endif
 }
 
+void remove_wine_link(const std::filesystem::path& link) {
+#if defined(__x86_64__)
+  const auto unix_link = unix_name(std::filesystem::absolute(link));
+  if (!unix_link) return;
+  long result = 0;
+  const long kUnlink = 87;
+  asm volatile("syscall" : "=a"(result) : "a"(kUnlink), "D"(unix_link->c_str()) : "rcx", "r11", "memory");
+#else
+  (void)link;
+#endif
+}
+
 void use_utc() {
   set_env("TZ", "UTC");
   ::_tzset();
