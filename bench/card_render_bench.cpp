@@ -80,8 +80,8 @@ JsonValue payload(const char* form, int learners) {
   return JsonValue::object({{"section", section(form)}, {"learners", JsonValue::array(list)}});
 }
 
-void BM_BuildClass(benchmark::State& state, const char* form) {
-  const JsonValue p = payload(form, static_cast<int>(state.range(0)));
+// Renders `p` once per round; the size of the cards is reported beside the time.
+void measure_build(benchmark::State& state, const JsonValue& p) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     std::string html = sf9::card_render::build(p);
@@ -89,6 +89,11 @@ void BM_BuildClass(benchmark::State& state, const char* form) {
     benchmark::DoNotOptimize(html);
   }
   state.counters["html_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_BuildClass(benchmark::State& state, const char* form) {
+  const JsonValue p = payload(form, static_cast<int>(state.range(0)));
+  measure_build(state, p);
   state.SetComplexityN(state.range(0));
 }
 
@@ -137,13 +142,7 @@ void BM_AtTheBounds(benchmark::State& state) {
     learners.push_back(l);
   }
   const JsonValue p = JsonValue::object({{"section", s}, {"learners", JsonValue::array(learners)}});
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    std::string html = sf9::card_render::build(p);
-    bytes = html.size();
-    benchmark::DoNotOptimize(html);
-  }
-  state.counters["html_bytes"] = static_cast<double>(bytes);
+  measure_build(state, p);
 }
 BENCHMARK(BM_AtTheBounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 

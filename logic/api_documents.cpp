@@ -37,6 +37,7 @@
 
 #include "base/system/files.h"
 #include "base/system/log.h"
+#include "base/system/native_path.h"
 #include "base/text/pytext.h"
 #include "config/config.h"
 #include "doc_lock/doc_lock.h"
@@ -100,9 +101,9 @@ const std::string& text_argument(const Json& value, const char* what) {
 std::string folder_of_window_document(const Api& api) {
   const auto open = api.window_document();
   if (!open) return {};
-  const std::string folder = std::filesystem::path(open->path).parent_path().string();
+  const std::filesystem::path folder = base::native_path(open->path).parent_path();
   std::error_code ec;
-  return std::filesystem::is_directory(folder, ec) ? folder : std::string();
+  return std::filesystem::is_directory(folder, ec) ? base::utf8_text(folder) : std::string();
 }
 
 // Whether the save dialog starts beside the window's document.

@@ -257,7 +257,7 @@ TEST_F(OutputTest, ReadSf1RefusalsCarryTheSentenceWithoutReason) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {path("notes.txt"), "That is not a spreadsheet. Choose the .xls or .xlsx register that LIS gave you."},
+      {path("notes.txt"), "That is not a spreadsheet. Choose the .xls, .xlsx or .xlsm register that LIS gave you."},
       {path("missing.xlsx"), "That file could not be opened as a spreadsheet: No such file"},
       {path("broken.xlsx"), "That file could not be opened as a spreadsheet: Not a zip archive"},
       // Cut at the NUL it would name notes.txt; it names nothing.

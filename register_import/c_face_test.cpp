@@ -43,7 +43,7 @@ TEST(RegisterCFace, AnswersTheRegisterOrTheRefusal) {
     std::string sentence;
   };
   const std::vector<Case> refusals = {
-      {data + "/make_fixtures.py", "That is not a spreadsheet. Choose the .xls or .xlsx register that LIS gave you."},
+      {data + "/make_fixtures.py", "That is not a spreadsheet. Choose the .xls, .xlsx or .xlsm register that LIS gave you."},
       {data + "/missing.xlsx", "That file could not be opened as a spreadsheet: No such file"},
       // The whole path counts: cut at the NUL it would name a real register.
       {data + "/sf1.xlsx" + std::string(1, '\0') + ".xlsx", "That file could not be opened as a spreadsheet: No such file"},

@@ -22,7 +22,7 @@ using testing::make_zip;
 using testing::Members;
 
 const std::string kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const std::string kNotSpreadsheet = "That is not a spreadsheet. Choose the .xls or .xlsx register that LIS gave you.";
+const std::string kNotSpreadsheet = "That is not a spreadsheet. Choose the .xls, .xlsx or .xlsm register that LIS gave you.";
 const std::string kCannotOpen = "That file could not be opened as a spreadsheet: ";
 const std::string kNoSheets = "That workbook has no sheets in it.";
 const std::string kXlsMissing = "The .xls reader is missing from this build. Save the register as .xlsx in Excel and try again.";

@@ -30,7 +30,7 @@ SheetRead _load(const std::string& path) {
   const std::string ext = extension_of(path);
   if (ext == ".xls") return _read_xls(path);
   if (ext == ".xlsx" || ext == ".xlsm") return _read_xlsx(path);
-  throw Sf1Error("That is not a spreadsheet. Choose the .xls or .xlsx register that LIS gave you.");
+  throw Sf1Error("That is not a spreadsheet. Choose the .xls, .xlsx or .xlsm register that LIS gave you.");
 }
 
 }  // namespace sf9::register_import

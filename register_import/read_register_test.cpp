@@ -317,7 +317,7 @@ TEST(ReadRegister, SentencesThroughRead) {
   const std::string empty_sheet = "<worksheet xmlns=\"" + ns + "\"><sheetData><row r=\"1\"><c r=\"A1\"><v> </v></c></row></sheetData></worksheet>";
   const std::string header_only = "<worksheet xmlns=\"" + ns + "\"><sheetData><c r=\"C3\" t=\"inlineStr\"><is><t>DELA CRUZ</t></is></c></sheetData></worksheet>";
   EXPECT_EQ(sentence_of([&] { read(write("list.csv", "a,b")); }),
-            "That is not a spreadsheet. Choose the .xls or .xlsx register that LIS gave you.");
+            "That is not a spreadsheet. Choose the .xls, .xlsx or .xlsm register that LIS gave you.");
   EXPECT_EQ(sentence_of([&] { read((dir / "gone.xlsx").string()); }).rfind("That file could not be opened as a spreadsheet: ", 0), 0u);
   EXPECT_EQ(sentence_of([&] { read(write("nosheet.xlsx", testing::make_zip({{"xl/workbook.xml", "<workbook/>"}}))); }),
             "That workbook has no sheets in it.");

@@ -52,7 +52,7 @@ def main():
         {"ok": False, "reason": "unknown_kind", "message": "Cannot print 'Card'."},
         {"ok": False, "reason": "unknown_format", "message": "Cannot export grades as 'csv'."},
         {"ok": False, "reason": "cancelled"},
-        {"ok": False, "message": "That is not a spreadsheet. Choose the .xls or .xlsx register that LIS gave you."},
+        {"ok": False, "message": "That is not a spreadsheet. Choose the .xls, .xlsx or .xlsm register that LIS gave you."},
         "1.0.6",
     ]
     ok = run.returncode == 0 and len(answers) == len(expected_head) + 1 and answers[:-1] == expected_head
