@@ -22,6 +22,10 @@ namespace sf9::logic::testing {
 
 namespace fs = std::filesystem;
 
+// A section's text as the page writes it, and the same section changed.
+inline const std::string DOC_TEXT = R"({"parvela_sf9": 1, "section": {}})";
+inline const std::string CHANGED = R"({"parvela_sf9": 1, "section": {"changed": true}})";
+
 inline std::string read_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::stringstream s;

@@ -21,8 +21,8 @@ namespace {
 using testing::DocsFixture;
 namespace fs = std::filesystem;
 
-const std::string DOC_TEXT = R"({"parvela_sf9": 1, "section": {}})";
-const std::string CHANGED = R"({"parvela_sf9": 1, "section": {"changed": true}})";
+using testing::CHANGED;
+using testing::DOC_TEXT;
 
 // The output and exit status of a shell command.
 std::pair<std::string, int> run(const std::string& command) {

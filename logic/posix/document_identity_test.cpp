@@ -17,8 +17,8 @@ namespace {
 using testing::DocsFixture;
 namespace fs = std::filesystem;
 
-const std::string DOC_TEXT = R"({"parvela_sf9": 1, "section": {}})";
-const std::string CHANGED = R"({"parvela_sf9": 1, "section": {"changed": true}})";
+using testing::CHANGED;
+using testing::DOC_TEXT;
 const char* const NOT_WAITING = "That section is no longer waiting to be opened. Open it again.";
 const char* const FOLDER = "That name belongs to a folder, not a file. Choose a file.";
 const char* const FILE_AS_FOLDER =

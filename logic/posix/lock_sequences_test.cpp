@@ -25,7 +25,7 @@ namespace {
 using testing::DocsFixture;
 namespace fs = std::filesystem;
 
-const char* const DOC_TEXT = R"({"parvela_sf9": 1, "section": {}})";
+using testing::DOC_TEXT;
 
 // Each spelling and the file the system opens through it ("dirlink" is
 // "real"; "deeplink" is "real/sub", so "deeplink/.." is "real";
